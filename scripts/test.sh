@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: host tests, web tests, the host tests
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, and the end-to-end tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+scripts/setup.sh
+
+echo "== build"
+scripts/build.sh dev
+
+echo "== host tests"
+ctest --test-dir build/dev --output-on-failure -j "$jobs" -LE e2e
+
+if [ -f web/package.json ]; then
+  echo "== web tests"
+  (cd web && npm test --silent)
+fi
+
+echo "== host tests under ASan + UBSan"
+scripts/build.sh asan
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/asan --output-on-failure -j "$jobs" -LE e2e
+
+if [ -x tests/e2e/run.sh ]; then
+  echo "== end-to-end tests"
+  tests/e2e/run.sh
+fi
+echo "== all tests passed"

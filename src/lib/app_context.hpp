@@ -1,0 +1,25 @@
+// What the command gateway reaches beyond its arguments: the application state that the shell
+// keeps for it (the Notebook menu) and the system facilities it calls (the system opener).
+// The program fills it at start-up; tests fill it with doubles.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "base/result.hpp"
+#include "lib/notebook_menu.hpp"
+
+namespace vesperline {
+
+// Runs the system opener on `target` and waits; success, or "Launcher {} failed with {}" style text.
+using SystemOpener = std::function<Result<void>(const std::string& target)>;
+
+struct AppContext {
+  // The system opener (xdg-open in the program); never chosen by the page.
+  SystemOpener open_with_system;
+  // Registered by the set-up hook that builds the menu; empty until then.
+  std::optional<NotebookMenu> notebook_menu;
+};
+
+}  // namespace vesperline

@@ -1,0 +1,19 @@
+// The command gateway: answers the page's application commands. Called by the shell's bridge on
+// the main thread, one command at a time.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.hpp"
+#include "lib/app_context.hpp"
+
+namespace vesperline {
+
+// Answers command `name` with arguments `args_json` (a JSON object as text).
+// Returns nullopt when `name` is not one of the application's commands (the shell then rejects
+// the call with "Command {} not found"); otherwise the reply as compact JSON text, or one error text.
+std::optional<Result<std::string>> handle_command(std::string_view name, std::string_view args_json, AppContext& context);
+
+}  // namespace vesperline

@@ -1,0 +1,16 @@
+// Creating a notebook file: written whole under a temporary name, then moved over the target.
+// Called by the command gateway for `book_create`.
+#pragma once
+
+#include <string>
+
+#include "base/result.hpp"
+#include "notebook_file/recent_hook.hpp"
+
+namespace vesperline {
+
+// Creates the notebook and remembers it; returns the final path, or the first failure's text.
+Result<std::string> create_book(const std::string& path, const std::string& state, const std::string& at, bool replace,
+                                const RememberRecent& remember);
+
+}  // namespace vesperline
