@@ -39,12 +39,21 @@ struct SchemeData {
   std::string root;
 };
 
+// Sets the status and the content type; the type is repeated in the headers, which are what
+// fetch() shows the page.
+void describe(WebKitURISchemeResponse* response, guint status, const char* reason, const char* type) {
+  webkit_uri_scheme_response_set_status(response, status, reason);
+  webkit_uri_scheme_response_set_content_type(response, type);
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", type);
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+}
+
 void answer_not_found(WebKitURISchemeRequest* request) {
   static constexpr std::string_view BODY = "Not found";
   GInputStream* stream = g_memory_input_stream_new_from_data(BODY.data(), static_cast<gssize>(BODY.size()), nullptr);
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(BODY.size()));
-  webkit_uri_scheme_response_set_status(response, 404, "Not Found");
-  webkit_uri_scheme_response_set_content_type(response, "text/plain; charset=utf-8");
+  describe(response, 404, "Not Found", "text/plain; charset=utf-8");
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
   g_object_unref(stream);
@@ -71,9 +80,8 @@ void answer_request(WebKitURISchemeRequest* request, gpointer user_data) {
   const auto size = static_cast<gint64>(g_bytes_get_size(bytes));
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
-  webkit_uri_scheme_response_set_status(response, 200, "OK");
   const std::string type(content_type_for(path));
-  webkit_uri_scheme_response_set_content_type(response, type.c_str());
+  describe(response, 200, "OK", type.c_str());
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
   g_object_unref(stream);
