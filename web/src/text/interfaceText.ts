@@ -585,7 +585,7 @@ function buildText(optionKey: string) {
   };
 }
 
-/** Builds the table for the given name of the Option key ("Alt" on Windows, else "Option"). */
+/** Builds the table for the given name of the Option key ("Option" on a Mac keyboard, else "Alt"). */
 export const buildInterfaceText = buildText;
 
 export type InterfaceText = ReturnType<typeof buildText>;
