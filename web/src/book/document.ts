@@ -18,7 +18,8 @@ export interface Story {
   [key: string]: unknown;
 }
 
-export interface CastMember {
+/** The members that cast members and places share, in their order. */
+interface CardFields {
   id: string;
   createdAt: string;
   updatedAt: string;
@@ -26,23 +27,18 @@ export interface CastMember {
   role: string;
   image: string | null;
   position: number;
+  [key: string]: unknown;
+}
+
+export interface CastMember extends CardFields {
   playedBy: string;
   wantsMost: string;
   internalConflict: string;
   externalConflict: string;
-  [key: string]: unknown;
 }
 
-export interface Place {
-  id: string;
-  createdAt: string;
-  updatedAt: string;
-  name: string;
-  role: string;
-  image: string | null;
-  position: number;
+export interface Place extends CardFields {
   description: string;
-  [key: string]: unknown;
 }
 
 /** A cast member or a place, as the card views see it. */
