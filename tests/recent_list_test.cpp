@@ -6,15 +6,12 @@
 #include <sstream>
 
 #include "lib/config.hpp"
+#include "support/recent_print.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace vesperline;
 namespace fs = std::filesystem;
-
-namespace vesperline {
-void PrintTo(const RecentEntry& entry, std::ostream* out) { *out << entry.path << " @ " << entry.opened_at; }
-}  // namespace vesperline
 
 namespace {
 

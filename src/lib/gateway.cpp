@@ -9,7 +9,9 @@
 #include "lib/config.hpp"
 #include "lib/feedback.hpp"
 #include "lib/recent.hpp"
+#include "lib/save_pdf.hpp"
 #include "lib/user_folders.hpp"
+#include "notebook_file/book_db.hpp"
 
 namespace vesperline {
 
@@ -23,6 +25,25 @@ constexpr std::string_view NULL_REPLY = "null";
 std::string json_text(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
+
+Reply book_open_command(std::string_view name, const CommandArgs& args, AppContext&) {
+  auto path = args.text(name, "path");
+  if (!path) return fail(path.error());
+  auto at = args.text(name, "at");
+  if (!at) return fail(at.error());
+  return book_open(*path, *at, remember_recent);
+}
+
+Reply save_pdf_command(std::string_view name, const CommandArgs& args, AppContext& context) {
+  auto path = args.text(name, "path");
+  if (!path) return fail(path.error());
+  auto base64 = args.text(name, "base64");
+  if (!base64) return fail(base64.error());
+  if (auto saved = save_pdf(*path, *base64, context); !saved) return fail(saved.error());
+  return std::string(NULL_REPLY);
+}
+
+Reply recent_books_command(std::string_view, const CommandArgs&, AppContext&) { return recent_books(); }
 
 Reply next_wip_number(std::string_view, const CommandArgs&, AppContext&) {
   return json_text(load_recent().size() + 1);
@@ -71,7 +92,10 @@ struct Command {
 };
 
 constexpr std::array COMMANDS = {
+    Command{"book_open", book_open_command},
+    Command{"save_pdf", save_pdf_command},
     Command{"send_feedback", send_feedback_command},
+    Command{"recent_books", recent_books_command},
     Command{"next_wip_number", next_wip_number},
     Command{"default_books_dir", default_books_dir},
     Command{"set_notebook_menu", set_notebook_menu},

@@ -3,11 +3,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <system_error>
 
+#include "history/book_state.hpp"
 #include "lib/config.hpp"
 #include "lib/user_folders.hpp"
+#include "notebook_file/book_db.hpp"
 
 namespace vesperline {
 
@@ -18,6 +22,29 @@ constexpr const char* RECENT_FILE = "recent.json";
 bool path_exists(const std::filesystem::path& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
+}
+
+// True only when looking the path up fails because nothing is there.
+bool path_is_gone(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+// The document of a notebook as JSON, or nullopt when the file does not read as a book or its
+// document is not JSON (nesting deeper than the state reader takes included).
+std::optional<nlohmann::json> read_document(const std::string& path) {
+  auto book = read_book(path);
+  if (!book) return std::nullopt;
+  nlohmann::json document = history::parse_state(book->state);
+  // The state reader answers null for unreadable text; a document that is JSON null is still JSON.
+  if (document.is_null() && !nlohmann::json::parse(book->state, nullptr, false).is_null()) return std::nullopt;
+  return document;
+}
+
+std::string text_member(const nlohmann::json& document, const char* name) {
+  if (!document.is_object()) return {};
+  auto member = document.find(name);
+  return member != document.end() && member->is_string() ? member->get<std::string>() : std::string();
 }
 
 // Copies the list of the first earlier identifier whose folder holds one; errors are dropped.
@@ -84,6 +111,24 @@ Result<void> remember_recent(const std::string& path, const std::string& at) {
   entries.insert(entries.begin(), RecentEntry{path, at});
   if (entries.size() > RECENT_LIMIT) entries.resize(RECENT_LIMIT);
   return save_recent(entries);
+}
+
+Result<std::string> recent_books() {
+  std::vector<RecentEntry> kept;
+  nlohmann::ordered_json books = nlohmann::ordered_json::array();
+  for (RecentEntry& entry : load_recent()) {
+    if (auto document = read_document(entry.path)) {
+      books.push_back({{"path", entry.path},
+                       {"openedAt", entry.opened_at},
+                       {"title", text_member(*document, "workingTitle")},
+                       {"author", text_member(*document, "author")}});
+      kept.push_back(std::move(entry));
+    } else if (!path_is_gone(entry.path)) {
+      kept.push_back(std::move(entry));
+    }
+  }
+  if (auto saved = save_recent(kept); !saved) return fail(saved.error());
+  return books.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace vesperline
