@@ -117,17 +117,22 @@ std::string_view day_key(std::string_view at) {
   return at.substr(0, 10);
 }
 
-Result<bool> tally_exists(sqlite::Database& db, std::string_view day) {
-  auto statement =
-      db.prepare("SELECT EXISTS(SELECT 1 FROM history WHERE kind = 'tally' AND substr(at, 1, 10) = ?1)");
+Result<bool> select_flag(sqlite::Database& db, std::string_view sql, std::optional<std::string_view> param) {
+  auto statement = db.prepare(sql);
   if (!statement) return fail(statement.error());
-  if (auto bound = statement->bind_text(1, day); !bound) return fail(bound.error());
+  if (param) {
+    if (auto bound = statement->bind_text(1, *param); !bound) return fail(bound.error());
+  }
   auto row = statement->step();
   if (!row) return fail(row.error());
   if (!*row) return fail(std::string(sqlite::kNoRows));
-  auto exists = statement->integer(0);
-  if (!exists) return fail(exists.error());
-  return *exists != 0;
+  auto flag = statement->integer(0);
+  if (!flag) return fail(flag.error());
+  return *flag != 0;
+}
+
+Result<bool> tally_exists(sqlite::Database& db, std::string_view day) {
+  return select_flag(db, "SELECT EXISTS(SELECT 1 FROM history WHERE kind = 'tally' AND substr(at, 1, 10) = ?1)", day);
 }
 
 Result<void> write_tally(HistoryLink& link, const FlatState& state) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,9 @@ Result<void> set_history_head(HistoryLink& link);
 
 // The day of a time text: its first ten bytes when they end on a character boundary, else all of it.
 std::string_view day_key(std::string_view at);
+
+// Runs a one-row "SELECT EXISTS(…)" query, `param` bound as ?1 when given; its flag or an error text.
+Result<bool> select_flag(sqlite::Database& db, std::string_view sql, std::optional<std::string_view> param = {});
 
 // Whether a tally record of that day already exists.
 Result<bool> tally_exists(sqlite::Database& db, std::string_view day);

@@ -1,5 +1,6 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
+import "./style_sheet";
 import { interfaceText } from "./text";
 
 function Placeholder() {
