@@ -40,17 +40,4 @@ TEST(CreateFolderAll, MakesParentsAcceptsFoldersAndRefusesFiles) {
   EXPECT_EQ(create_folder_all(dir.path() / "file" / "below").error(), "Not a directory (os error 20)");
 }
 
-TEST(PathText, ReplacesInvalidUtf8) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"/plain/ascii", "/plain/ascii"},
-      {"/caf\xC3\xA9/\xF0\x9F\x93\x96", "/caf\u00E9/\U0001F4D6"},
-      {"/a\xFF" "b", "/a\uFFFDb"},
-      {"/a\xC3", "/a\uFFFD"},
-      {"/a\xE2\x80" "b", "/a\uFFFDb"},        // a truncated sequence is one replacement
-      {"/a\xED\xA0\x80", "/a\uFFFD\uFFFD\uFFFD"},  // surrogates are not UTF-8
-      {"/a\xC0\xAF", "/a\uFFFD\uFFFD"},          // nor are overlong forms
-  };
-  for (const auto& [bytes, text] : cases) EXPECT_EQ(path_text(bytes), text) << bytes;
-}
-
 }  // namespace

@@ -5,6 +5,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
+#include "base/utf8_lossy.hpp"
 #include "lib/command_args.hpp"
 #include "lib/config.hpp"
 #include "lib/feedback.hpp"
@@ -54,7 +55,7 @@ Reply default_books_dir(std::string_view, const CommandArgs&, AppContext&) {
   if (!home) return fail(home.error());
   const std::filesystem::path folder = *home / "Documents" / PRODUCT_NAME;
   if (auto made = create_folder_all(folder); !made) return fail(made.error());
-  return json_text(path_text(folder));
+  return json_text(utf8_lossy(folder.native()));
 }
 
 // Disables and unchecks every style item (no style), or enables all and checks the one whose

@@ -29,7 +29,4 @@ Result<void> write_whole_file(const std::filesystem::path& path, std::string_vie
 // The whole content of `path`; "{} (os error {})" on failure.
 Result<std::string> read_whole_file(const std::filesystem::path& path);
 
-// A path as text for the page: bytes that are not valid UTF-8 become U+FFFD.
-std::string path_text(const std::filesystem::path& path);
-
 }  // namespace vesperline
