@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <array>
+#include <charconv>
 #include <memory>
 
 #include "history/plain_text.hpp"
@@ -27,18 +28,20 @@ const std::string_view kChainStart = "000000000000000000000000000000000000000000
 
 namespace {
 
-// An incremental SHA-256 over EVP; the context is freed when dropped.
+// An incremental SHA-256 over EVP, reusable after each digest; the context is freed when dropped.
 class Sha256 {
  public:
-  Sha256() : ctx_(EVP_MD_CTX_new()) { EVP_DigestInit_ex(ctx_.get(), EVP_sha256(), nullptr); }
+  Sha256() : md_(EVP_MD_fetch(nullptr, "SHA256", nullptr)), ctx_(EVP_MD_CTX_new()) { restart(); }
   Sha256& update(std::string_view bytes) {
     EVP_DigestUpdate(ctx_.get(), bytes.data(), bytes.size());
     return *this;
   }
+  // The digest of everything fed since the last one, as lower-case hexadecimal.
   std::string hex() {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
     EVP_DigestFinal_ex(ctx_.get(), digest.data(), &length);
+    restart();
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string out(length * 2, '0');
     for (unsigned int i = 0; i < length; ++i) {
@@ -49,23 +52,35 @@ class Sha256 {
   }
 
  private:
-  struct Free {
+  void restart() { EVP_DigestInit_ex2(ctx_.get(), md_.get(), nullptr); }
+  struct FreeMd {
+    void operator()(EVP_MD* md) const { EVP_MD_free(md); }
+  };
+  struct FreeCtx {
     void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
   };
-  std::unique_ptr<EVP_MD_CTX, Free> ctx_;
+  std::unique_ptr<EVP_MD, FreeMd> md_;
+  std::unique_ptr<EVP_MD_CTX, FreeCtx> ctx_;
 };
+
+// One digest context per thread, reused by every record hash.
+Sha256& shared_digest() {
+  thread_local Sha256 digest;
+  return digest;
+}
 
 }  // namespace
 
-std::string sha256_hex(std::string_view bytes) { return Sha256().update(bytes).hex(); }
+std::string sha256_hex(std::string_view bytes) { return shared_digest().update(bytes).hex(); }
 
 std::string chain_hash(std::string_view prev, std::int64_t seq, std::string_view at, std::string_view kind,
                        std::string_view path, std::string_view data) {
-  std::string input;
-  input.reserve(prev.size() + at.size() + kind.size() + path.size() + data.size() + 26);
-  input.append(prev).append("\n").append(std::to_string(seq)).append("\n");
-  input.append(at).append("\n").append(kind).append("\n").append(path).append("\n").append(data);
-  return sha256_hex(input);
+  std::array<char, 24> number{};
+  auto end = std::to_chars(number.data(), number.data() + number.size(), seq).ptr;
+  Sha256& digest = shared_digest();
+  digest.update(prev).update("\n").update(std::string_view(number.data(), end - number.data())).update("\n");
+  digest.update(at).update("\n").update(kind).update("\n").update(path).update("\n").update(data);
+  return digest.hex();
 }
 
 Result<HistoryLink> last_link(sqlite::Database& db, std::string_view at) {
