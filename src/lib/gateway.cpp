@@ -12,7 +12,9 @@
 #include "lib/recent.hpp"
 #include "lib/save_pdf.hpp"
 #include "lib/user_folders.hpp"
+#include "history/history_commands.hpp"
 #include "notebook_file/book_db.hpp"
+#include "notebook_file/create_book.hpp"
 
 namespace vesperline {
 
@@ -27,12 +29,34 @@ std::string json_text(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+Reply book_create_command(std::string_view name, const CommandArgs& args, AppContext&) {
+  auto path = args.text(name, "path");
+  if (!path) return fail(path.error());
+  auto state = args.text(name, "state");
+  if (!state) return fail(state.error());
+  auto at = args.text(name, "at");
+  if (!at) return fail(at.error());
+  auto replace = args.flag(name, "replace");
+  if (!replace) return fail(replace.error());
+  auto final_path = create_book(*path, *state, *at, *replace, remember_recent);
+  if (!final_path) return fail(final_path.error());
+  return json_text(*final_path);
+}
+
 Reply book_open_command(std::string_view name, const CommandArgs& args, AppContext&) {
   auto path = args.text(name, "path");
   if (!path) return fail(path.error());
   auto at = args.text(name, "at");
   if (!at) return fail(at.error());
   return book_open(*path, *at, remember_recent);
+}
+
+// The two history commands take only the notebook's path.
+template <Result<std::string> (*Run)(const std::string&)>
+Reply path_command(std::string_view name, const CommandArgs& args, AppContext&) {
+  auto path = args.text(name, "path");
+  if (!path) return fail(path.error());
+  return Run(*path);
 }
 
 Reply save_pdf_command(std::string_view name, const CommandArgs& args, AppContext& context) {
@@ -93,7 +117,10 @@ struct Command {
 };
 
 constexpr std::array COMMANDS = {
+    Command{"book_create", book_create_command},
     Command{"book_open", book_open_command},
+    Command{"book_work_record", path_command<book_work_record>},
+    Command{"book_history_check", path_command<book_history_check>},
     Command{"save_pdf", save_pdf_command},
     Command{"send_feedback", send_feedback_command},
     Command{"recent_books", recent_books_command},
