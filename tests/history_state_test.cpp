@@ -29,7 +29,7 @@ TEST(ParseState, UnreadableTextsBecomeNull) {
   for (std::string text : {std::string(""), std::string("   "), std::string("{"), std::string("{} x"),
                            std::string("{}{}"), std::string("[1,]"), std::string("{\"a\":1} // c"),
                            std::string("1e400"), std::string("\"\\ud800\""), std::string("\"\xff\""),
-                           std::string("{}\f"), nested(128), "{\"a\":" + nested(127) + "}"}) {
+                           std::string("{}\f"), std::string("\xEF\xBB\xBF{}"), nested(128), "{\"a\":" + nested(127) + "}"}) {
     SCOPED_TRACE(text.substr(0, 40));
     EXPECT_TRUE(parse_state(text).is_null());
     EXPECT_EQ(leaves(text), Lines{"=null"});

@@ -136,6 +136,8 @@ void flatten_into(Value& value, const std::string& prefix, FlatState& map) {
 }  // namespace
 
 Json parse_state(std::string_view text) {
+  // The reader would pass over a byte-order mark; JSON text has none.
+  if (text.starts_with("\xEF\xBB\xBF")) return Json(nullptr);
   StateBuilder builder;
   bool read = Json::sax_parse(text, &builder, nlohmann::detail::input_format_t::json, true, false);
   if (!read) return Json(nullptr);
