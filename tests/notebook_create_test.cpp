@@ -17,16 +17,6 @@ namespace {
 constexpr const char* kAt = "2026-02-03T04:05:06.789Z";
 constexpr const char* kState = R"({"workingTitle":"The Salt Road","author":"R. Vale","wipNumber":3})";
 
-struct Remembered {
-  std::vector<std::pair<std::string, std::string>> calls;
-  RememberRecent hook() {
-    return [this](const std::string& path, const std::string& at) -> Result<void> {
-      calls.emplace_back(path, at);
-      return {};
-    };
-  }
-};
-
 struct FinalPathCase {
   const char* chosen;
   const char* final_path;
@@ -51,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FinalPath,
 
 TEST(CreateBook, WritesTheFirstRowsAndHistoryThenRemembersTheFinalPath) {
   TempDir dir;
-  Remembered remembered;
+  RememberedPaths remembered;
   auto created = create_book(dir.file("Salt Road"), kState, kAt, true, remembered.hook());
   ASSERT_TRUE(created) << created.error();
   const std::string path = dir.file("Salt Road.vesperline");
@@ -81,7 +71,7 @@ TEST(CreateBook, RefusesAnExistingFileUnlessReplacing) {
   TempDir dir;
   const std::string path = dir.file("Book.vesperline");
   write_file(path, "an older notebook");
-  Remembered remembered;
+  RememberedPaths remembered;
   auto refused = create_book(path, kState, kAt, false, remembered.hook());
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), path + " already exists");
@@ -99,7 +89,7 @@ TEST(CreateBook, RemovesALeftoverTemporaryFileFirst) {
   TempDir dir;
   const std::string path = dir.file("Book.vesperline");
   write_file(path + "-new", "half of an earlier attempt, not a database");
-  Remembered remembered;
+  RememberedPaths remembered;
   auto created = create_book(path, kState, kAt, true, remembered.hook());
   ASSERT_TRUE(created) << created.error();
   EXPECT_EQ(read_book(path)->state, kState);
@@ -118,7 +108,7 @@ TEST(CreateBook, FailureWhileWritingLeavesNoTemporaryFileAndTheTargetUntouched) 
   struct rlimit small = saved;
   small.rlim_cur = 64 * 1024;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  Remembered remembered;
+  RememberedPaths remembered;
   auto created = create_book(path, huge_state, kAt, true, remembered.hook());
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, saved_signal);
@@ -133,7 +123,7 @@ TEST(CreateBook, FailureWhileWritingLeavesNoTemporaryFileAndTheTargetUntouched) 
 
 TEST(CreateBook, OpenFailureAndRenameFailureReportTheirTexts) {
   TempDir dir;
-  Remembered remembered;
+  RememberedPaths remembered;
   // A folder in the way of the temporary file: the open fails.
   const std::string blocked = dir.file("Blocked.vesperline");
   std::filesystem::create_directory(blocked + "-new");
@@ -167,7 +157,7 @@ TEST(CreateBook, ARecentListFailureStillLeavesTheCompleteNotebook) {
 
 TEST(CreateBook, RepliesPathBytesThatAreNotUtf8AsReplacementCharacters) {
   TempDir dir;
-  Remembered remembered;
+  RememberedPaths remembered;
   auto created = create_book(dir.file("Caf\xe9"), kState, kAt, true, remembered.hook());
   ASSERT_TRUE(created) << created.error();
   EXPECT_EQ(*created, dir.file("Caf\xef\xbf\xbd.vesperline"));

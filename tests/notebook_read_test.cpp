@@ -13,16 +13,6 @@ using namespace vesperline::test_support;
 
 namespace {
 
-struct Remembered {
-  std::vector<std::pair<std::string, std::string>> calls;
-  RememberRecent hook() {
-    return [this](const std::string& path, const std::string& at) -> Result<void> {
-      calls.emplace_back(path, at);
-      return {};
-    };
-  }
-};
-
 void insert_image(const std::string& path, std::string_view id, std::string_view mime, std::string_view bytes) {
   auto db = raw_db(path);
   auto stmt = db.prepare("INSERT INTO images (id, mime, bytes, created_at) VALUES (?1, ?2, ?3, 't')");
@@ -163,7 +153,7 @@ TEST(ReadBook, WritesNothingToTheFile) {
   insert_image(path, "p", "image/webp", "xyz");
   auto before = file_bytes(path);
   ASSERT_TRUE(read_book(path));
-  Remembered remembered;
+  RememberedPaths remembered;
   ASSERT_TRUE(book_open(path, "2026-01-02T03:04:05.678Z", remembered.hook()));
   EXPECT_EQ(file_bytes(path), before);
   EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
@@ -175,7 +165,7 @@ TEST(BookOpen, RepliesCompactJsonWithStateFirstAndRemembersTheBook) {
   // Not JSON at all: the stored text comes back byte for byte, the page judges it.
   const std::string state = "{\"workingTitle\": \"Caf\xc3\xa9 \\\"noir\\\"\",\n  broken";
   write_plain_notebook(path, "2", state);
-  Remembered remembered;
+  RememberedPaths remembered;
   auto reply = book_open(path, "2026-01-02T03:04:05.678Z", remembered.hook());
   ASSERT_TRUE(reply) << reply.error();
   EXPECT_EQ(*reply, "{\"state\":\"{\\\"workingTitle\\\": \\\"Caf\xc3\xa9 \\\\\\\"noir\\\\\\\"\\\",\\n  broken\","
@@ -201,7 +191,7 @@ TEST(BookOpen, FailsWhenTheRecentListCannotBeWrittenOrTheBookCannotBeRead) {
   ASSERT_FALSE(reply);
   EXPECT_EQ(reply.error(), "Permission denied (os error 13)");
 
-  Remembered remembered;
+  RememberedPaths remembered;
   auto missing = book_open(dir.file("other.vesperline"), "t", remembered.hook());
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(), dir.file("other.vesperline") + " doesn't exist");

@@ -6,8 +6,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "notebook_file/book_db.hpp"
+#include "notebook_file/recent_hook.hpp"
 #include "notebook_file/sqlite.hpp"
 
 namespace vesperline::test_support {
@@ -33,6 +36,17 @@ inline void write_plain_notebook(const std::string& path, std::string_view forma
   auto book = db.prepare("INSERT INTO book (id, state, created_at, updated_at) VALUES (1, ?1, 't0', 't0')");
   ASSERT_TRUE(book && book->bind_text(1, state) && book->run());
 }
+
+// A recent-list double that records every call and succeeds.
+struct RememberedPaths {
+  std::vector<std::pair<std::string, std::string>> calls;
+  RememberRecent hook() {
+    return [this](const std::string& path, const std::string& at) -> Result<void> {
+      calls.emplace_back(path, at);
+      return {};
+    };
+  }
+};
 
 // The first column of every row of `sql`, as SQLite's text (NULL as "<null>").
 inline std::vector<std::string> column_texts(sqlite::Database& db, std::string_view sql) {
