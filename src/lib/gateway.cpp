@@ -6,13 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "base/utf8_lossy.hpp"
+#include "history/history_commands.hpp"
 #include "lib/command_args.hpp"
 #include "lib/config.hpp"
 #include "lib/feedback.hpp"
 #include "lib/recent.hpp"
 #include "lib/save_pdf.hpp"
 #include "lib/user_folders.hpp"
-#include "history/history_commands.hpp"
 #include "notebook_file/book_db.hpp"
 #include "notebook_file/book_save.hpp"
 #include "notebook_file/create_book.hpp"
