@@ -91,4 +91,43 @@ TEST_F(GatewayBooks, HistoryCommandsRejectMissingBooksAndArguments) {
   }
 }
 
+TEST_F(GatewayBooks, SaveHandsTheRequestOnAsSent) {
+  const std::string path = dir.file("Moor.vesperline");
+  ASSERT_TRUE(create(path));
+  // The request follows `path` here, holds braces and quotes inside strings, and is written with
+  // spaces: the save must see exactly this member.
+  const std::string args = R"({"request" : { "state": "{\"workingTitle\":\"} {\\\"\"}", "changes": ["story"],)"
+                           R"( "at": "2026-03-05T00:00:00.000Z" } , "path": )" +
+                           nlohmann::json(path).dump() + "}";
+  auto reply = call("book_save", args);
+  ASSERT_TRUE(reply) << reply.error();
+  EXPECT_EQ(*reply, "null");
+  EXPECT_EQ(test_support::scalar_text(path, "SELECT state FROM book"), R"({"workingTitle":"} {\""})");
+  EXPECT_EQ(load_recent().size(), 1u) << "saving never touches the recent list";
+}
+
+TEST_F(GatewayBooks, SaveRequestErrorsAreArgumentErrors) {
+  const std::string path = dir.file("Moor.vesperline");
+  ASSERT_TRUE(create(path));
+  const std::string quoted_path = nlohmann::json(path).dump();
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"path": )" + quoted_path + "}",
+       "invalid args `request` for command `book_save`: command book_save missing required key request"},
+      {R"({"path": )" + quoted_path + R"(, "request": {"state": "{}", "state": "{}", "at": "t"}})",
+       "invalid args `request` for command `book_save`: duplicate field `state`"},
+      {R"({"path": )" + quoted_path + R"(, "request": {"state": "{}"}})",
+       "invalid args `request` for command `book_save`: missing field `at`"},
+      {R"({"request": {"state": "{}", "at": "t"}})",
+       "invalid args `path` for command `book_save`: command book_save missing required key path"},
+  };
+  for (const auto& [args, error] : cases) {
+    auto reply = call("book_save", args);
+    ASSERT_FALSE(reply) << args;
+    EXPECT_EQ(reply.error(), error);
+  }
+  auto missing = call("book_save", R"({"path": "/no/such.vesperline", "request": {"state": "{}", "at": "t"}})");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), "/no/such.vesperline doesn't exist");
+}
+
 }  // namespace

@@ -6,14 +6,15 @@
 #include <nlohmann/json.hpp>
 
 #include "base/utf8_lossy.hpp"
+#include "history/history_commands.hpp"
 #include "lib/command_args.hpp"
 #include "lib/config.hpp"
 #include "lib/feedback.hpp"
 #include "lib/recent.hpp"
 #include "lib/save_pdf.hpp"
 #include "lib/user_folders.hpp"
-#include "history/history_commands.hpp"
 #include "notebook_file/book_db.hpp"
+#include "notebook_file/book_save.hpp"
 #include "notebook_file/create_book.hpp"
 
 namespace vesperline {
@@ -49,6 +50,15 @@ Reply book_open_command(std::string_view name, const CommandArgs& args, AppConte
   auto at = args.text(name, "at");
   if (!at) return fail(at.error());
   return book_open(*path, *at, remember_recent);
+}
+
+Reply book_save_command(std::string_view name, const CommandArgs& args, AppContext&) {
+  auto path = args.text(name, "path");
+  if (!path) return fail(path.error());
+  auto request = args.raw(name, "request");
+  if (!request) return fail(request.error());
+  if (auto saved = book_save(*path, *request); !saved) return fail(saved.error());
+  return std::string(NULL_REPLY);
 }
 
 // The two history commands take only the notebook's path.
@@ -119,6 +129,7 @@ struct Command {
 constexpr std::array COMMANDS = {
     Command{"book_create", book_create_command},
     Command{"book_open", book_open_command},
+    Command{"book_save", book_save_command},
     Command{"book_work_record", path_command<book_work_record>},
     Command{"book_history_check", path_command<book_history_check>},
     Command{"save_pdf", save_pdf_command},
