@@ -6,11 +6,17 @@
 #include <string_view>
 
 #include "base/result.hpp"
+#include "notebook_file/save_request.hpp"
 
 namespace vesperline {
 
 // Applies the request (the `request` argument's raw JSON text) to the notebook at `path`.
-// On any failure the file is left exactly as it was and the first failure's text is returned.
+// On any failure the file is left exactly as it was and the first failure's text is returned;
+// a request that does not decode fails, before any file is touched, with the gateway's argument
+// error: "invalid args `request` for command `book_save`: {detail}".
 Result<void> book_save(const std::string& path, std::string_view request_json);
+
+// Applies an already decoded request; the same transaction and failures as book_save.
+Result<void> save_book(const std::string& path, const SaveRequest& request);
 
 }  // namespace vesperline

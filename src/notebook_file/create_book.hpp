@@ -9,6 +9,10 @@
 
 namespace vesperline {
 
+// The path a notebook chosen as `path` is written to: `path` itself when its extension is exactly
+// "vesperline", else `path` with ".vesperline" appended.
+std::string final_book_path(const std::string& path);
+
 // Creates the notebook and remembers it; returns the final path, or the first failure's text.
 Result<std::string> create_book(const std::string& path, const std::string& state, const std::string& at, bool replace,
                                 const RememberRecent& remember);

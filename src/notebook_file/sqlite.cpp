@@ -57,6 +57,16 @@ Result<Statement> Database::prepare(std::string_view sql) {
   return Statement(raw, db_.get());
 }
 
+Result<void> Database::run(std::string_view sql, std::initializer_list<std::string_view> texts) {
+  auto stmt = prepare(sql);
+  if (!stmt) return fail(stmt.error());
+  int index = 1;
+  for (std::string_view text : texts) {
+    if (auto ok = stmt->bind_text(index++, text); !ok) return ok;
+  }
+  return stmt->run();
+}
+
 bool Database::in_transaction() const { return sqlite3_get_autocommit(db_.get()) == 0; }
 
 std::string Database::error_text() const { return sqlite3_errmsg(db_.get()); }

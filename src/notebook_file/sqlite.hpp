@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -36,6 +37,9 @@ class Database {
   // Prepares one statement. A statement SQLite rejects with a position reads
   // "{message} in {sql} at offset {offset}".
   Result<Statement> prepare(std::string_view sql);
+
+  // Prepares one statement, binds `texts` to ?1, ?2, … as text and runs it to completion.
+  Result<void> run(std::string_view sql, std::initializer_list<std::string_view> texts);
 
   // True while a transaction is open (the connection is not in autocommit mode).
   bool in_transaction() const;

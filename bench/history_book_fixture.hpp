@@ -1,0 +1,85 @@
+// A generated book document of about 1 MB for the history benchmarks: cast, places and notes
+// with long HTML bodies, several thousand leaves.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+namespace vesperline::bench {
+
+inline std::string fake_id(std::mt19937& random) {
+  char id[37];
+  std::snprintf(id, sizeof id, "%08x-%04x-4%03x-a%03x-%012llx", static_cast<unsigned>(random()),
+                static_cast<unsigned>(random() & 0xFFFF), static_cast<unsigned>(random() & 0xFFF),
+                static_cast<unsigned>(random() & 0xFFF), static_cast<unsigned long long>(random()) << 16);
+  return id;
+}
+
+inline std::string words(std::mt19937& random, int count) {
+  static const char* kWords[] = {"the", "lantern", "river", "quietly", "over", "a", "window", "she", "remembered",
+                                 "letters", "of", "winter", "and", "café", "naïve", "north", "harbour", "—", "old"};
+  std::string out;
+  for (int i = 0; i < count; ++i) {
+    if (i) out += ' ';
+    out += kWords[random() % (sizeof kWords / sizeof *kWords)];
+  }
+  return out;
+}
+
+inline std::string note_body(std::mt19937& random) {
+  std::string body;
+  for (int paragraph = 0; paragraph < 6; ++paragraph) {
+    body += "<p>" + words(random, 40) + " <strong>" + words(random, 3) + "</strong>&nbsp;" + words(random, 40) + "</p>";
+  }
+  return body;
+}
+
+// The document text, deterministic for a seed.
+inline std::string large_book(unsigned seed = 1) {
+  std::mt19937 random(seed);
+  nlohmann::json book = {{"wipNumber", 7},
+                         {"workingTitle", "The Lantern Harbour"},
+                         {"author", "A. Writer"},
+                         {"binderStyle", "oxblood"},
+                         {"vowlet", "light the way home"},
+                         {"vowletScreenSeen", true},
+                         {"storyStep", 2},
+                         {"story",
+                          {{"sentence", words(random, 20)},
+                           {"twoSentences", words(random, 40)},
+                           {"paragraph", words(random, 120)},
+                           {"firstLine", words(random, 15)}}}};
+  for (const char* list : {"cast", "world"}) {
+    nlohmann::json cards = nlohmann::json::array();
+    for (int i = 0; i < 150; ++i) {
+      cards.push_back({{"id", fake_id(random)},
+                       {"name", words(random, 2)},
+                       {"role", words(random, 4)},
+                       {"image", nullptr},
+                       {"position", i},
+                       {"createdAt", "2026-03-01T09:30:00.000Z"},
+                       {"updatedAt", "2026-03-01T09:30:00.000Z"}});
+    }
+    book[list] = cards;
+  }
+  nlohmann::json notes = nlohmann::json::array();
+  for (int i = 0; i < 300; ++i) {
+    notes.push_back({{"id", fake_id(random)},
+                     {"createdAt", "2026-03-01T09:30:00.000Z"},
+                     {"updatedAt", "2026-03-01T09:30:00.000Z"},
+                     {"kind", "thoughts"},
+                     {"title", words(random, 4)},
+                     {"body", note_body(random)},
+                     {"position", i},
+                     {"open", false},
+                     {"linkedCardId", nullptr}});
+  }
+  book["notes"] = notes;
+  book["mood"] = {{"items", nlohmann::json::array()}, {"playlist", ""}};
+  return book.dump();
+}
+
+}  // namespace vesperline::bench

@@ -1,0 +1,70 @@
+// Recording a one-leaf edit of a 1 MB book, against reading and flattening both texts.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "history/book_state.hpp"
+#include "history/init_history.hpp"
+#include "history/record_save.hpp"
+#include "history_book_fixture.hpp"
+#include "notebook_file/book_db.hpp"
+
+namespace {
+
+using namespace vesperline;
+
+struct Texts {
+  std::string before;
+  std::string after;
+};
+
+// The book, and the same book with a few words typed into one note body.
+const Texts& texts() {
+  static const Texts both = [] {
+    Texts made{bench::large_book(), {}};
+    auto book = nlohmann::json::parse(made.before);
+    auto& body = book["notes"][150]["body"].get_ref<std::string&>();
+    body.insert(body.size() / 2, " and then the tide came in");
+    made.after = book.dump();
+    return made;
+  }();
+  return both;
+}
+
+void BM_ParseAndFlattenBoth(benchmark::State& state) {
+  for (auto _ : state) {
+    auto before = history::flatten_text(texts().before);
+    auto after = history::flatten_text(texts().after);
+    benchmark::DoNotOptimize(before);
+    benchmark::DoNotOptimize(after);
+  }
+}
+
+// record_save inside a transaction that is rolled back after each round (outside the timing).
+void BM_RecordSave(benchmark::State& state) {
+  std::string path = (std::filesystem::temp_directory_path() / "history_record_save_bench.vesperline").string();
+  std::filesystem::remove(path);
+  auto db = open_book_db(path);
+  if (!db || !db->exec(NOTEBOOK_SCHEMA) || !init_history(*db, texts().before, "2026-03-01T09:30:00.000Z")) {
+    state.SkipWithError("cannot make the book");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!db->exec("BEGIN DEFERRED")) state.SkipWithError("begin");
+    state.ResumeTiming();
+    auto saved = record_save(*db, texts().before, texts().after, "2026-03-01T10:00:00.000Z", {}, {}, 0);
+    state.PauseTiming();
+    if (!saved || !db->exec("ROLLBACK")) state.SkipWithError("record_save");
+    state.ResumeTiming();
+  }
+  std::filesystem::remove(path);
+}
+
+BENCHMARK(BM_ParseAndFlattenBoth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordSave)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

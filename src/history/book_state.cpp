@@ -1,0 +1,180 @@
+#include "history/book_state.hpp"
+
+#include <array>
+#include <cmath>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace vesperline::history {
+namespace {
+
+// Builds the value from the reader's events, refusing nesting beyond kMaxStateDepth.
+// Duplicate member names keep the last value.
+class StateBuilder {
+ public:
+  using number_integer_t = Json::number_integer_t;
+  using number_unsigned_t = Json::number_unsigned_t;
+  using number_float_t = Json::number_float_t;
+  using string_t = Json::string_t;
+  using binary_t = Json::binary_t;
+
+  Json take() { return std::move(root_); }
+
+  bool null() { return place(Json(nullptr)); }
+  bool boolean(bool value) { return place(Json(value)); }
+  bool number_integer(number_integer_t value) { return place(Json(value)); }
+  bool number_unsigned(number_unsigned_t value) { return place(Json(value)); }
+  bool number_float(number_float_t value, const string_t&) {
+    return std::isfinite(value) && place(Json(value));
+  }
+  bool string(string_t& value) { return place(Json(std::move(value))); }
+  bool binary(binary_t&) { return false; }
+
+  bool start_object(std::size_t) { return open(Json::value_t::object); }
+  bool key(string_t& name) {
+    key_ = std::move(name);
+    return true;
+  }
+  bool end_object() { return close(); }
+  bool start_array(std::size_t) { return open(Json::value_t::array); }
+  bool end_array() { return close(); }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+ private:
+  // Stores a value in the open container (or as the root); returns where it now lives.
+  Json* put(Json&& value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    Json& parent = *open_.back();
+    if (parent.is_array()) {
+      auto& elements = parent.get_ref<Json::array_t&>();
+      elements.push_back(std::move(value));
+      return &elements.back();
+    }
+    Json& slot = parent.get_ref<Json::object_t&>()[std::move(key_)];
+    slot = std::move(value);
+    return &slot;
+  }
+  bool place(Json&& value) {
+    put(std::move(value));
+    return true;
+  }
+  bool open(Json::value_t type) {
+    if (open_.size() >= static_cast<std::size_t>(kMaxStateDepth)) return false;
+    open_.push_back(put(Json(type)));
+    return true;
+  }
+  bool close() {
+    open_.pop_back();
+    return true;
+  }
+
+  Json root_;
+  std::vector<Json*> open_;
+  string_t key_;
+};
+
+constexpr std::array<std::string_view, 6> kSkippedNames = {"open",           "updatedAt",       "storyStep",
+                                                           "selectedCastId", "selectedPlaceId", "vowletScreenSeen"};
+
+bool is_skipped(std::string_view name) {
+  for (auto skipped : kSkippedNames) {
+    if (name == skipped) return true;
+  }
+  return false;
+}
+
+std::string child_path(const std::string& prefix, std::string_view segment) {
+  if (prefix.empty()) return std::string(segment);
+  std::string path;
+  path.reserve(prefix.size() + 1 + segment.size());
+  path.append(prefix).push_back('/');
+  path.append(segment);
+  return path;
+}
+
+// Id mode: every element is an object with a text `id`.
+bool named_by_id(const Json::array_t& elements) {
+  for (const auto& element : elements) {
+    if (!element.is_object()) return false;
+    auto id = element.find("id");
+    if (id == element.end() || !id->is_string()) return false;
+  }
+  return true;
+}
+
+// One walk for both callers: `Value` is `const Json` (leaves are copied) or `Json` (moved out).
+template <class Value>
+void flatten_into(Value& value, const std::string& prefix, FlatState& map) {
+  constexpr bool copy = std::is_const_v<Value>;
+  using Object = std::conditional_t<copy, const Json::object_t, Json::object_t>;
+  using Array = std::conditional_t<copy, const Json::array_t, Json::array_t>;
+  if (value.is_object()) {
+    for (auto& [name, member] : value.template get_ref<Object&>()) {
+      if (!is_skipped(name)) flatten_into<Value>(member, child_path(prefix, name), map);
+    }
+  } else if (value.is_array()) {
+    auto& elements = value.template get_ref<Array&>();
+    if (elements.empty()) return;
+    bool by_id = named_by_id(elements);
+    for (std::size_t index = 0; index < elements.size(); ++index) {
+      std::string segment =
+          by_id ? elements[index]["id"].template get_ref<const std::string&>() : std::to_string(index);
+      flatten_into<Value>(elements[index], child_path(prefix, segment), map);
+    }
+  } else if constexpr (copy) {
+    map.insert_or_assign(prefix, value);
+  } else {
+    map.insert_or_assign(prefix, std::move(value));
+  }
+}
+
+}  // namespace
+
+Json parse_state(std::string_view text) {
+  // The reader would pass over a byte-order mark; JSON text has none.
+  if (text.starts_with("\xEF\xBB\xBF")) return Json(nullptr);
+  StateBuilder builder;
+  bool read = Json::sax_parse(text, &builder, nlohmann::detail::input_format_t::json, true, false);
+  if (!read) return Json(nullptr);
+  return builder.take();
+}
+
+void flatten_state(const Json& value, const std::string& prefix, FlatState& map) {
+  flatten_into<const Json>(value, prefix, map);
+}
+
+FlatState flatten_text(std::string_view text) {
+  FlatState map;
+  Json value = parse_state(text);
+  flatten_into<Json>(value, std::string(), map);
+  return map;
+}
+
+bool is_integer(const Json& value) { return value.is_number_integer(); }
+
+bool leaves_equal(const Json& a, const Json& b) {
+  if (is_integer(a) || is_integer(b)) {
+    if (!is_integer(a) || !is_integer(b)) return false;
+    bool a_negative = !a.is_number_unsigned() && a.get<std::int64_t>() < 0;
+    bool b_negative = !b.is_number_unsigned() && b.get<std::int64_t>() < 0;
+    if (a_negative || b_negative) return a_negative && b_negative && a.get<std::int64_t>() == b.get<std::int64_t>();
+    return a.get<std::uint64_t>() == b.get<std::uint64_t>();
+  }
+  if (a.type() != b.type()) return false;
+  switch (a.type()) {
+    case Json::value_t::null: return true;
+    case Json::value_t::boolean: return a.get<bool>() == b.get<bool>();
+    case Json::value_t::number_float: return a.get<double>() == b.get<double>();
+    case Json::value_t::string: return a.get_ref<const std::string&>() == b.get_ref<const std::string&>();
+    default: return a == b;
+  }
+}
+
+std::string scalar_text(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+}  // namespace vesperline::history

@@ -1,0 +1,26 @@
+// The character difference of two plain texts, as counts of inserted and deleted characters.
+// A Myers diff in linear space with a deadline; used when a save measures a changed text leaf.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string_view>
+
+namespace vesperline::history {
+
+// Characters of the edit script: `added` in inserted runs, `removed` in deleted runs.
+struct DiffCounts {
+  std::int64_t added = 0;
+  std::int64_t removed = 0;
+  bool operator==(const DiffCounts&) const = default;
+};
+
+// How long the diff of one text leaf may search, on the monotonic clock.
+inline constexpr std::chrono::milliseconds kDiffDeadline{200};
+
+// Counts of the edit script from `before` to `after`. Minimal unless the deadline passes; a stretch
+// left unresolved then counts as wholly deleted and wholly inserted. Never fails.
+DiffCounts diff_counts(std::u32string_view before, std::u32string_view after,
+                       std::chrono::steady_clock::time_point deadline);
+
+}  // namespace vesperline::history

@@ -1,0 +1,136 @@
+#include "history/plain_text.hpp"
+
+#include <array>
+#include <utility>
+
+namespace vesperline::history {
+namespace {
+
+// Decodes one scalar value at `at`, moving `at` past it; malformed input yields U+FFFD and one byte.
+char32_t decode_one(std::string_view text, std::size_t& at) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(at);
+  if (lead < 0x80) {
+    ++at;
+    return lead;
+  }
+  int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || at + length > text.size()) {
+    ++at;
+    return U'\uFFFD';
+  }
+  char32_t value = lead & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    unsigned char next = byte(at + i);
+    if ((next & 0xC0) != 0x80) {
+      ++at;
+      return U'\uFFFD';
+    }
+    value = (value << 6) | (next & 0x3F);
+  }
+  static constexpr std::array<char32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    ++at;
+    return U'\uFFFD';
+  }
+  at += length;
+  return value;
+}
+
+// The White_Space property of Unicode.
+bool is_white_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// Pass 1: every less-than sign becomes a space and opens a tag; a greater-than sign closes it.
+std::string drop_tags(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool inside = false;
+  for (char c : text) {
+    if (c == '<') {
+      out.push_back(' ');
+      inside = true;
+    } else if (c == '>' && inside) {
+      inside = false;
+    } else if (!inside) {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  std::size_t found = text.find(from);
+  if (found == std::string::npos) return;
+  std::string out;
+  out.reserve(text.size());
+  std::size_t done = 0;
+  for (; found != std::string::npos; found = text.find(from, done)) {
+    out.append(text, done, found - done).append(to);
+    done = found + from.size();
+  }
+  out.append(text, done);
+  text = std::move(out);
+}
+
+// Pass 2: six entities, one after the other, the ampersand last.
+void decode_entities(std::string& text) {
+  if (text.find('&') == std::string::npos) return;
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kEntities = {{
+      {"&nbsp;", " "},
+      {"&lt;", "<"},
+      {"&gt;", ">"},
+      {"&quot;", "\""},
+      {"&#39;", "'"},
+      {"&amp;", "&"},
+  }};
+  for (auto [from, to] : kEntities) replace_all(text, from, to);
+}
+
+// Pass 3: runs of white space become one space; no space at either end.
+std::string collapse_white_space(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool pending_space = false;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t start = at;
+    char32_t c = decode_one(text, at);
+    if (is_white_space(c)) {
+      pending_space = !out.empty();
+      continue;
+    }
+    if (pending_space) out.push_back(' ');
+    pending_space = false;
+    out.append(text.substr(start, at - start));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string plain_text(std::string_view text) {
+  std::string untagged = drop_tags(text);
+  decode_entities(untagged);
+  return collapse_white_space(untagged);
+}
+
+std::size_t character_count(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    decode_one(text, at);
+    ++count;
+  }
+  return count;
+}
+
+std::u32string characters_of(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) out.push_back(decode_one(text, at));
+  return out;
+}
+
+}  // namespace vesperline::history

@@ -1,0 +1,99 @@
+#include "notebook_file/book_save.hpp"
+
+#include <fmt/format.h>
+#include <sys/stat.h>
+
+#include "base/base64.hpp"
+#include "history/record_save.hpp"
+#include "lib/config.hpp"
+#include "notebook_file/book_db.hpp"
+
+namespace vesperline {
+namespace {
+
+struct Picture {
+  std::string mime;
+  std::vector<std::uint8_t> bytes;
+};
+
+// A picture as the page sends it: "data:{mime};base64,{strict base64}".
+Result<Picture> parse_picture(std::string_view url) {
+  constexpr std::string_view kPrefix = "data:";
+  constexpr std::string_view kSeparator = ";base64,";
+  if (!url.starts_with(kPrefix)) return fail("picture isn't a data URL");
+  url.remove_prefix(kPrefix.size());
+  auto separator = url.find(kSeparator);
+  if (separator == std::string_view::npos) return fail("picture isn't base64");
+  auto bytes = base64_decode(url.substr(separator + kSeparator.size()));
+  if (!bytes) return fail(bytes.error());
+  return Picture{std::string(url.substr(0, separator)), std::move(*bytes)};
+}
+
+Result<void> store_picture(sqlite::Statement& insert, const std::string& id, const Picture& picture,
+                           const std::string& at) {
+  if (auto ok = insert.reset(); !ok) return ok;
+  if (auto ok = insert.bind_text(1, id); !ok) return ok;
+  if (auto ok = insert.bind_text(2, picture.mime); !ok) return ok;
+  if (auto ok = insert.bind_blob(3, picture.bytes); !ok) return ok;
+  if (auto ok = insert.bind_text(4, at); !ok) return ok;
+  return insert.run();
+}
+
+// Everything a save writes, inside the transaction that the caller commits.
+Result<void> write_save(sqlite::Database& db, const SaveRequest& request) {
+  auto previous = read_book_state(db);
+  if (!previous) return fail(previous.error());
+  if (auto ok = db.run("UPDATE book SET state = ?1, updated_at = ?2 WHERE id = 1", {request.state, request.at}); !ok) {
+    return fail(ok.error());
+  }
+
+  std::vector<AddedPicture> added;
+  if (!request.add_images.empty()) {
+    auto insert = db.prepare("INSERT OR REPLACE INTO images (id, mime, bytes, created_at) VALUES (?1, ?2, ?3, ?4)");
+    if (!insert) return fail(insert.error());
+    for (const auto& [id, url] : request.add_images) {
+      auto picture = parse_picture(url);
+      if (!picture) return fail(picture.error());
+      if (auto ok = store_picture(*insert, id, *picture, request.at); !ok) return fail(ok.error());
+      added.push_back({id, std::move(picture->bytes)});
+    }
+  }
+  for (const auto& id : request.remove_images) {
+    if (auto ok = db.run("DELETE FROM images WHERE id = ?1", {id}); !ok) return fail(ok.error());
+  }
+  for (const auto& summary : request.changes) {
+    if (auto ok = db.run("INSERT INTO changes (at, summary) VALUES (?1, ?2)", {request.at, summary}); !ok) {
+      return fail(ok.error());
+    }
+  }
+
+  if (auto ok = record_save(db, *previous, request.state, request.at, added, request.remove_images, request.pasted);
+      !ok) {
+    return fail(ok.error());
+  }
+  const std::string version = std::to_string(FORMAT_VERSION);
+  return db.run("INSERT OR REPLACE INTO meta (key, value) VALUES ('app_version', ?1), ('format_version', ?2)",
+                {APP_VERSION, version});
+}
+
+}  // namespace
+
+Result<void> save_book(const std::string& path, const SaveRequest& request) {
+  struct stat info{};
+  if (::stat(path.c_str(), &info) != 0) return fail(fmt::format("{} doesn't exist", path));
+  auto db = open_book_db(path);
+  if (!db) return fail(db.error());
+  auto transaction = sqlite::Transaction::begin(*db);
+  if (!transaction) return fail(transaction.error());
+  if (auto ok = write_save(*db, request); !ok) return fail(ok.error());
+  return transaction->commit();
+  // Leaving this scope rolls back a transaction still open, then closes the connection.
+}
+
+Result<void> book_save(const std::string& path, std::string_view request_json) {
+  auto request = decode_save_request(request_json);
+  if (!request) return fail(fmt::format("invalid args `request` for command `book_save`: {}", request.error()));
+  return save_book(path, *request);
+}
+
+}  // namespace vesperline

@@ -1,0 +1,146 @@
+#include "history/book_state.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "history/plain_text.hpp"
+
+using namespace vesperline::history;
+
+namespace {
+
+std::string nested(int levels) { return std::string(levels, '[') + std::string(levels, ']'); }
+
+// The flattened leaves as "path=json" lines, in map order.
+std::vector<std::string> leaves(std::string_view text) {
+  std::vector<std::string> out;
+  for (const auto& [path, value] : flatten_text(text)) out.push_back(path + "=" + scalar_text(value));
+  return out;
+}
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST(ParseState, UnreadableTextsBecomeNull) {
+  for (std::string text : {std::string(""), std::string("   "), std::string("{"), std::string("{} x"),
+                           std::string("{}{}"), std::string("[1,]"), std::string("{\"a\":1} // c"),
+                           std::string("1e400"), std::string("\"\\ud800\""), std::string("\"\xff\""),
+                           std::string("{}\f"), std::string("\xEF\xBB\xBF{}"), nested(128), "{\"a\":" + nested(127) + "}"}) {
+    SCOPED_TRACE(text.substr(0, 40));
+    EXPECT_TRUE(parse_state(text).is_null());
+    EXPECT_EQ(leaves(text), Lines{"=null"});
+  }
+}
+
+TEST(ParseState, ReadsDeepestAllowedNestingAndTrailingWhiteSpace) {
+  EXPECT_TRUE(parse_state(nested(127)).is_array());
+  EXPECT_TRUE(parse_state("{\"a\":" + nested(126) + "}").is_object());
+  EXPECT_EQ(parse_state(" \t\r\n{\"a\":1} \t\r\n"), Json({{"a", 1}}));
+}
+
+TEST(ParseState, LastDuplicateMemberWins) {
+  EXPECT_EQ(leaves(R"({"a":1,"a":{"b":2},"a":"x"})"), Lines{"a=\"x\""});
+}
+
+TEST(ParseState, KeepsIntegersApartFromOtherNumbers) {
+  Json value = parse_state(R"([1, 1.0, -3, 18446744073709551615, 18446744073709551616, 1e2])");
+  ASSERT_TRUE(value.is_array());
+  std::vector<bool> integer;
+  for (const auto& element : value) integer.push_back(is_integer(element));
+  EXPECT_EQ(integer, (std::vector<bool>{true, false, true, true, false, false}));
+  EXPECT_FALSE(leaves_equal(value[0], value[1]));
+  EXPECT_TRUE(leaves_equal(value[0], Json(1)));
+  EXPECT_FALSE(leaves_equal(Json(-1), Json(std::uint64_t{18446744073709551615u})));
+  EXPECT_TRUE(leaves_equal(Json(2.5), Json(2.5)));
+  EXPECT_FALSE(leaves_equal(Json("1"), Json(1)));
+  EXPECT_FALSE(leaves_equal(Json(nullptr), Json(false)));
+  EXPECT_EQ(scalar_text(value[1]), "1.0");
+  EXPECT_EQ(scalar_text(value[2]), "-3");
+}
+
+struct FlattenCase {
+  const char* name;
+  const char* document;
+  Lines expected;
+};
+
+class Flatten : public testing::TestWithParam<FlattenCase> {};
+
+TEST_P(Flatten, NamesLeavesByBookPath) { EXPECT_EQ(leaves(GetParam().document), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, Flatten,
+    testing::Values(
+        FlattenCase{"empty_containers", R"({"cast":[],"mood":{}})", {}},
+        FlattenCase{"nested_member", R"({"a":{"b":1}})", {"a/b=1"}},
+        FlattenCase{"bare_scalar", R"("words")", {"=\"words\""}},
+        FlattenCase{"empty_member_name_at_root", R"({"":{"x":true}})", {"x=true"}},
+        FlattenCase{"mixed_ids_use_index",
+                    R"({"cast":[{"id":"a","name":"Ann"},{"name":"Bo"}]})",
+                    {"cast/0/id=\"a\"", "cast/0/name=\"Ann\"", "cast/1/name=\"Bo\""}},
+        FlattenCase{"text_ids_name_elements",
+                    R"({"cast":[{"id":"b","name":"Bo"},{"id":"a/x","name":null}]})",
+                    {"cast/a/x/id=\"a/x\"", "cast/a/x/name=null", "cast/b/id=\"b\"", "cast/b/name=\"Bo\""}},
+        FlattenCase{"number_ids_use_index", R"({"w":[{"id":7},{"id":8}]})", {"w/0/id=7", "w/1/id=8"}},
+        FlattenCase{"empty_id_gives_empty_segment", R"({"w":[{"id":"","t":1}]})", {"w//id=\"\"", "w//t=1"}},
+        FlattenCase{"duplicate_ids_keep_later", R"({"w":[{"id":"a","t":1},{"id":"a","t":2}]})",
+                    {"w/a/id=\"a\"", "w/a/t=2"}},
+        FlattenCase{"byte_order_of_paths",
+                    R"({"workingTitle":"T","story":{"sentence":"s"},"l":[0,1,2,3,4,5,6,7,8,9,10],"B":1,"b":2,"s":3,"s/x":4,"s!":5})",
+                    {"B=1", "b=2", "l/0=0", "l/1=1", "l/10=10", "l/2=2", "l/3=3", "l/4=4", "l/5=5", "l/6=6", "l/7=7",
+                     "l/8=8", "l/9=9", "s=3", "s!=5", "s/x=4", "story/sentence=\"s\"", "workingTitle=\"T\""}},
+        FlattenCase{"skipped_names_at_any_depth",
+                    R"({"open":1,"updatedAt":"t","storyStep":2,"selectedCastId":"c","selectedPlaceId":"p",
+                        "vowletScreenSeen":true,"Open":1,
+                        "notes":[{"id":"n","open":true,"body":"x"}],"cast":[{"id":"c","updatedAt":"t"}],
+                        "deep":{"x":[[{"storyStep":{"a":1}}]]}})",
+                    {"Open=1", "cast/c/id=\"c\"", "notes/n/body=\"x\"", "notes/n/id=\"n\""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Flatten, AddsBelowAGivenPrefix) {
+  FlatState map;
+  flatten_state(parse_state(R"({"a":[true]})"), "root", map);
+  ASSERT_EQ(map.size(), 1u);
+  EXPECT_EQ(map.begin()->first, "root/a/0");
+}
+
+struct PlainCase {
+  std::string html;
+  std::string plain;
+};
+
+class PlainText : public testing::TestWithParam<PlainCase> {};
+
+TEST_P(PlainText, DropsTagsDecodesSixEntitiesAndCollapsesSpace) {
+  EXPECT_EQ(plain_text(GetParam().html), GetParam().plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PlainText,
+    testing::Values(PlainCase{"<p>Two&nbsp;<b>words</b></p>", "Two words"},
+                    PlainCase{"3 < 4 and 5 > 2", "3 2"},
+                    PlainCase{"keep <this", "keep"},
+                    PlainCase{"a > b", "a > b"},
+                    PlainCase{"a<<b>c>d", "a c>d"},
+                    PlainCase{"&amp;lt;", "&lt;"},
+                    PlainCase{"&lt;b&gt;", "<b>"},
+                    PlainCase{"&quot;x&#39; &amp;&#160;y", "\"x' &&#160;y"},
+                    PlainCase{"", ""},
+                    PlainCase{" \t\r\n\f\v", ""},
+                    PlainCase{"<p></p><br>&nbsp;", ""},
+                    PlainCase{"a\xC2\xA0" "b\xE2\x80\x83" "c\xC2\x85" "d\xE3\x80\x80" "e", "a b c d e"},
+                    PlainCase{"a\xEF\xBB\xBF" "b\xE2\x80\x8B" "c", "a\xEF\xBB\xBF" "b\xE2\x80\x8B" "c"},
+                    PlainCase{"  lead   and\n\ntrail  ", "lead and trail"}));
+
+TEST(CharacterCount, CountsScalarValues) {
+  EXPECT_EQ(character_count(""), 0u);
+  EXPECT_EQ(character_count("Two words"), 9u);
+  EXPECT_EQ(character_count("\xF0\x9F\x98\x80"), 1u);    // an emoji outside the BMP
+  EXPECT_EQ(character_count("e\xCC\x81"), 2u);           // e and a combining acute accent
+  EXPECT_EQ(character_count("\xC3\xA9t\xC3\xA9"), 3u);  // precomposed é
+  EXPECT_EQ(characters_of("a\xF0\x9F\x98\x80"), std::u32string(U"a\U0001F600"));
+}

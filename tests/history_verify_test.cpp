@@ -1,0 +1,193 @@
+#include "history/verify.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "history/chain.hpp"
+#include "history/history_commands.hpp"
+#include "history/init_history.hpp"
+#include "history/record_save.hpp"
+#include "notebook_file/book_db.hpp"
+#include "support/temp_dir.hpp"
+
+using namespace vesperline;
+using history::HistoryCheck;
+
+namespace {
+
+constexpr const char* kAt = "2026-03-01T09:30:00.000Z";
+
+// A notebook file whose history has `records` rows: a new book's three, then one paste per save.
+std::string make_book(const test_support::TempDir& dir, int records) {
+  std::string path = dir.file("book.vesperline");
+  auto db = open_book_db(path);
+  EXPECT_TRUE(db) << db.error();
+  EXPECT_TRUE(db->exec(NOTEBOOK_SCHEMA));
+  EXPECT_TRUE(init_history(*db, R"({"workingTitle":"T"})", kAt));
+  for (int seq = 4; seq <= records; ++seq) {
+    auto saved = record_save(*db, "{}", "{}", "2026-03-01T10:00:00.000Z", {}, {}, seq);
+    EXPECT_TRUE(saved) << saved.error();
+  }
+  return path;
+}
+
+Result<HistoryCheck> check_after(const std::string& path, const std::string& tamper) {
+  auto db = open_book_db(path);
+  EXPECT_TRUE(db);
+  if (!tamper.empty()) {
+    EXPECT_TRUE(db->exec(tamper)) << tamper;
+  }
+  return history::verify_history(*db);
+}
+
+struct TamperCase {
+  const char* name;
+  int records;
+  const char* tamper;
+  HistoryCheck expected;
+};
+
+class VerifyHistory : public testing::TestWithParam<TamperCase> {};
+
+}  // namespace
+
+TEST_P(VerifyHistory, ReportsTheFirstBreak) {
+  test_support::TempDir dir;
+  auto check = check_after(make_book(dir, GetParam().records), GetParam().tamper);
+  ASSERT_TRUE(check) << check.error();
+  EXPECT_EQ(*check, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, VerifyHistory,
+    testing::Values(
+        TamperCase{"new_book", 3, "", {3, true, std::nullopt}},
+        TamperCase{"nine_records", 9, "", {9, true, std::nullopt}},
+        TamperCase{"changed_data", 9, R"(UPDATE history SET data = '{"characters":99}' WHERE seq = 5)", {9, false, 5}},
+        TamperCase{"changed_hash_of_last", 6, "UPDATE history SET hash = upper(hash) WHERE seq = 6", {6, false, 6}},
+        TamperCase{"deleted_middle_row", 6, "DELETE FROM history WHERE seq = 4", {5, false, 5}},
+        TamperCase{"deleted_last_row", 6, "DELETE FROM history WHERE seq = 6", {5, false, 5}},
+        TamperCase{"deleted_head", 6, "DELETE FROM meta WHERE key = 'history_head'", {6, false, 6}},
+        TamperCase{"recased_head", 6, "UPDATE meta SET value = upper(value) WHERE key = 'history_head'", {6, false, 6}},
+        TamperCase{"empty_history_any_head", 6, "DELETE FROM history", {0, true, std::nullopt}},
+        TamperCase{"no_history_table", 3, "DROP TABLE history", {0, true, std::nullopt}},
+        TamperCase{"renumbered_rows", 4, "UPDATE history SET seq = seq + 10", {4, false, 11}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VerifyHistoryErrors, UnreadableColumnsAndMissingMetaFail) {
+  struct Case {
+    const char* tamper;
+    const char* error;
+  };
+  std::vector<Case> cases = {
+      {"UPDATE history SET data = CAST(data AS BLOB) WHERE seq = 2", "Invalid column type Blob at index: 4, name: data"},
+      {"UPDATE history SET hash = zeroblob(32) WHERE seq = 3", "Invalid column type Blob at index: 5, name: hash"},
+      {"DROP TABLE meta", "no such table: meta"},
+  };
+  for (const auto& c : cases) {
+    test_support::TempDir dir;
+    auto check = check_after(make_book(dir, 3), c.tamper);
+    ASSERT_FALSE(check) << c.tamper;
+    EXPECT_EQ(check.error(), c.error);
+  }
+}
+
+TEST(HistoryCommands, CheckRepliesCompactJson) {
+  test_support::TempDir dir;
+  std::string path = make_book(dir, 4);
+  EXPECT_EQ(book_history_check(path), R"({"entries":4,"intact":true,"broken_at":null})");
+  EXPECT_EQ(history::write_history_check({9, false, 5}), R"({"entries":9,"intact":false,"broken_at":5})");
+}
+
+TEST(HistoryCommands, MissingOrForeignFilesFail) {
+  test_support::TempDir dir;
+  std::string missing = dir.file("nowhere.vesperline");
+  EXPECT_EQ(book_history_check(missing).error(), missing + " doesn't exist");
+  EXPECT_EQ(book_work_record(missing).error(), missing + " doesn't exist");
+  EXPECT_FALSE(std::filesystem::exists(missing));
+
+  std::string text_file = dir.file("notes.txt");
+  std::ofstream(text_file) << "this is plainly not a database file, only some words to fill a page";
+  EXPECT_EQ(book_history_check(text_file).error(), "file is not a database");
+  EXPECT_EQ(book_work_record(text_file).error(), "file is not a database");
+}
+
+TEST(HistoryCommands, WorkRecordListsEveryRecordWithCheckAndHead) {
+  test_support::TempDir dir;
+  std::string path = make_book(dir, 4);
+  auto db = open_book_db(path);
+  auto link = history::last_link(*db, "");
+  ASSERT_TRUE(link);
+  const std::string expected =
+      R"({"check":{"entries":4,"intact":true,"broken_at":null},"entries":[)"
+      R"({"at":"2026-03-01T09:30:00.000Z","kind":"begin","path":"","added":0,"removed":0,"characters":0,"reason":"created"},)"
+      R"({"at":"2026-03-01T09:30:00.000Z","kind":"pastes","path":"","added":0,"removed":0,"characters":0,"reason":null},)"
+      R"({"at":"2026-03-01T09:30:00.000Z","kind":"tally","path":"","added":0,"removed":0,"characters":1,"reason":null},)"
+      R"({"at":"2026-03-01T10:00:00.000Z","kind":"paste","path":"","added":0,"removed":0,"characters":4,"reason":null}],)"
+      R"("head":")" + link->hash + R"("})";
+  EXPECT_EQ(book_work_record(path), expected);
+}
+
+TEST(HistoryCommands, WorkRecordWithoutHistoryTable) {
+  test_support::TempDir dir;
+  std::string path = make_book(dir, 3);
+  {
+    auto db = open_book_db(path);
+    ASSERT_TRUE(db->exec("DROP TABLE history; DELETE FROM meta WHERE key = 'history_head';"));
+  }
+  const std::string empty = R"({"check":{"entries":0,"intact":true,"broken_at":null},"entries":[],"head":)";
+  EXPECT_EQ(book_work_record(path), empty + "null}");
+  {
+    auto db = open_book_db(path);
+    ASSERT_TRUE(db->exec("INSERT INTO meta (key, value) VALUES ('history_head', 'stale')"));
+  }
+  EXPECT_EQ(book_work_record(path), empty + R"("stale"})");
+}
+
+TEST(HistoryCommands, WorkRecordTakesOnlyWellTypedDataMembers) {
+  struct Case {
+    const char* kind;
+    const char* data;
+    const char* counts;  // added, removed, characters and reason as the entry carries them
+  };
+  std::vector<Case> cases = {
+      {"edit", R"({"added":12,"print":"p","removed":3})", R"("added":12,"removed":3,"characters":0,"reason":null)"},
+      {"edit", R"({"added":12.0,"removed":"3"})", R"("added":0,"removed":0,"characters":0,"reason":null)"},
+      {"paste", R"({"characters":-7})", R"("added":0,"removed":0,"characters":-7,"reason":null)"},
+      {"tally", R"({"characters":9223372036854775807,"fields":2})",
+       R"("added":0,"removed":0,"characters":9223372036854775807,"reason":null)"},
+      {"tally", R"({"characters":9223372036854775808})", R"("added":0,"removed":0,"characters":0,"reason":null)"},
+      {"begin", R"({"reason":"why \"not\"","added":true})", R"("added":0,"removed":0,"characters":0,"reason":"why \"not\"")"},
+      {"begin", R"({"reason":5})", R"("added":0,"removed":0,"characters":0,"reason":null)"},
+      {"picture-", "{}", R"("added":0,"removed":0,"characters":0,"reason":null)"},
+      {"edit", "not json", R"("added":0,"removed":0,"characters":0,"reason":null)"},
+      {"edit", R"([{"added":1}])", R"("added":0,"removed":0,"characters":0,"reason":null)"},
+      {"edit", R"({"added":1} trailing)", R"("added":0,"removed":0,"characters":0,"reason":null)"},
+  };
+  test_support::TempDir dir;
+  std::string path = make_book(dir, 3);
+  std::string expected_entries;
+  {
+    auto db = open_book_db(path);
+    ASSERT_TRUE(db->exec("DELETE FROM history"));
+    auto link = history::last_link(*db, "t");
+    for (const auto& c : cases) {
+      auto insert = db->prepare("INSERT INTO history (seq, at, kind, path, data, hash) VALUES (?1, 't', ?2, 'p', ?3, 'h')");
+      ASSERT_TRUE(insert->bind_int64(1, ++link->seq));
+      ASSERT_TRUE(insert->bind_text(2, c.kind));
+      ASSERT_TRUE(insert->bind_text(3, c.data));
+      ASSERT_TRUE(insert->run());
+      if (!expected_entries.empty()) expected_entries += ",";
+      expected_entries += std::string(R"({"at":"t","kind":")") + c.kind + R"(","path":"p",)" + c.counts + "}";
+    }
+  }
+  auto record = book_work_record(path);
+  ASSERT_TRUE(record) << record.error();
+  const std::string prefix = R"({"check":{"entries":11,"intact":false,"broken_at":1},"entries":[)";
+  ASSERT_EQ(record->substr(0, prefix.size()), prefix);
+  EXPECT_EQ(record->substr(prefix.size(), expected_entries.size()), expected_entries);
+}

@@ -1,0 +1,15 @@
+// The open book: its document model and the controller that creates, opens and saves it.
+export * from "./document";
+export * from "./cards";
+export * from "./ids";
+export * from "./stored";
+export * from "./text";
+export { bookCommands, BOOK_EXTENSION } from "./bookCommands";
+export type { OpenedBook, RecentBook, SaveRequest } from "./bookCommands";
+export { localPrefs } from "./localPrefs";
+export { countPaste, pasteCounter } from "./pasteCounter";
+export { changedKeys, referencedImageIds } from "./saveRequest";
+export { AUTOSAVE_DELAY_MS, BookController, INFO_NOTICE_MS } from "./controller";
+export type { Notice, NoticeKind } from "./controller";
+export { useBookController } from "./useBookController";
+export type { BookControllerApi } from "./useBookController";

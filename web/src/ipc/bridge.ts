@@ -1,0 +1,102 @@
+// The page side of the command bridge. The native shell defines window.__VESPERLINE__ before the
+// page runs; this module is the only code that touches it. Outside the program (tests, a plain
+// browser) the global is missing: `inNativeShell` says so and every command rejects.
+
+export type EventHandler<T = unknown> = (payload: T) => void;
+
+/** What the shell injects at document start. */
+export interface HostBridge {
+  invoke(command: string, args: Record<string, unknown>): Promise<unknown>;
+  on(event: string, handler: EventHandler): number;
+  off(id: number): void;
+  emit?(event: string, payload: unknown): void;
+}
+
+declare global {
+  interface Window {
+    __VESPERLINE__?: HostBridge;
+  }
+}
+
+/** The text of the error when a command is called outside the native shell. */
+export const NO_HOST_MESSAGE = "VESPERLINE's host is not available";
+
+function bridge(): HostBridge | undefined {
+  return typeof window === "undefined" ? undefined : window.__VESPERLINE__;
+}
+
+/** True when the page runs inside the native shell (the bridge is present). */
+export function inNativeShell(): boolean {
+  return bridge() !== undefined;
+}
+
+function asError(reason: unknown): Error {
+  if (reason instanceof Error) return reason;
+  if (typeof reason === "string") return new Error(reason);
+  if (reason && typeof reason === "object" && "message" in reason) {
+    return new Error(String((reason as { message: unknown }).message));
+  }
+  return new Error(String(reason));
+}
+
+/**
+ * Calls a host command with a JSON object of arguments. Resolves with the host's reply (null when
+ * there is nothing); rejects with an Error whose message is the host's error text.
+ */
+export async function invoke<T = unknown>(
+  command: string,
+  args: Record<string, unknown> = {},
+): Promise<T> {
+  const host = bridge();
+  if (!host) throw new Error(NO_HOST_MESSAGE);
+  try {
+    const reply = await host.invoke(command, args);
+    return (reply === undefined ? null : reply) as T;
+  } catch (reason) {
+    throw asError(reason);
+  }
+}
+
+// Handlers per event: the host is told once that the page handles an event, and told again when
+// the last handler of it goes away.
+const handlerCounts = new Map<string, number>();
+
+/**
+ * Subscribes to a host event. Resolves, once the host knows the page handles the event, with a
+ * function that removes the handler again (calling it twice does nothing).
+ */
+export async function listen<T = unknown>(
+  event: string,
+  handler: EventHandler<T>,
+): Promise<() => void> {
+  const host = bridge();
+  if (!host) throw new Error(NO_HOST_MESSAGE);
+  const id = host.on(event, handler as EventHandler);
+  const count = (handlerCounts.get(event) ?? 0) + 1;
+  handlerCounts.set(event, count);
+  if (count === 1) {
+    try {
+      await invoke("plugin:event|listen", { event });
+    } catch (reason) {
+      host.off(id);
+      release(event);
+      throw reason;
+    }
+  }
+  let active = true;
+  return () => {
+    if (!active) return;
+    active = false;
+    host.off(id);
+    if (release(event) === 0) {
+      invoke("plugin:event|unlisten", { event }).catch(() => undefined);
+    }
+  };
+}
+
+function release(event: string): number {
+  const left = Math.max(0, (handlerCounts.get(event) ?? 1) - 1);
+  if (left === 0) handlerCounts.delete(event);
+  else handlerCounts.set(event, left);
+  return left;
+}

@@ -1,0 +1,9 @@
+// The page side of the bridge to the native host.
+export { invoke, listen, inNativeShell, NO_HOST_MESSAGE } from "./bridge";
+export type { HostBridge, EventHandler } from "./bridge";
+export { openDialog, saveDialog } from "./dialog";
+export type { DialogFilter, OpenDialogOptions, SaveDialogOptions } from "./dialog";
+export { openUrl, revealItemInDir } from "./opener";
+export { appVersion } from "./app";
+export { mainWindow } from "./window";
+export type { Monitor, PhysicalPosition, PhysicalSize, PositionValue, SizeValue } from "./window";

@@ -1,0 +1,54 @@
+// Management of the program's one window ("main"), through the shell's window commands.
+// Sizes and positions are physical pixels unless `logical` says otherwise.
+import { invoke, listen } from "./bridge";
+
+const LABEL = "main";
+
+export interface PhysicalPosition {
+  x: number;
+  y: number;
+}
+
+export interface PhysicalSize {
+  width: number;
+  height: number;
+}
+
+export interface Monitor {
+  name: string | null;
+  position: PhysicalPosition;
+  size: PhysicalSize;
+  workArea: { position: PhysicalPosition; size: PhysicalSize };
+  scaleFactor: number;
+}
+
+export interface SizeValue extends PhysicalSize {
+  logical: boolean;
+}
+
+export interface PositionValue extends PhysicalPosition {
+  logical: boolean;
+}
+
+function windowCommand<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
+  return invoke<T>(`plugin:window|${command}`, { label: LABEL, ...args });
+}
+
+export const mainWindow = {
+  outerPosition: () => windowCommand<PhysicalPosition>("outer_position"),
+  outerSize: () => windowCommand<PhysicalSize>("outer_size"),
+  isMaximized: () => windowCommand<boolean>("is_maximized"),
+  scaleFactor: () => windowCommand<number>("scale_factor"),
+  currentMonitor: () => windowCommand<Monitor | null>("current_monitor"),
+  maximize: () => windowCommand<null>("maximize"),
+  unmaximize: () => windowCommand<null>("unmaximize"),
+  center: () => windowCommand<null>("center"),
+  setFocus: () => windowCommand<null>("set_focus"),
+  destroy: () => windowCommand<null>("destroy"),
+  setAlwaysOnTop: (value: boolean) => windowCommand<null>("set_always_on_top", { value }),
+  setMinSize: (value: SizeValue | null) => windowCommand<null>("set_min_size", { value }),
+  setSize: (value: SizeValue) => windowCommand<null>("set_size", { value }),
+  setPosition: (value: PositionValue) => windowCommand<null>("set_position", { value }),
+  /** Subscribes to the window's close request; the page closes the window with `destroy`. */
+  onCloseRequested: (handler: () => void) => listen("close-requested", () => handler()),
+};

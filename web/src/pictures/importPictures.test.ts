@@ -1,0 +1,100 @@
+import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
+
+vi.mock("./pictureCodec", () => ({
+  decodePicture: vi.fn(),
+  drawPicture: vi.fn(),
+  encodeCanvas: vi.fn(),
+}));
+
+import { decodePicture, drawPicture, encodeCanvas, type DecodedPicture } from "./pictureCodec";
+import { imageFilesOf, importPicture, importPictures, onPictureTrouble } from "./importPictures";
+
+// A file whose text is "w×h" decodes to a picture of that size; any other text is not a picture.
+function pictureFile(text: string): Blob {
+  return new Blob([text], { type: "image/png" });
+}
+
+let closed: string[];
+let removeListener: (() => void) | undefined;
+
+beforeEach(() => {
+  closed = [];
+  vi.mocked(decodePicture).mockImplementation(async (file: Blob): Promise<DecodedPicture> => {
+    const text = await file.text();
+    const size = /^(\d+)×(\d+)$/.exec(text);
+    if (!size) throw new Error("not a picture");
+    return {
+      width: Number(size[1]),
+      height: Number(size[2]),
+      source: {} as CanvasImageSource,
+      close: () => closed.push(text),
+    };
+  });
+  vi.mocked(drawPicture).mockImplementation(
+    (_picture, width, height) => ({ width, height }) as HTMLCanvasElement,
+  );
+  vi.mocked(encodeCanvas).mockImplementation(
+    async (canvas) => `data:image/webp;base64,${canvas.width}x${canvas.height}`,
+  );
+});
+
+afterEach(() => {
+  removeListener?.();
+  removeListener = undefined;
+  vi.clearAllMocks();
+});
+
+describe("importPicture", () => {
+  test.each([
+    ["4000×3000", "1600x1200"],
+    ["3000×4000", "1200x1600"],
+    ["1600×900", "1600x900"],
+    ["2001×1000", "1600x800"],
+  ])("draws %s at its stored size, re-encodes it and releases the decoded picture", async (text, drawn) => {
+    await expect(importPicture(pictureFile(text))).resolves.toBe(`data:image/webp;base64,${drawn}`);
+    expect(encodeCanvas).toHaveBeenCalledTimes(1);
+    expect(closed).toEqual([text]);
+  });
+
+  test("fails for a file that does not decode", async () => {
+    await expect(importPicture(pictureFile("a letter"))).rejects.toThrow("not a picture");
+    expect(encodeCanvas).not.toHaveBeenCalled();
+  });
+});
+
+describe("importPictures", () => {
+  test("keeps the pictures that worked, in file order, and reports the batch's trouble once", async () => {
+    const trouble = vi.fn();
+    removeListener = onPictureTrouble(trouble);
+    const urls = await importPictures([pictureFile("10×20"), pictureFile("notes.txt"), pictureFile("30×40")]);
+    expect(urls).toEqual(["data:image/webp;base64,10x20", "data:image/webp;base64,30x40"]);
+    expect(trouble).toHaveBeenCalledTimes(1);
+  });
+
+  test.each([
+    ["every file fails", ["x", "y"], 1],
+    ["every file works", ["1×1"], 0],
+    ["no files", [], 0],
+  ])("when %s the listeners are called %i time(s)", async (_, texts, calls) => {
+    const trouble = vi.fn();
+    removeListener = onPictureTrouble(trouble);
+    const urls = await importPictures(texts.map(pictureFile));
+    expect(urls).toHaveLength(texts.filter((t) => t.includes("×")).length);
+    expect(trouble).toHaveBeenCalledTimes(calls);
+  });
+
+  test("a removed listener hears nothing", async () => {
+    const trouble = vi.fn();
+    onPictureTrouble(trouble)();
+    await importPictures([pictureFile("broken")]);
+    expect(trouble).not.toHaveBeenCalled();
+  });
+});
+
+test("imageFilesOf keeps the files whose type is a picture", () => {
+  const photo = new File(["a"], "a.jpg", { type: "image/jpeg" });
+  const text = new File(["b"], "b.txt", { type: "text/plain" });
+  const drawing = new File(["c"], "c.webp", { type: "image/webp" });
+  expect(imageFilesOf([photo, text, drawing])).toEqual([photo, drawing]);
+  expect(imageFilesOf(null)).toEqual([]);
+});

@@ -1,0 +1,47 @@
+// The one import every picture passes through (picked, dropped or pasted): decode, scale down to
+// at most 1,600 px on the longer side, encode again as WebP (PNG where WebP fails) into a data
+// URL. Pictures that cannot be decoded are left out and reported once per batch.
+
+import { decodePicture, drawPicture, encodeCanvas } from "./pictureCodec";
+import { fittedPictureSize } from "./pictureSize";
+
+type TroubleListener = () => void;
+const troubleListeners = new Set<TroubleListener>();
+
+// Calls `listener` whenever a batch of imports lost at least one picture; returns its removal.
+export function onPictureTrouble(listener: TroubleListener): () => void {
+  troubleListeners.add(listener);
+  return () => {
+    troubleListeners.delete(listener);
+  };
+}
+
+// One file → a data URL; fails when the file cannot be decoded as a picture.
+export async function importPicture(file: Blob): Promise<string> {
+  const picture = await decodePicture(file);
+  let canvas: HTMLCanvasElement;
+  try {
+    const size = fittedPictureSize(picture.width, picture.height);
+    canvas = drawPicture(picture, size.width, size.height);
+  } finally {
+    picture.close();
+  }
+  return encodeCanvas(canvas);
+}
+
+// Imports all files at once; returns the data URLs of those that succeeded, in file order, and
+// tells the trouble listeners once when any failed.
+export async function importPictures(files: readonly Blob[]): Promise<string[]> {
+  const results = await Promise.allSettled(files.map((file) => importPicture(file)));
+  const kept = results.flatMap((result) => (result.status === "fulfilled" ? [result.value] : []));
+  if (kept.length < files.length) {
+    for (const listener of [...troubleListeners]) listener();
+  }
+  return kept;
+}
+
+// The files of a list whose MIME type begins with "image/" (none given: none back).
+export function imageFilesOf(files: ArrayLike<File> | null | undefined): File[] {
+  if (!files) return [];
+  return Array.from(files).filter((file) => file.type.startsWith("image/"));
+}

@@ -1,0 +1,81 @@
+// The feedback dialog: the maker's address to copy, or a message started in the user's e-mail
+// program (the host composes the mailto link and hands it to the system).
+
+import { useEffect, useRef, useState } from "react";
+import { inNativeShell, invoke } from "../ipc";
+import { interfaceText } from "../text";
+import { copyText } from "./copyText";
+
+const COPIED_MS = 2000;
+
+export function FeedbackDialog({ onClose }: { onClose: () => void }) {
+  const texts = interfaceText.ui.feedback;
+  const [copied, setCopied] = useState(false);
+  const dialog = useRef<HTMLDivElement>(null);
+  const closeLatest = useRef(onClose);
+  closeLatest.current = onClose;
+
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key === "Escape") closeLatest.current();
+    };
+    window.addEventListener("keydown", onKey);
+    dialog.current?.focus();
+    return () => window.removeEventListener("keydown", onKey);
+  }, []);
+
+  useEffect(() => {
+    if (!copied) return;
+    const timer = window.setTimeout(() => setCopied(false), COPIED_MS);
+    return () => window.clearTimeout(timer);
+  }, [copied]);
+
+  const copy = async () => {
+    if (await copyText(texts.address)) setCopied(true);
+  };
+
+  const openMail = async () => {
+    if (!inNativeShell()) {
+      window.location.href = `mailto:${texts.address}`;
+      onClose();
+      return;
+    }
+    try {
+      await invoke("send_feedback", { address: texts.address });
+    } catch {
+      return;
+    }
+    onClose();
+  };
+
+  return (
+    <div className="feedback-scrim" onClick={onClose}>
+      <div
+        ref={dialog}
+        className="feedback paper"
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby="feedback-title"
+        tabIndex={-1}
+        onClick={(event) => event.stopPropagation()}
+      >
+        <h2 id="feedback-title" className="eyebrow feedback-title">
+          {texts.title.toUpperCase()}
+        </h2>
+        <p className="feedback-body">{texts.body}</p>
+        <p className="feedback-address">{texts.address}</p>
+        <div className="feedback-actions">
+          <button type="button" className="button-quiet feedback-copy" onClick={copy}>
+            {copied ? texts.copied : texts.copy}
+          </button>
+          <button type="button" className="button-primary feedback-open" onClick={openMail}>
+            {texts.openMail}
+          </button>
+        </div>
+        <button type="button" className="feedback-close" aria-label={texts.close} onClick={onClose}>
+          ×
+        </button>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,28 @@
+// The bar that heads every screen but the focus window: wordmark and places on the left, the
+// status in the middle, the clock and the screen's actions on the right.
+
+import type { ReactNode } from "react";
+import { LOGO_URL } from "../style_sheet";
+import { interfaceText } from "../text";
+import { PlacesNav } from "./PlacesNav";
+
+interface TopBarProps {
+  status?: string;
+  actions?: ReactNode;
+}
+
+export function TopBar({ status = "", actions }: TopBarProps) {
+  return (
+    <header className="topbar">
+      <div className="topbar-left">
+        <div className="topbar-wordmark">
+          <img className="topbar-logo" src={LOGO_URL} alt="" />
+          <span className="topbar-name">{interfaceText.ui.appName}</span>
+        </div>
+        <PlacesNav />
+      </div>
+      <div className="topbar-status">{status}</div>
+      <div className="topbar-actions">{actions}</div>
+    </header>
+  );
+}

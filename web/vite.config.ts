@@ -1,0 +1,42 @@
+/// <reference types="vitest/config" />
+import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { defineConfig, type Plugin } from "vite";
+import react from "@vitejs/plugin-react";
+
+const require = createRequire(import.meta.url);
+
+/** The font families served with the document; their licences go out beside them. */
+const FONT_PACKAGES = ["literata", "courier-prime", "special-elite"];
+
+function shipFontLicences(): Plugin {
+  return {
+    name: "vesperline-font-licences",
+    apply: "build",
+    generateBundle() {
+      for (const name of FONT_PACKAGES) {
+        const file = require.resolve(`@fontsource/${name}/LICENSE`);
+        this.emitFile({ type: "asset", fileName: `licences/${name}-OFL.txt`, source: readFileSync(file, "utf8") });
+      }
+    },
+  };
+}
+
+export default defineConfig({
+  plugins: [react(), shipFontLicences()],
+  base: "/",
+  build: {
+    outDir: "dist",
+    emptyOutDir: true,
+    // The document is served from the program itself; no legacy browsers to care for.
+    target: "es2022",
+    // Pictures and fonts stay files under /assets/ (the logo and the fonts are fetched by path).
+    assetsInlineLimit: 0,
+  },
+  test: {
+    environment: "jsdom",
+    globals: true,
+    setupFiles: ["./test/setup.ts"],
+    include: ["src/**/*.test.{ts,tsx}", "test/**/*.test.{ts,tsx}"],
+  },
+});
