@@ -82,7 +82,7 @@ void show_about(Shell& shell) {
   const auto& configuration = shell.configuration();
   const std::string name(configuration.product_name);
   const std::string version(configuration.version);
-  const std::string copyright = fmt::format("© {} Vesperline Studio", BUILD_YEAR);
+  const std::string copyright = fmt::format("© {} Halvernook", BUILD_YEAR);
   GtkWidget* about = gtk_about_dialog_new();
   gtk_window_set_transient_for(GTK_WINDOW(about), shell.window());
   gtk_window_set_modal(GTK_WINDOW(about), TRUE);
@@ -165,6 +165,7 @@ void write_menu_probe(const Shell& shell) {
   }
   std::error_code ignored;
   std::filesystem::rename(partial, path, ignored);
+  shell.log_for_tests(nlohmann::json{{"menu", items}});
 }
 
 void StyleItem::changed() { write_menu_probe(shell_); }

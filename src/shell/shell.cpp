@@ -1,6 +1,7 @@
 #include "shell/shell.hpp"
 
 #include <cstdio>
+#include <fstream>
 #include <thread>
 #include <utility>
 
@@ -347,6 +348,15 @@ void Shell::emit(std::string_view event, const Json& payload, std::function<void
   const std::string payload_text = payload.dump();
   g_variant_builder_add(&arguments, "{sv}", "event", g_variant_new_string(event_text.c_str()));
   g_variant_builder_add(&arguments, "{sv}", "payload", g_variant_new_string(payload_text.c_str()));
+  if (options_.automation && !options_.test_dir.empty()) {
+    // Tests read which events reached how many of the page's handlers, even once the page is gone.
+    delivered = [this, record = Json{{"event", event_text}, {"payload", payload}},
+                 then = std::move(delivered)](int count) mutable {
+      record["delivered"] = count;
+      log_for_tests(record);
+      if (then) then(count);
+    };
+  }
   auto* callback = delivered ? new std::function<void(int)>(std::move(delivered)) : nullptr;
   webkit_web_view_call_async_javascript_function(
       web_view_, BODY, -1, g_variant_builder_end(&arguments), nullptr, nullptr, nullptr,
@@ -363,6 +373,21 @@ void Shell::emit(std::string_view event, const Json& payload, std::function<void
         if (done) (*done)(count);
       },
       callback);
+}
+
+void Shell::listen(std::string_view event) {
+  listened_.insert(std::string(event));
+  log_for_tests(Json{{"listen", event}});
+}
+
+void Shell::unlisten(std::string_view event) {
+  listened_.erase(std::string(event));
+  log_for_tests(Json{{"unlisten", event}});
+}
+
+void Shell::log_for_tests(const Json& record) const {
+  if (!options_.automation || options_.test_dir.empty()) return;
+  std::ofstream(options_.test_dir / "events.log", std::ios::app) << record.dump() << '\n';
 }
 
 void Shell::request_close() {

@@ -50,7 +50,8 @@ struct LaunchOptions {
   // Started by WebKitWebDriver (--automation): the web view accepts a WebDriver session.
   bool automation = false;
   // Automation only: the folder through which tests answer the native dialogs and read the
-  // Notebook menu's marks (VESPERLINE_E2E_DIR); empty when not set.
+  // Notebook menu's marks and the events sent to the page (VESPERLINE_E2E_DIR); empty when not
+  // set.
   std::filesystem::path test_dir;
   // Report the page's first rendered frame on standard output (VESPERLINE_REPORT_FIRST_FRAME=1).
   bool report_first_frame = false;
@@ -90,9 +91,12 @@ class Shell {
   // The menu-event handler, for the menu bar's items.
   void menu_event(std::string_view id);
 
+  // Started for automation with a test folder: appends `record` to events.log there.
+  void log_for_tests(const Json& record) const;
+
   // The page tells the shell which events it handles.
-  void listen(std::string_view event) { listened_.insert(std::string(event)); }
-  void unlisten(std::string_view event) { listened_.erase(std::string(event)); }
+  void listen(std::string_view event);
+  void unlisten(std::string_view event);
 
  private:
   friend class ShellBuilder;

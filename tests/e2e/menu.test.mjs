@@ -20,7 +20,28 @@ describe("the menu bar", () => {
   after(() => app?.quit());
 
   test("before the page speaks, the style items are disabled with Black checked", async () => {
-    assert.deepEqual(await app.menuState(), marks(false, "Black"));
+    const first = await waitFor(async () => (await app.events()).find((e) => e.menu), { what: "the menu's marks" });
+    assert.deepEqual(first.menu, marks(false, "Black"));
+  });
+
+  test("set_notebook_menu sets the GTK check items", async () => {
+    // The start screen says it has no style; the cases begin once it has.
+    await waitFor(async () => (await app.events()).some((e) => e.menu && isDeepStrictEqual(e.menu, marks(false, null))), {
+      what: "the start screen's set_notebook_menu",
+    });
+    const cases = [
+      [{ style: "claret" }, marks(true, "Claret")],
+      [{ style: "Claret" }, marks(true, null)],
+      [{ style: null }, marks(false, null)],
+      [{ style: "forest" }, marks(true, "Forest")],
+      [{}, marks(false, null)],
+    ];
+    for (const [args, expected] of cases) {
+      assert.deepEqual(await app.invoke("set_notebook_menu", args), { ok: null });
+      await waitFor(async () => isDeepStrictEqual(await app.menuState(), expected), {
+        what: `the marks after ${JSON.stringify(args)}`,
+      });
+    }
   });
 
   test("File accelerators send their item's id to the page", async () => {
@@ -45,21 +66,5 @@ describe("the menu bar", () => {
     const seen = await app.driver.executeScript("return window.__keys");
     assert.deepEqual(seen, ["z", "c", "v", "a"]);
     assert.deepEqual((await app.collected("menu")).slice(before), ["save"]);
-  });
-
-  test("set_notebook_menu sets the GTK check items", async () => {
-    const cases = [
-      [{ style: "claret" }, marks(true, "Claret")],
-      [{ style: "Claret" }, marks(true, null)],
-      [{ style: null }, marks(false, null)],
-      [{ style: "forest" }, marks(true, "Forest")],
-      [{}, marks(false, null)],
-    ];
-    for (const [args, expected] of cases) {
-      assert.deepEqual(await app.invoke("set_notebook_menu", args), { ok: null });
-      await waitFor(async () => isDeepStrictEqual(await app.menuState(), expected), {
-        what: `the marks after ${JSON.stringify(args)}`,
-      });
-    }
   });
 });

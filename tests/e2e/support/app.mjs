@@ -278,6 +278,15 @@ export async function startApp({ windowManager = false, fakeOpener = false } = {
   /** The Notebook menu's marks as the GTK check items show them. */
   app.menuState = async () => JSON.parse(await readFile(join(testDir, "menu-state.json"), "utf8"));
 
+  /** The events the host sent to the page, with the number of page handlers each reached. */
+  app.events = async () => {
+    try {
+      return (await readFile(join(testDir, "events.log"), "utf8")).split("\n").filter(Boolean).map((l) => JSON.parse(l));
+    } catch {
+      return [];
+    }
+  };
+
   /** Answers the next native dialog: a path, a list of paths or null; `replace` answers the
    *  question about replacing an existing file. */
   app.answerDialog = (choose, { replace = false } = {}) =>
