@@ -16,4 +16,8 @@ namespace vesperline {
 // the call with "Command {} not found"); otherwise the reply as compact JSON text, or one error text.
 std::optional<Result<std::string>> handle_command(std::string_view name, std::string_view args_json, AppContext& context);
 
+// As handle_command, for a call whose arguments came as raw bytes instead of JSON: commands that
+// take arguments reject it with the bytes-payload argument error; the others run as usual.
+std::optional<Result<std::string>> handle_command_with_bytes(std::string_view name, AppContext& context);
+
 }  // namespace vesperline

@@ -33,14 +33,14 @@ grain() { # grey relief image, strength (0..1), output PNG
 "$CONVERT" -seed 21 -size 360x360 xc:gray50 +noise Random -colorspace Gray \
   -virtual-pixel tile -blur 0x2.2 -auto-level -virtual-pixel tile -shade 120x35 -auto-level \
   -virtual-pixel tile -blur 0x0.5 "$tmp/leather-relief.png"
-grain "$tmp/leather-relief.png" 0.55 "$tmp/leather.png"
+grain "$tmp/leather-relief.png" 0.4 "$tmp/leather.png"
 cwebp -quiet -q 75 -alpha_q 85 "$tmp/leather.png" -o "$out/leather-grain.webp"
 
 # Band grain: a 56 × 216 strip of vertical fibres, repeated down the band.
 "$CONVERT" -seed 31 -size 56x216 xc:gray50 +noise Gaussian -colorspace Gray \
   -virtual-pixel tile -motion-blur 0x18+90 -auto-level "$tmp/band-relief.png"
 grain "$tmp/band-relief.png" 0.4 "$tmp/band.png"
-"$CONVERT" "$tmp/band.png" -strip "PNG32:$out/band-grain.png"
+"$CONVERT" "$tmp/band.png" -strip -define png:exclude-chunks=date,time "PNG32:$out/band-grain.png"
 
 # Cover frame ornaments (Oxblood): a double rule with corner flourishes, drawn in a pale stamp
 # colour on transparency; the bottom ornament is the top one turned over.

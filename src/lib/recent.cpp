@@ -1,0 +1,134 @@
+#include "lib/recent.hpp"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <system_error>
+
+#include "history/book_state.hpp"
+#include "lib/config.hpp"
+#include "lib/user_folders.hpp"
+#include "notebook_file/book_db.hpp"
+
+namespace vesperline {
+
+namespace {
+
+constexpr const char* RECENT_FILE = "recent.json";
+
+bool path_exists(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+// True only when looking the path up fails because nothing is there.
+bool path_is_gone(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+// The document of a notebook as JSON, or nullopt when the file does not read as a book or its
+// document is not JSON (nesting deeper than the state reader takes included).
+std::optional<nlohmann::json> read_document(const std::string& path) {
+  auto book = read_book(path);
+  if (!book) return std::nullopt;
+  nlohmann::json document = history::parse_state(book->state);
+  // The state reader answers null for unreadable text; a document that is JSON null is still JSON.
+  if (document.is_null() && !nlohmann::json::parse(book->state, nullptr, false).is_null()) return std::nullopt;
+  return document;
+}
+
+std::string text_member(const nlohmann::json& document, const char* name) {
+  if (!document.is_object()) return {};
+  auto member = document.find(name);
+  return member != document.end() && member->is_string() ? member->get<std::string>() : std::string();
+}
+
+// Copies the list of the first earlier identifier whose folder holds one; errors are dropped.
+void copy_earlier_list(const std::filesystem::path& folder, const std::filesystem::path& target) {
+  const std::filesystem::path parent = folder.parent_path();
+  for (std::string_view identifier : EARLIER_APP_IDENTIFIERS) {
+    const std::filesystem::path earlier = parent / identifier / RECENT_FILE;
+    if (!path_exists(earlier)) continue;
+    std::error_code ignored;
+    std::filesystem::copy_file(earlier, target, std::filesystem::copy_options::overwrite_existing, ignored);
+    return;
+  }
+}
+
+}  // namespace
+
+Result<std::filesystem::path> recent_json_path() {
+  auto folder = app_data_folder(APP_IDENTIFIER);
+  if (!folder) return fail(folder.error());
+  if (auto made = create_folder_all(*folder); !made) return fail(made.error());
+  std::filesystem::path target = *folder / RECENT_FILE;
+  if (!path_exists(target)) copy_earlier_list(*folder, target);
+  return target;
+}
+
+std::vector<RecentEntry> load_recent() {
+  auto path = recent_json_path();
+  if (!path) return {};
+  auto text = read_whole_file(*path);
+  if (!text) return {};
+  nlohmann::json list = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (!list.is_array()) return {};
+  std::vector<RecentEntry> entries;
+  entries.reserve(list.size());
+  for (const nlohmann::json& item : list) {
+    if (!item.is_object()) return {};
+    auto path_member = item.find("path");
+    auto at_member = item.find("openedAt");
+    if (path_member == item.end() || !path_member->is_string()) return {};
+    if (at_member == item.end() || !at_member->is_string()) return {};
+    entries.push_back({path_member->get<std::string>(), at_member->get<std::string>()});
+  }
+  return entries;
+}
+
+std::string format_recent(const std::vector<RecentEntry>& entries) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const RecentEntry& entry : entries) {
+    list.push_back({{"path", entry.path}, {"openedAt", entry.opened_at}});
+  }
+  return list.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+Result<void> save_recent(const std::vector<RecentEntry>& entries) {
+  std::string text = format_recent(entries);
+  auto path = recent_json_path();
+  if (!path) return fail(path.error());
+  return write_whole_file(*path, text);
+}
+
+Result<void> remember_recent(const std::string& path, const std::string& at) {
+  std::vector<RecentEntry> entries = load_recent();
+  std::erase_if(entries, [&](const RecentEntry& entry) { return entry.path == path; });
+  entries.insert(entries.begin(), RecentEntry{path, at});
+  if (entries.size() > RECENT_LIMIT) entries.resize(RECENT_LIMIT);
+  return save_recent(entries);
+}
+
+Result<std::string> recent_books() {
+  std::vector<RecentEntry> kept;
+  nlohmann::ordered_json books = nlohmann::ordered_json::array();
+  for (RecentEntry& entry : load_recent()) {
+    if (auto document = read_document(entry.path)) {
+      books.push_back({{"path", entry.path},
+                       {"openedAt", entry.opened_at},
+                       {"title", text_member(*document, "workingTitle")},
+                       {"author", text_member(*document, "author")}});
+      kept.push_back(std::move(entry));
+    } else if (!path_is_gone(entry.path)) {
+      kept.push_back(std::move(entry));
+    }
+  }
+  if (auto saved = save_recent(kept); !saved) return fail(saved.error());
+  return books.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace vesperline

@@ -1,0 +1,45 @@
+#include "lib/save_pdf.hpp"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "base/base64.hpp"
+#include "base/os_error.hpp"
+#include "lib/user_folders.hpp"
+
+namespace vesperline {
+
+namespace {
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool has_pdf_extension(std::string_view path) {
+  // Under full Unicode lower-casing, the only characters that become '.', 'p', 'd' or 'f' are
+  // '.' and the ASCII letters themselves (the mappings into ASCII are A-Z, U+0130 to "i" plus a
+  // combining dot, and U+212A to "k"), and no mapping ends in one of them. So the lower-cased
+  // text ends with ".pdf" exactly when the last four bytes do after ASCII folding.
+  constexpr std::string_view EXTENSION = ".pdf";
+  if (path.size() < EXTENSION.size()) return false;
+  std::string_view tail = path.substr(path.size() - EXTENSION.size());
+  for (std::size_t i = 0; i < EXTENSION.size(); ++i) {
+    if (ascii_lower(tail[i]) != EXTENSION[i]) return false;
+  }
+  return true;
+}
+
+Result<void> save_pdf(const std::string& path, std::string_view base64, AppContext& context) {
+  if (!has_pdf_extension(path)) return fail("Only PDFs can be saved here.");
+  auto bytes = base64_decode(base64);
+  if (!bytes) return fail(bytes.error());
+  auto written = write_whole_file(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  if (!written) return written;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return fail(os_error_text(errno));
+  if (!context.open_with_system) return fail("no system opener is configured");
+  return context.open_with_system(path);
+}
+
+}  // namespace vesperline

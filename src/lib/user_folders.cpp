@@ -1,0 +1,115 @@
+#include "lib/user_folders.hpp"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "base/os_error.hpp"
+
+namespace vesperline {
+
+namespace {
+
+std::string_view environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::string_view(value) : std::string_view();
+}
+
+// The home directory of the process's user in the user database, or empty.
+std::string user_database_home() {
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 4096);
+  passwd entry{};
+  passwd* found = nullptr;
+  while (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE) {
+    buffer.resize(buffer.size() * 2);
+  }
+  if (!found || !found->pw_dir) return {};
+  return found->pw_dir;
+}
+
+bool is_folder(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+Result<std::filesystem::path> home_folder() {
+  std::string_view home = environment("HOME");
+  if (!home.empty()) return std::filesystem::path(home);
+  std::string recorded = user_database_home();
+  if (!recorded.empty()) return std::filesystem::path(recorded);
+  return fail("unknown path");
+}
+
+Result<std::filesystem::path> app_data_folder(std::string_view identifier) {
+  std::filesystem::path data_home(environment("XDG_DATA_HOME"));
+  // Relative values are invalid by the XDG rules and are ignored.
+  if (data_home.empty() || data_home.is_relative()) {
+    auto home = home_folder();
+    if (!home) return fail(home.error());
+    data_home = *home / ".local" / "share";
+  }
+  return data_home / identifier;
+}
+
+Result<void> create_folder_all(const std::filesystem::path& folder) {
+  if (folder.empty()) return {};
+  if (::mkdir(folder.c_str(), 0777) == 0) return {};
+  int error = errno;
+  if (error != ENOENT) {
+    if (is_folder(folder)) return {};
+    return fail(os_error_text(error));
+  }
+  std::filesystem::path parent = folder.parent_path();
+  if (parent.empty() || parent == folder) return fail(os_error_text(error));
+  if (auto made = create_folder_all(parent); !made) return made;
+  if (::mkdir(folder.c_str(), 0777) == 0 || is_folder(folder)) return {};
+  return fail(os_error_text(errno));
+}
+
+Result<void> write_whole_file(const std::filesystem::path& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return fail(os_error_text(errno));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      ::close(fd);
+      return fail(os_error_text(error));
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0 && errno != EINTR) return fail(os_error_text(errno));
+  return {};
+}
+
+Result<std::string> read_whole_file(const std::filesystem::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(os_error_text(errno));
+  std::string content;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      ::close(fd);
+      return fail(os_error_text(error));
+    }
+    if (n == 0) break;
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return content;
+}
+
+}  // namespace vesperline

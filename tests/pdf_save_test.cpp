@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "lib/save_pdf.hpp"
+#include "support/gateway_fixture.hpp"
+#include "support/notebook_files.hpp"
+
+using namespace vesperline;
+namespace fs = std::filesystem;
+using test_support::file_bytes;
+
+namespace {
+
+class SavePdf : public test_support::GatewayTest {
+ protected:
+  Result<std::string> save(const std::string& path, const std::string& base64) {
+    nlohmann::json args = {{"path", path}, {"base64", base64}};
+    return call("save_pdf", args.dump());
+  }
+};
+
+TEST_F(SavePdf, WritesTheBytesUnderTheExactNameAndOpensIt) {
+  for (const char* name : {"Record.pdf", "RECORD.PDF", "Mixed.Pdf", "Ünïcode — Record of Work.pdf"}) {
+    const std::string path = dir.file(name);
+    auto reply = save(path, "JVBERi0xLjcK");
+    ASSERT_TRUE(reply) << name << ": " << reply.error();
+    EXPECT_EQ(*reply, "null");
+    EXPECT_EQ(file_bytes(path), "%PDF-1.7\n") << name;
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), path);
+  }
+  EXPECT_EQ(opened.size(), 4u);
+}
+
+TEST_F(SavePdf, RefusesOtherExtensionsAndCreatesNothing) {
+  for (const char* name : {"Record.pdf.txt", "Record", "Record.pd", "Recordpdf", "Record.pdf ", "Record.p\u0064f\u0307"}) {
+    auto reply = save(dir.file(name), "JVBERi0xLjcK");
+    ASSERT_FALSE(reply) << name;
+    EXPECT_EQ(reply.error(), "Only PDFs can be saved here.");
+    EXPECT_FALSE(fs::exists(dir.file(name))) << name;
+  }
+  EXPECT_TRUE(opened.empty());
+}
+
+TEST(PdfExtension, MatchesFullLowerCasing) {
+  EXPECT_TRUE(has_pdf_extension("\u0130.PDF"));
+  EXPECT_TRUE(has_pdf_extension(".pdf"));
+  EXPECT_FALSE(has_pdf_extension("a.\uFF30DF"));  // fullwidth P lower-cases to fullwidth p
+  EXPECT_FALSE(has_pdf_extension("pdf"));
+  EXPECT_FALSE(has_pdf_extension(""));
+}
+
+TEST_F(SavePdf, BadBase64LeavesAnExistingFileUntouched) {
+  const std::string path = dir.file("old.pdf");
+  test_support::write_file(path, "old content");
+  const std::pair<const char*, const char*> cases[] = {
+      {"JVBERi0xLjcK\n", "Invalid symbol 10, offset 12."},
+      {"QQ", "Invalid padding"},
+      {"Q", "Invalid input length: 1"},
+      {"QR==", "Invalid last symbol 82, offset 1."},
+  };
+  for (const auto& [base64, error] : cases) {
+    auto reply = save(path, base64);
+    ASSERT_FALSE(reply) << base64;
+    EXPECT_EQ(reply.error(), error);
+  }
+  EXPECT_EQ(file_bytes(path), "old content");
+  auto missing = save(dir.file("new.pdf"), "QQ");
+  EXPECT_FALSE(missing);
+  EXPECT_FALSE(fs::exists(dir.file("new.pdf")));
+  EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(SavePdf, EmptyPayloadWritesAnEmptyFileAndOpensIt) {
+  const std::string path = dir.file("empty.pdf");
+  test_support::write_file(path, "previous, longer content");
+  ASSERT_TRUE(save(path, ""));
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_EQ(fs::file_size(path), 0u);
+  EXPECT_EQ(opened, std::vector<std::string>{path});
+}
+
+TEST_F(SavePdf, MissingFolderFailsWithTheSystemTextAndOpensNothing) {
+  auto reply = save(dir.file("no/such/folder/r.pdf"), "JVBERi0xLjcK");
+  ASSERT_FALSE(reply);
+  EXPECT_EQ(reply.error(), "No such file or directory (os error 2)");
+  EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(SavePdf, OpenerFailureIsTheReplyAndTheFileStays) {
+  const std::string path = dir.file("r.pdf");
+  opener_failure = "Launcher \"xdg-open\" \"" + path + "\" failed with exit status: 3";
+  auto reply = save(path, "JVBERi0xLjcK");
+  ASSERT_FALSE(reply);
+  EXPECT_EQ(reply.error(), *opener_failure);
+  EXPECT_EQ(file_bytes(path), "%PDF-1.7\n");
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+import { afterEach, expect, test } from "vitest";
+import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
+import { bookCommands } from "./bookCommands";
+
+let host: HostDouble | undefined;
+afterEach(() => host?.remove());
+
+test("open parses the stored text and keeps only text pictures", async () => {
+  host = installHostDouble(() => ({ state: '{"workingTitle":"T"}', images: { a: "data:x", b: 5 } }));
+  await expect(bookCommands.open("/b.vesperline")).resolves.toEqual({ state: { workingTitle: "T" }, images: { a: "data:x" } });
+  expect(host.calls[0]!.args).toEqual({ path: "/b.vesperline", at: expect.stringMatching(/Z$/) });
+});
+
+test.each([null, {}, { state: 5 }])("open refuses a reply without a state text (%j)", async (reply) => {
+  host = installHostDouble(() => reply);
+  await expect(bookCommands.open("/b.vesperline")).rejects.toThrow("the notebook file holds no book");
+});
+
+test("save sends the request in its member order, pasted 0 when not given", async () => {
+  host = installHostDouble(() => null);
+  await bookCommands.save("/b.vesperline", { at: "t", changes: ["author"], remove_images: [], add_images: {}, state: "{}" });
+  const request = host.calls[0]!.args.request as Record<string, unknown>;
+  expect(Object.keys(request)).toEqual(["state", "add_images", "remove_images", "changes", "pasted", "at"]);
+  expect(request.pasted).toBe(0);
+});

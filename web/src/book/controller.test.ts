@@ -1,0 +1,381 @@
+import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
+import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
+import { newCastMember, newMoodPicture } from "./cards";
+import { AUTOSAVE_DELAY_MS, BookController, type Notice } from "./controller";
+import { defaultBook, type BookDocument } from "./document";
+import { pasteCounter } from "./pasteCounter";
+import type { SaveRequest } from "./bookCommands";
+
+const PATH = "/home/w/Salt Road.vesperline";
+
+interface Deferred {
+  resolve(value?: unknown): void;
+  reject(error: Error): void;
+}
+
+/**
+ * A host double for the book commands: book_open answers with `stored`, book_create with the
+ * given path (or `createdPath`), book_save with `saveAnswer` (null by default).
+ */
+function bookHost(options: { stored?: unknown; images?: Record<string, string>; createdPath?: string } = {}) {
+  let saveAnswer: () => unknown = () => null;
+  const pending: Deferred[] = [];
+  const host: HostDouble = installHostDouble((command, args) => {
+    switch (command) {
+      case "book_open":
+        return { state: JSON.stringify(options.stored ?? {}), images: options.images ?? {} };
+      case "book_create":
+        return options.createdPath ?? args.path;
+      case "book_save":
+        return saveAnswer();
+      case "plugin:event|listen":
+      case "plugin:window|destroy":
+        return null;
+      default:
+        throw new Error(`Command ${command} not found`);
+    }
+  });
+  return {
+    host,
+    saves: () => host.calls.filter((c) => c.command === "book_save").map((c) => c.args.request as SaveRequest),
+    failSaves(text: string) {
+      saveAnswer = () => {
+        throw new Error(text);
+      };
+    },
+    succeedSaves() {
+      saveAnswer = () => null;
+    },
+    /** Holds every following save until the test releases it. */
+    holdSaves() {
+      saveAnswer = () =>
+        new Promise((resolve, reject) => {
+          pending.push({ resolve, reject });
+        });
+    },
+    release() {
+      pending.shift()?.resolve(null);
+    },
+  };
+}
+
+function makeController(initial: BookDocument = defaultBook()) {
+  let doc = initial;
+  const notices: (Notice | null)[] = [];
+  const controller = new BookController(initial, {
+    onPath: () => undefined,
+    onNotice: (n) => notices.push(n),
+    onDocument: (d) => {
+      doc = d;
+    },
+  });
+  return {
+    controller,
+    notices,
+    doc: () => doc,
+    /** Hands the controller an edited copy of its newest document, as App does. */
+    edit(change: (d: BookDocument) => BookDocument) {
+      doc = change(doc);
+      controller.change(doc);
+    },
+  };
+}
+
+let fake: ReturnType<typeof bookHost>;
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  pasteCounter.reset();
+});
+
+afterEach(() => {
+  fake?.host.remove();
+  vi.useRealTimers();
+});
+
+async function openBook(stored: unknown = { workingTitle: "Salt Road" }, images: Record<string, string> = {}) {
+  fake = bookHost({ stored, images });
+  const c = makeController();
+  const doc = await c.controller.open(PATH);
+  expect(doc).not.toBeNull();
+  c.controller.change(c.doc());
+  return c;
+}
+
+describe("autosave", () => {
+  test("edits 500 ms apart send nothing until 800 ms after the last one, then one save", async () => {
+    const c = await openBook();
+    await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS);
+    expect(fake.saves()).toHaveLength(0);
+
+    for (let t = 0; t < 10_000; t += 500) {
+      c.edit((d) => ({ ...d, author: `A${t}` }));
+      await vi.advanceTimersByTimeAsync(500);
+    }
+    expect(fake.saves()).toHaveLength(0);
+    await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS - 500 - 1);
+    expect(fake.saves()).toHaveLength(0);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(fake.saves()).toHaveLength(1);
+    const request = fake.saves()[0]!;
+    expect(Object.keys(request)).toEqual(["state", "add_images", "remove_images", "changes", "pasted", "at"]);
+    expect(request.changes).toEqual(["author"]);
+    expect(JSON.parse(request.state).author).toBe("A9500");
+    expect(request.state).not.toContain('"images"');
+    expect(request.at).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
+
+    await vi.advanceTimersByTimeAsync(5_000);
+    expect(fake.saves()).toHaveLength(1);
+  });
+
+  test("without an open notebook a change starts no timer and flush sends nothing", async () => {
+    fake = bookHost();
+    const c = makeController();
+    c.edit((d) => ({ ...d, author: "Ada" }));
+    await vi.advanceTimersByTimeAsync(5_000);
+    expect(await c.controller.flush()).toBe(true);
+    expect(fake.host.calls).toEqual([]);
+  });
+
+  test("right after opening, the first autosave only removes the pictures nothing references", async () => {
+    const member = { ...newCastMember(), image: "kept" };
+    const c = await openBook({ cast: [member] }, { kept: "data:image/webp;base64,AA==", stray: "data:image/webp;base64,BB==" });
+    await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS);
+    expect(fake.saves()).toEqual([
+      expect.objectContaining({ add_images: {}, remove_images: ["stray"], changes: [], pasted: 0 }),
+    ]);
+    await c.controller.flush();
+    expect(fake.saves()).toHaveLength(1);
+  });
+
+  test("right after creating, the first autosave sends nothing", async () => {
+    fake = bookHost();
+    const c = makeController();
+    expect(await c.controller.create(PATH, defaultBook(3))).toBe(true);
+    c.controller.change(c.doc());
+    await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS * 2);
+    expect(fake.saves()).toEqual([]);
+  });
+
+  test("a replaced photo adds the new picture and removes the old; one added and dropped before saving is never sent", async () => {
+    const member = { ...newCastMember(), image: "old" };
+    const c = await openBook({ cast: [member] }, { old: "data:image/webp;base64,AA==" });
+    c.edit((d) => ({ ...d, images: { ...d.images, brief: "data:b", fresh: "data:f" }, cast: [{ ...d.cast[0]!, image: "brief" }] }));
+    c.edit((d) => ({ ...d, cast: [{ ...d.cast[0]!, image: "fresh" }] }));
+    await c.controller.flush();
+    expect(fake.saves()).toEqual([
+      expect.objectContaining({ add_images: { fresh: "data:f" }, remove_images: ["old"], changes: ["cast"] }),
+    ]);
+    c.edit((d) => ({ ...d, mood: [newMoodPicture("fresh")] }));
+    await c.controller.flush();
+    expect(fake.saves()[1]).toEqual(expect.objectContaining({ add_images: {}, remove_images: [], changes: ["mood"] }));
+  });
+
+  test("changes list the top-level parts that differ, in the document's order, and new keys", async () => {
+    const c = await openBook({ workingTitle: "T", later: 1 });
+    c.edit((d) => ({ ...d, later: 2, vowlet: "Simplify.", story: { ...d.story, sentence: "x" } }));
+    await c.controller.flush();
+    expect(fake.saves()[0]!.changes).toEqual(["vowlet", "story", "later"]);
+  });
+});
+
+describe("the save chain", () => {
+  test("saves one at a time, each composed from the newest document when it starts", async () => {
+    const c = await openBook();
+    fake.holdSaves();
+    c.edit((d) => ({ ...d, author: "first" }));
+    const first = c.controller.flush();
+    c.edit((d) => ({ ...d, author: "second", vowlet: "Simplify." }));
+    const second = c.controller.flush();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(fake.saves()).toHaveLength(1);
+    expect(JSON.parse(fake.saves()[0]!.state).author).toBe("second");
+
+    c.edit((d) => ({ ...d, author: "third" }));
+    fake.release();
+    expect(await first).toBe(true);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(fake.saves()).toHaveLength(2);
+    expect(fake.saves()[1]!.changes).toEqual(["author"]);
+    expect(JSON.parse(fake.saves()[1]!.state).author).toBe("third");
+    fake.release();
+    expect(await second).toBe(true);
+  });
+
+  test("two failures then a success: the third request carries every change and every pasted character", async () => {
+    const c = await openBook();
+    fake.failSaves("database is locked");
+    c.edit((d) => ({ ...d, author: "Ada" }));
+    addPasted(3);
+    expect(await c.controller.flush()).toBe(false);
+    expect(c.notices.at(-1)).toEqual({ text: "Couldn't save: database is locked", kind: "error" });
+
+    c.edit((d) => ({ ...d, vowlet: "Simplify." }));
+    addPasted(4);
+    expect(await c.controller.flush()).toBe(false);
+
+    fake.succeedSaves();
+    c.edit((d) => ({ ...d, storyStep: 1 }));
+    expect(await c.controller.flush()).toBe(true);
+    const [failed1, failed2, third] = fake.saves();
+    expect(failed1!.pasted).toBe(3);
+    expect(failed2!.pasted).toBe(7);
+    expect(third!.changes).toEqual(["author", "vowlet", "storyStep"]);
+    expect(third!.pasted).toBe(7);
+    expect(pasteCounter.pending()).toBe(0);
+  });
+
+  test("characters pasted while a save is on its way are reported with the following save", async () => {
+    const c = await openBook();
+    fake.holdSaves();
+    addPasted(5);
+    c.edit((d) => ({ ...d, author: "Ada" }));
+    const first = c.controller.flush();
+    await vi.advanceTimersByTimeAsync(0);
+    addPasted(2);
+    fake.release();
+    await first;
+    expect(pasteCounter.pending()).toBe(2);
+
+    fake.succeedSaves();
+    await c.controller.flush();
+    expect(fake.saves()).toHaveLength(1);
+    c.edit((d) => ({ ...d, author: "Ada L." }));
+    await c.controller.flush();
+    expect(fake.saves().map((r) => r.pasted)).toEqual([5, 2]);
+  });
+});
+
+function addPasted(n: number) {
+  const field = document.createElement("textarea");
+  document.body.append(field);
+  pasteCounter.listen();
+  const event = new Event("paste", { bubbles: true, cancelable: true }) as ClipboardEvent;
+  Object.defineProperty(event, "clipboardData", { value: { getData: () => "x".repeat(n) } });
+  field.dispatchEvent(event);
+  field.remove();
+}
+
+describe("the Save command", () => {
+  test.each([
+    ["nothing changed", false, "Saved"],
+    ["an error notice is showing", true, "Couldn't save: disk full"],
+  ])("with %s", async (_, failFirst, shown) => {
+    const c = await openBook();
+    if (failFirst) {
+      fake.failSaves("disk full");
+      c.edit((d) => ({ ...d, author: "Ada" }));
+    }
+    await c.controller.saveNow();
+    expect(c.controller.currentNotice?.text).toBe(shown);
+  });
+
+  test("shows Saved for 1,600 ms; an error stays", async () => {
+    const c = await openBook();
+    await c.controller.saveNow();
+    await vi.advanceTimersByTimeAsync(1_599);
+    expect(c.controller.currentNotice).toEqual({ text: "Saved", kind: "info" });
+    await vi.advanceTimersByTimeAsync(1);
+    expect(c.controller.currentNotice).toBeNull();
+    c.controller.say("Couldn't save: x", "error");
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(c.controller.currentNotice?.kind).toBe("error");
+  });
+
+  test("does nothing without an open notebook", async () => {
+    fake = bookHost();
+    const c = makeController();
+    await c.controller.saveNow();
+    expect(c.notices).toEqual([]);
+    expect(fake.host.calls).toEqual([]);
+  });
+});
+
+describe("create, open and close", () => {
+  test.each([
+    [PATH, true],
+    ["/home/w/Salt Road", false],
+    ["/home/w/notes.vesperline.bak", false],
+  ])("create asks to replace %s only when it names a notebook file: %j", async (path, replace) => {
+    fake = bookHost();
+    const c = makeController();
+    await c.controller.create(path, defaultBook());
+    const call = fake.host.calls.find((x) => x.command === "book_create")!;
+    expect(call.args).toEqual({ path, state: expect.any(String), at: expect.any(String), replace });
+    expect(JSON.parse(call.args.state as string)).not.toHaveProperty("images");
+  });
+
+  test("create adopts the final path the host returns", async () => {
+    fake = bookHost({ createdPath: `${PATH}` });
+    const c = makeController();
+    const doc = defaultBook(2);
+    expect(await c.controller.create("/home/w/Salt Road", doc)).toBe(true);
+    expect(c.controller.openPath).toBe(PATH);
+    expect(c.doc()).toBe(doc);
+  });
+
+  test("a failed create shows its notice and changes nothing", async () => {
+    const c = await openBook();
+    fake.host.answer((command) => {
+      if (command === "book_create") throw new Error("permission denied (os error 13)");
+      return null;
+    });
+    expect(await c.controller.create("/x.vesperline", defaultBook())).toBe(false);
+    expect(c.controller.currentNotice).toEqual({ text: "Couldn't make the book's file: permission denied (os error 13)", kind: "error" });
+    expect(c.controller.openPath).toBe(PATH);
+  });
+
+  test.each([
+    ["the host fails", () => Promise.reject(new Error("this isn't a VESPERLINE book")), "Couldn't open that book: this isn't a VESPERLINE book"],
+    ["the state is not JSON", () => ({ state: "{nope", images: {} }), "Couldn't open that book: "],
+  ])("when %s, opening shows the notice and the open notebook stays and keeps saving", async (_, answer, lead) => {
+    const c = await openBook();
+    const before = c.doc();
+    fake.host.answer((command) => (command === "book_open" ? answer() : null));
+    expect(await c.controller.open("/other.vesperline")).toBeNull();
+    expect(c.controller.currentNotice?.text.startsWith(lead)).toBe(true);
+    expect(c.controller.openPath).toBe(PATH);
+    expect(c.doc()).toBe(before);
+    c.edit((d) => ({ ...d, author: "Ada" }));
+    await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS);
+    expect(fake.host.calls.filter((x) => x.command === "book_save").map((x) => x.args.path)).toEqual([PATH]);
+  });
+
+  test.each([
+    ["create", (c: BookController) => c.create("/new.vesperline", defaultBook(9)), false],
+    ["open", (c: BookController) => c.open("/other.vesperline"), null],
+    ["close", (c: BookController) => c.close(), false],
+  ])("a failed save before %s keeps the open notebook and its edits", async (_, act, result) => {
+    const c = await openBook();
+    fake.failSaves("disk full");
+    c.edit((d) => ({ ...d, author: "unsaved" }));
+    const callsBefore = fake.host.calls.length;
+    expect(await act(c.controller)).toBe(result);
+    expect(fake.host.calls.slice(callsBefore).map((x) => x.command)).toEqual(["book_save"]);
+    expect(c.controller.openPath).toBe(PATH);
+    expect(c.controller.currentNotice?.text).toBe("Couldn't save: disk full");
+
+    fake.succeedSaves();
+    await c.controller.flush();
+    expect(JSON.parse(fake.saves().at(-1)!.state).author).toBe("unsaved");
+  });
+
+  test("close saves, then forgets the notebook", async () => {
+    const c = await openBook();
+    c.edit((d) => ({ ...d, author: "Ada" }));
+    expect(await c.controller.close()).toBe(true);
+    expect(fake.saves()).toHaveLength(1);
+    expect(c.controller.openPath).toBeNull();
+    c.edit((d) => ({ ...d, author: "after" }));
+    await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS * 2);
+    expect(fake.saves()).toHaveLength(1);
+  });
+
+  test("outside the native shell, create adopts the document without a path", async () => {
+    const c = makeController();
+    const doc = defaultBook(4);
+    expect(await c.controller.create("", doc)).toBe(true);
+    expect(c.doc()).toBe(doc);
+    expect(c.controller.openPath).toBeNull();
+  });
+});

@@ -1,0 +1,97 @@
+// The book controller as a React hook: App creates exactly one, hands it every new document, and
+// calls its members from the start screen, the menu and the Record of Work.
+import { useEffect, useMemo, useRef, useState } from "react";
+import { inNativeShell, listen } from "../ipc/bridge";
+import { mainWindow } from "../ipc/window";
+import { BookController, type Notice, type NoticeKind } from "./controller";
+import type { BookDocument } from "./document";
+
+export interface BookControllerApi {
+  /** The open notebook's path; null while none is open. */
+  path: string | null;
+  /** The notice line to show; null when none. */
+  notice: Notice | null;
+  dismissNotice(): void;
+  say(text: string, kind?: NoticeKind): void;
+  /** Makes a new notebook file from the document and adopts it; false when it was not made. */
+  create(path: string, doc: BookDocument): Promise<boolean>;
+  /** Opens a notebook file and adopts its document; null when it could not be opened. */
+  openPath(path: string): Promise<BookDocument | null>;
+  /** Saves now, after any save under way; true when everything reached the file. */
+  flush(): Promise<boolean>;
+  /** The Save command: flush, then the "Saved" notice unless an error is showing. */
+  saveNow(): Promise<void>;
+  /** Saves and forgets the notebook; false (notebook still open) when the save failed. */
+  close(): Promise<boolean>;
+}
+
+/**
+ * The book controller for App's document. `setDocument` receives the document of each notebook
+ * created or opened. Inside the native shell the hook also answers the window's close request:
+ * it saves, then closes the window; when that save fails the window stays open with the error
+ * showing, and the next close request closes it whatever happens.
+ */
+export function useBookController(
+  document: BookDocument,
+  setDocument: (doc: BookDocument) => void,
+): BookControllerApi {
+  const [path, setPath] = useState<string | null>(null);
+  const [notice, setNotice] = useState<Notice | null>(null);
+  const setDocumentRef = useRef(setDocument);
+  setDocumentRef.current = setDocument;
+
+  const controllerRef = useRef<BookController | null>(null);
+  if (controllerRef.current === null) {
+    controllerRef.current = new BookController(document, {
+      onPath: setPath,
+      onNotice: setNotice,
+      onDocument: (doc) => setDocumentRef.current(doc),
+    });
+  }
+  const controller = controllerRef.current;
+
+  useEffect(() => {
+    controller.change(document);
+  }, [controller, document]);
+
+  useEffect(() => () => controller.dispose(), [controller]);
+
+  useEffect(() => {
+    if (!inNativeShell()) return;
+    let closeRefused = false;
+    let unlisten: (() => void) | null = null;
+    let gone = false;
+    listen("close-requested", async () => {
+      const saved = await controller.flush();
+      if (saved || closeRefused) {
+        await mainWindow.destroy().catch(() => undefined);
+      } else {
+        closeRefused = true;
+      }
+    })
+      .then((off) => {
+        if (gone) off();
+        else unlisten = off;
+      })
+      .catch(() => undefined);
+    return () => {
+      gone = true;
+      unlisten?.();
+    };
+  }, [controller]);
+
+  const members = useMemo(
+    () => ({
+      dismissNotice: () => controller.dismissNotice(),
+      say: (text: string, kind?: NoticeKind) => controller.say(text, kind),
+      create: (p: string, doc: BookDocument) => controller.create(p, doc),
+      openPath: (p: string) => controller.open(p),
+      flush: () => controller.flush(),
+      saveNow: () => controller.saveNow(),
+      close: () => controller.close(),
+    }),
+    [controller],
+  );
+
+  return useMemo(() => ({ ...members, path, notice }), [members, path, notice]);
+}
