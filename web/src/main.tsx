@@ -1,14 +1,16 @@
+// The interface's entry: the style sheet, then the App rendered into #root, once.
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "./style_sheet";
-import { interfaceText } from "./text";
+import "./style_sheet/shared_pieces.css";
+import "./style_sheet/start.css";
+import "./style_sheet/fresh.css";
+import { App } from "./shell/App";
 
-function Placeholder() {
-  return <main className="screen">{interfaceText.ui.appName}</main>;
-}
-
-createRoot(document.getElementById("root")!).render(
+const root = document.getElementById("root");
+if (!root) throw new Error("index.html has no #root element");
+createRoot(root).render(
   <StrictMode>
-    <Placeholder />
+    <App />
   </StrictMode>,
 );

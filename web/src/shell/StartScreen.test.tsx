@@ -1,7 +1,8 @@
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, test, vi } from "vitest";
-import { recentMeta, StartScreen, type RecentBook } from "./StartScreen";
+import type { RecentBook } from "../book";
+import { recentMeta, StartScreen } from "./StartScreen";
 
 function setup(recent: RecentBook[] = [], wipNumber = 7) {
   const handlers = { onCreate: vi.fn(), onPickStyle: vi.fn(), onOpenRecent: vi.fn(), onOpenFile: vi.fn() };

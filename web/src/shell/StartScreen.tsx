@@ -2,19 +2,12 @@
 // notebooks and the open-file button on the right.
 
 import { useState, type FormEvent } from "react";
-import { pad2 } from "../book";
+import { pad2, type RecentBook } from "../book";
 import { fillTemplate, interfaceText } from "../text";
 import { ClosedNotebook } from "./ClosedNotebook";
 import { FolderIcon, NextIcon } from "./icons";
 import { openedAgo } from "./openedAgo";
 import { TopBar } from "./TopBar";
-
-export interface RecentBook {
-  path: string;
-  openedAt: string;
-  title: string;
-  author: string;
-}
 
 interface StartScreenProps {
   wipNumber: number;

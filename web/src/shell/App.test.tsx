@@ -1,0 +1,246 @@
+import { act, render, screen, waitFor } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { afterEach, beforeEach, describe, expect, test } from "vitest";
+import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
+import { App } from "./App";
+
+const BOOKS = "/home/w/Books";
+const OPENED = `${BOOKS}/Night Train.vesperline`;
+const RECENT = [{ path: OPENED, openedAt: new Date().toISOString(), title: "Night Train", author: "Ann" }];
+const STORED = { wipNumber: 4, workingTitle: "Night Train", author: "Ann", binderStyle: "forest", vowletScreenSeen: true };
+
+type Answers = Record<string, (args: Record<string, unknown>) => unknown>;
+
+let host: HostDouble;
+let answers: Answers;
+
+function answer(overrides: Answers = {}) {
+  answers = {
+    recent_books: () => RECENT,
+    next_wip_number: () => 7,
+    default_books_dir: () => BOOKS,
+    "plugin:dialog|save": () => `${BOOKS}/Made.vesperline`,
+    "plugin:dialog|open": () => OPENED,
+    book_create: (args) => args.path,
+    book_open: () => ({ state: JSON.stringify(STORED), images: {} }),
+    ...overrides,
+  };
+}
+
+beforeEach(() => {
+  localStorage.clear();
+  document.documentElement.removeAttribute("data-notebook");
+  answer();
+  host = installHostDouble((command, args) => answers[command]?.(args) ?? null);
+});
+
+afterEach(() => {
+  host.remove();
+});
+
+const menuStyles = () =>
+  host.calls.filter((c) => c.command === "set_notebook_menu").map((c) => c.args.style);
+const callsOf = (command: string) => host.calls.filter((c) => c.command === command).map((c) => c.args);
+
+async function startApp() {
+  const user = userEvent.setup();
+  render(<App />);
+  await screen.findByText("Night Train");
+  return user;
+}
+
+async function menu(id: string) {
+  await act(async () => host.emit("menu", id));
+}
+
+describe("start-up", () => {
+  test("lists the recent notebooks, proposes the next WIP number and clears the menu's style", async () => {
+    await startApp();
+    expect(screen.getByPlaceholderText("WIP No. 07")).toBeInTheDocument();
+    expect(callsOf("plugin:event|listen")).toContainEqual({ event: "menu" });
+    expect(host.commands()).toEqual(expect.arrayContaining(["recent_books", "next_wip_number"]));
+    expect(menuStyles()).toEqual([null]);
+  });
+
+  test("falls back to no notebooks and WIP number 1 when the host fails", async () => {
+    answer({
+      recent_books: () => Promise.reject(new Error("unknown path")),
+      next_wip_number: () => Promise.reject(new Error("unknown path")),
+    });
+    render(<App />);
+    expect(await screen.findByText("Your Notebooks will show up here once you've made one.")).toBeInTheDocument();
+    expect(screen.getByPlaceholderText("WIP No. 01")).toBeInTheDocument();
+  });
+});
+
+describe("a new notebook", () => {
+  test("goes through the save dialog in the default folder and shows its cover", async () => {
+    const user = await startApp();
+    await user.type(screen.getByPlaceholderText("WIP No. 07"), "Act I: Dawn?");
+    await user.type(screen.getByPlaceholderText("Your name"), "{Control>}a{/Control}Bea");
+    await user.click(screen.getByRole("radio", { name: "Oxblood" }));
+    expect(document.documentElement).toHaveAttribute("data-notebook", "oxblood");
+    await user.click(screen.getByRole("button", { name: "Create Notebook…" }));
+
+    expect(await screen.findByRole("heading", { level: 1, name: /Act I: Dawn\?/ })).toBeInTheDocument();
+    expect(callsOf("plugin:dialog|save")).toEqual([
+      { options: { defaultPath: `${BOOKS}/Act I- Dawn-.vesperline`, filters: [{ name: "VESPERLINE book", extensions: ["vesperline", "vowlet"] }] } },
+    ]);
+    const created = callsOf("book_create")[0]!;
+    expect(created.path).toBe(`${BOOKS}/Made.vesperline`);
+    expect(JSON.parse(created.state as string)).toMatchObject({
+      wipNumber: 7,
+      workingTitle: "Act I: Dawn?",
+      author: "Bea",
+      binderStyle: "oxblood",
+    });
+    expect(localStorage.getItem("vesperline.author")).toBe("Bea");
+    expect(localStorage.getItem("vesperline.lastDir")).toBe(BOOKS);
+    await waitFor(() => expect(menuStyles().at(-1)).toBe("oxblood"));
+  });
+
+  test("proposes the remembered folder, and a cancelled dialog changes nothing but the author", async () => {
+    localStorage.setItem("vesperline.lastDir", "/srv/drafts");
+    answer({ "plugin:dialog|save": () => null });
+    const user = await startApp();
+    await user.type(screen.getByPlaceholderText("Your name"), "{Control>}a{/Control}Cy");
+    await user.click(screen.getByRole("button", { name: "Create Notebook…" }));
+    await waitFor(() => expect(callsOf("plugin:dialog|save")).toHaveLength(1));
+    expect(callsOf("plugin:dialog|save")[0]).toMatchObject({ options: { defaultPath: "/srv/drafts/WIP No. 07.vesperline" } });
+    expect(host.commands()).not.toContain("default_books_dir");
+    expect(host.commands()).not.toContain("book_create");
+    expect(localStorage.getItem("vesperline.author")).toBe("Cy");
+    expect(screen.getByRole("button", { name: "Create Notebook…" })).toBeInTheDocument();
+  });
+
+  test("a file that cannot be made leaves the form as typed, the folder remembered and the error showing", async () => {
+    answer({ book_create: () => Promise.reject(new Error("Permission denied (os error 13)")) });
+    const user = await startApp();
+    await user.type(screen.getByPlaceholderText("WIP No. 07"), "Kept");
+    await user.click(screen.getByRole("button", { name: "Create Notebook…" }));
+    expect(await screen.findByRole("alert")).toHaveTextContent("Couldn't make the book's file: Permission denied (os error 13)");
+    expect(screen.getByDisplayValue("Kept")).toBeInTheDocument();
+    expect(localStorage.getItem("vesperline.lastDir")).toBe(BOOKS);
+  });
+});
+
+describe("opening", () => {
+  test("a recent notebook opens on its cover in its style", async () => {
+    const user = await startApp();
+    await user.click(screen.getByRole("button", { name: /Night Train/ }));
+    expect(await screen.findByRole("heading", { level: 1, name: /Night Train/ })).toBeInTheDocument();
+    expect(callsOf("book_open")[0]).toMatchObject({ path: OPENED });
+    expect(document.documentElement).toHaveAttribute("data-notebook", "forest");
+    await waitFor(() => expect(menuStyles().at(-1)).toBe("forest"));
+  });
+
+  test("menu Open shows the open dialog in the remembered folder", async () => {
+    localStorage.setItem("vesperline.lastDir", BOOKS);
+    await startApp();
+    await menu("open-notebook");
+    expect(await screen.findByRole("heading", { level: 1, name: /Night Train/ })).toBeInTheDocument();
+    expect(callsOf("plugin:dialog|open")).toEqual([
+      { options: { multiple: false, filters: [{ name: "VESPERLINE book", extensions: ["vesperline", "vowlet"] }], defaultPath: BOOKS } },
+    ]);
+  });
+
+  test("a broken file shows the error, reloads the start data and keeps the screen", async () => {
+    const user = await startApp();
+    await user.click(screen.getByRole("button", { name: /Night Train/ }));
+    await screen.findByRole("heading", { level: 1, name: /Night Train/ });
+    answer({ book_open: () => Promise.reject(new Error("this isn't a VESPERLINE book")) });
+    const recentCalls = callsOf("recent_books").length;
+    await menu("open-notebook");
+    expect(await screen.findByRole("alert")).toHaveTextContent("Couldn't open that book: this isn't a VESPERLINE book");
+    expect(screen.getByRole("heading", { level: 1, name: /Night Train/ })).toBeInTheDocument();
+    await waitFor(() => expect(callsOf("recent_books").length).toBe(recentCalls + 1));
+  });
+});
+
+describe("menu commands", () => {
+  test("a style item does nothing on the start screen and restyles an open notebook", async () => {
+    await startApp();
+    await menu("look-claret");
+    expect(document.documentElement).not.toHaveAttribute("data-notebook");
+    expect(menuStyles()).toEqual([null]);
+
+    await menu("open-notebook");
+    await screen.findByRole("heading", { level: 1, name: /Night Train/ });
+    await menu("look-claret");
+    expect(document.documentElement).toHaveAttribute("data-notebook", "claret");
+    await waitFor(() => expect(menuStyles().at(-1)).toBe("claret"));
+  });
+
+  test("without an open notebook Save and Show in Files do nothing; Show Your Work explains", async () => {
+    await startApp();
+    await menu("save");
+    await menu("show-in-finder");
+    expect(host.commands()).not.toContain("book_save");
+    expect(host.commands()).not.toContain("plugin:opener|reveal_item_in_dir");
+    await menu("show-your-work");
+    expect(screen.getByRole("status")).toHaveTextContent("Open a notebook first, then choose Show Your Work again.");
+  });
+
+  test("with an open notebook Save says Saved and Show in Files reveals the file", async () => {
+    await startApp();
+    await menu("open-notebook");
+    await screen.findByRole("heading", { level: 1, name: /Night Train/ });
+    await menu("save");
+    expect(await screen.findByRole("status")).toHaveTextContent("Saved");
+    await menu("show-in-finder");
+    expect(callsOf("plugin:opener|reveal_item_in_dir")).toEqual([{ path: OPENED, paths: [OPENED] }]);
+  });
+
+  test("New Notebook closes the notebook and brings back a fresh form in the Black style", async () => {
+    localStorage.setItem("vesperline.author", "Ann");
+    const user = await startApp();
+    await user.type(screen.getByPlaceholderText("WIP No. 07"), "Half typed");
+    await menu("open-notebook");
+    await screen.findByRole("heading", { level: 1, name: /Night Train/ });
+    await menu("new-notebook");
+    expect(await screen.findByPlaceholderText("WIP No. 07")).toHaveValue("");
+    expect(screen.getByDisplayValue("Ann")).toBeInTheDocument();
+    expect(screen.getByRole("radio", { name: "Black" })).toHaveAttribute("aria-checked", "true");
+    expect(document.documentElement).not.toHaveAttribute("data-notebook");
+    await waitFor(() => expect(menuStyles().at(-1)).toBeNull());
+  });
+
+  test("Send Feedback opens the dialog", async () => {
+    await startApp();
+    await menu("send-feedback");
+    expect(screen.getByRole("dialog", { name: "SEND FEEDBACK" })).toBeInTheDocument();
+  });
+});
+
+describe("places", () => {
+  test("stay hidden on the cover until the vowlet is passed, then lead to the last page and the board", async () => {
+    answer({ book_open: () => ({ state: JSON.stringify({ ...STORED, vowletScreenSeen: false }), images: {} }) });
+    const user = await startApp();
+    await menu("open-notebook");
+    await screen.findByRole("heading", { level: 1, name: /Night Train/ });
+    expect(screen.queryByRole("navigation")).toBeNull();
+
+    await user.click(screen.getByRole("button", { name: "Open the Notebook" }));
+    expect(screen.getByText("New Notebook")).toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: "Skip for now" }));
+    expect(screen.getByRole("heading", { name: "Story" })).toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: "Meet the cast" }));
+
+    await user.click(screen.getByRole("button", { name: "Board" }));
+    expect(screen.getByRole("button", { name: "Board" })).toHaveAttribute("aria-current", "page");
+    await user.click(screen.getByRole("button", { name: "Notebook" }));
+    expect(screen.getByRole("heading", { name: "Notes" })).toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: "Focus" }));
+    await user.click(screen.getByRole("button", { name: "Back to the full Notebook" }));
+    expect(screen.getByRole("heading", { name: "Notes" })).toBeInTheDocument();
+
+    answer();
+    await menu("your-notebooks");
+    await screen.findByPlaceholderText("WIP No. 07");
+    await menu("open-notebook");
+    await screen.findByRole("heading", { level: 1, name: /Night Train/ });
+    expect(screen.getByRole("navigation", { name: "Places in this book" })).toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: "Notebook" }));
+    expect(screen.getByRole("heading", { name: "Notes" })).toBeInTheDocument();
+  });
+});
