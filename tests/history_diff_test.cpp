@@ -90,3 +90,14 @@ TEST(DiffCounts, HugeDifferentTextsStopNearTheDeadlineWithCounts) {
   EXPECT_GE(elapsed, kDiffDeadline);
   EXPECT_LT(elapsed, std::chrono::seconds(3));
 }
+
+TEST(DiffCounts, RepetitiveTextsStayWithinTheDeadline) {
+  // The shorter text nearly occurs in the longer one at every position.
+  std::u32string longer = U"c" + std::u32string(200000, U'a') + U"d";
+  std::u32string shorter = std::u32string(100000, U'a') + U"b";
+  auto start = Clock::now();
+  DiffCounts counts = diff(longer, shorter);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+  EXPECT_EQ(counts.removed - counts.added, 100001);
+  EXPECT_GE(counts.added, 1);
+}

@@ -101,6 +101,39 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Open=1", "cast/c/id=\"c\"", "notes/n/body=\"x\"", "notes/n/id=\"n\""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// flatten_text reads with a fast reader and falls back to the general one; both must name and type
+// every leaf alike.
+TEST(Flatten, FastReadingAgreesWithTheGeneralReader) {
+  std::string padding(100000, 'x');
+  std::vector<std::string> texts = {
+      R"([1, 1.0, -3, -0, 0.0, -0.0, 9223372036854775807, 9223372036854775808, 18446744073709551615, 1e2, 1.5E-7])",
+      R"([18446744073709551616, 1])",
+      R"({"z":1,"b":{"y":2,"a":3},"\u00e9":4,"Z":5,"":{"":6}})",
+      R"({"a":{"x":1},"a":{"y":2},"b":[1],"b":"last"})",
+      R"({"w":[{"id":1,"id":"x","t":1},{"id":"y","id":"z"}]})",
+      R"({"w":[{"id":"x"},{"id":"x","open":1},[]],"v":[{"id":"p/q","n":{}}]})",
+      R"({"s":"tab\tquote\"nul\u0000 \ud83d\ude00","open":{"deep":[[[[1]]]]}})",
+      R"({"p":")" + padding + R"(","d":)" + nested(127) + "}",
+      R"({"p":")" + padding + R"(","d":)" + nested(128) + "}",
+      R"({"p":")" + padding + R"("} x)",
+      "\xEF\xBB\xBF{\"a\":1}",
+      "{\"a\":\"\x01\"}",
+      R"(["\udc00"])",
+  };
+  for (const auto& text : texts) {
+    FlatState reference;
+    flatten_state(parse_state(text), "", reference);
+    Lines expected;
+    for (const auto& [path, value] : reference) expected.push_back(path.substr(0, 40) + "=" + scalar_text(value).substr(0, 40));
+    Lines fast;
+    for (const auto& [path, value] : flatten_text(text)) fast.push_back(path.substr(0, 40) + "=" + scalar_text(value).substr(0, 40));
+    EXPECT_EQ(fast, expected) << text.substr(0, 80);
+  }
+  EXPECT_EQ(leaves(texts[0]), (Lines{"0=1", "1=1.0", "10=1.5e-07", "2=-3", "3=0", "4=0.0", "5=-0.0", "6=9223372036854775807",
+                                     "7=9223372036854775808", "8=18446744073709551615", "9=100.0"}));
+  EXPECT_EQ(leaves(texts[8]), Lines{"=null"});
+}
+
 TEST(Flatten, AddsBelowAGivenPrefix) {
   FlatState map;
   flatten_state(parse_state(R"({"a":[true]})"), "root", map);

@@ -9,6 +9,24 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Text = std::u32string_view;
 
+// Whether `needle` occurs in `haystack`, in time linear in both (Knuth–Morris–Pratt), so that a
+// repetitive text cannot make the search outlast the deadline.
+bool contains(Text haystack, Text needle) {
+  if (needle.empty()) return true;
+  std::vector<std::size_t> border(needle.size(), 0);
+  for (std::size_t i = 1, k = 0; i < needle.size(); ++i) {
+    while (k > 0 && needle[i] != needle[k]) k = border[k - 1];
+    if (needle[i] == needle[k]) ++k;
+    border[i] = k;
+  }
+  for (std::size_t i = 0, k = 0; i < haystack.size(); ++i) {
+    while (k > 0 && haystack[i] != needle[k]) k = border[k - 1];
+    if (haystack[i] == needle[k]) ++k;
+    if (k == needle.size()) return true;
+  }
+  return false;
+}
+
 class Differ {
  public:
   explicit Differ(Clock::time_point deadline) : deadline_(deadline) {}
@@ -27,7 +45,7 @@ class Differ {
     // One text inside the other: the rest of the longer one is the whole change.
     const Text& longer = a.size() > b.size() ? a : b;
     const Text& shorter = a.size() > b.size() ? b : a;
-    const bool inside = longer.find(shorter) != Text::npos;
+    const bool inside = contains(longer, shorter);
     if (inside || shorter.size() == 1) {
       std::size_t common = inside ? shorter.size() : 0;
       return replace(a.size() - common, b.size() - common);

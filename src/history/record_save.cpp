@@ -46,9 +46,11 @@ Result<void> record_save(sqlite::Database& db, std::string_view previous, std::s
     if (auto done = history::write_tally(*link, old_state); !done) return done;
   }
 
+  // Both states are in path order: one pass over each finds the matching leaves.
+  auto old_leaf = old_state.begin();
   for (const auto& [path, value] : new_state) {
-    auto found = old_state.find(path);
-    const Json* before = found == old_state.end() ? nullptr : &found->second;
+    while (old_leaf != old_state.end() && old_leaf->first < path) ++old_leaf;
+    const Json* before = old_leaf != old_state.end() && old_leaf->first == path ? &old_leaf->second : nullptr;
     if (before && history::leaves_equal(*before, value)) continue;
     Json data = Json::object();
     if (value.is_string()) {
@@ -59,8 +61,10 @@ Result<void> record_save(sqlite::Database& db, std::string_view previous, std::s
     if (auto done = history::append_record(*link, "edit", path, data); !done) return done;
   }
 
+  auto new_leaf = new_state.begin();
   for (const auto& [path, value] : old_state) {
-    if (new_state.contains(path)) continue;
+    while (new_leaf != new_state.end() && new_leaf->first < path) ++new_leaf;
+    if (new_leaf != new_state.end() && new_leaf->first == path) continue;
     std::int64_t characters =
         value.is_string() ? static_cast<std::int64_t>(history::character_count(history::plain_text(value.get_ref<const std::string&>())))
                           : 0;

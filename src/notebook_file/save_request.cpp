@@ -12,21 +12,18 @@ namespace {
 
 using Json = nlohmann::json;
 
-// What a JSON value is, as the decoding errors name it.
+// What a JSON value is, as the decoding errors name it (worded as the gateway's argument errors).
 std::string describe(const Json& value) {
+  const auto text = [&] { return value.dump(-1, ' ', false, Json::error_handler_t::replace); };
   switch (value.type()) {
     case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return fmt::format("boolean `{}`", value.get<bool>());
-    case Json::value_t::number_integer: return fmt::format("integer `{}`", value.get<std::int64_t>());
-    case Json::value_t::number_unsigned: return fmt::format("integer `{}`", value.get<std::uint64_t>());
-    case Json::value_t::number_float: {
-      std::string number = fmt::format("{}", value.get<double>());
-      if (number.find_first_of(".eEni") == std::string::npos) number += ".0";  // 2.0 stays visibly a float
-      return fmt::format("floating point `{}`", number);
-    }
-    case Json::value_t::string: return fmt::format("string {}", value.dump(-1, ' ', false, Json::error_handler_t::replace));
-    case Json::value_t::array: return "sequence";
-    case Json::value_t::object: return "map";
+    case Json::value_t::boolean: return fmt::format("boolean `{}`", text());
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return fmt::format("integer `{}`", text());
+    case Json::value_t::number_float: return fmt::format("floating point `{}`", text());
+    case Json::value_t::string: return fmt::format("string {}", text());
+    case Json::value_t::array: return "array";
+    case Json::value_t::object: return "object";
     default: return "unknown value";
   }
 }
@@ -41,7 +38,7 @@ Result<std::string> take_string(Json& value) {
 }
 
 Result<std::vector<std::string>> take_strings(Json& value) {
-  if (!value.is_array()) return invalid_type(value, "a sequence");
+  if (!value.is_array()) return invalid_type(value, "an array");
   std::vector<std::string> out;
   out.reserve(value.size());
   for (auto& element : value) {
@@ -53,7 +50,7 @@ Result<std::vector<std::string>> take_strings(Json& value) {
 }
 
 Result<std::map<std::string, std::string>> take_string_map(Json& value) {
-  if (!value.is_object()) return invalid_type(value, "a map");
+  if (!value.is_object()) return invalid_type(value, "an object");
   std::map<std::string, std::string> out;
   for (auto& [key, element] : value.items()) {
     auto text = take_string(element);

@@ -44,11 +44,11 @@ export function App() {
 
   const showScreen = useCallback((id: ScreenId) => setScreen(id), []);
 
+  const shownScreen = useRef(screen);
+  shownScreen.current = screen;
   const enterFocus = useCallback(() => {
-    setScreen((current) => {
-      setFocusReturn(current);
-      return "focus";
-    });
+    setFocusReturn(shownScreen.current);
+    setScreen("focus");
   }, []);
 
   const refreshStartData = useCallback(async () => {
