@@ -1,14 +1,14 @@
 #include "history/book_state.hpp"
 
-#include <array>
+#include <simdjson.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <simdjson.h>
 
 namespace vesperline::history {
 namespace {
@@ -29,9 +29,7 @@ class StateBuilder {
   bool boolean(bool value) { return place(Json(value)); }
   bool number_integer(number_integer_t value) { return place(Json(value)); }
   bool number_unsigned(number_unsigned_t value) { return place(Json(value)); }
-  bool number_float(number_float_t value, const string_t&) {
-    return std::isfinite(value) && place(Json(value));
-  }
+  bool number_float(number_float_t value, const string_t&) { return std::isfinite(value) && place(Json(value)); }
   bool string(string_t& value) { return place(Json(std::move(value))); }
   bool binary(binary_t&) { return false; }
 
@@ -173,8 +171,7 @@ class FastFlattener {
       case simdjson::dom::element_type::INT64: return leaf(path, Json(value.get_int64().value_unsafe()));
       case simdjson::dom::element_type::UINT64: return leaf(path, Json(value.get_uint64().value_unsafe()));
       case simdjson::dom::element_type::DOUBLE: return leaf(path, Json(value.get_double().value_unsafe()));
-      case simdjson::dom::element_type::STRING:
-        return leaf(path, Json(std::string(value.get_string().value_unsafe())));
+      case simdjson::dom::element_type::STRING: return leaf(path, Json(std::string(value.get_string().value_unsafe())));
       case simdjson::dom::element_type::BOOL: return leaf(path, Json(value.get_bool().value_unsafe()));
       case simdjson::dom::element_type::NULL_VALUE: return leaf(path, Json(nullptr));
     }

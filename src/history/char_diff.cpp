@@ -79,7 +79,7 @@ class Differ {
       for (long k1 = -d + k1_start; k1 <= d - k1_end; k1 += 2) {
         const long k1_at = offset + k1;
         long x1 = (k1 == -d || (k1 != d && forward_[k1_at - 1] < forward_[k1_at + 1])) ? forward_[k1_at + 1]
-                                                                                         : forward_[k1_at - 1] + 1;
+                                                                                       : forward_[k1_at - 1] + 1;
         long y1 = x1 - k1;
         while (x1 < n && y1 < m && a[x1] == b[y1]) ++x1, ++y1;
         forward_[k1_at] = x1;
@@ -97,7 +97,7 @@ class Differ {
       for (long k2 = -d + k2_start; k2 <= d - k2_end; k2 += 2) {
         const long k2_at = offset + k2;
         long x2 = (k2 == -d || (k2 != d && reverse_[k2_at - 1] < reverse_[k2_at + 1])) ? reverse_[k2_at + 1]
-                                                                                        : reverse_[k2_at - 1] + 1;
+                                                                                       : reverse_[k2_at - 1] + 1;
         long y2 = x2 - k2;
         while (x2 < n && y2 < m && a[n - x2 - 1] == b[m - y2 - 1]) ++x2, ++y2;
         reverse_[k2_at] = x2;

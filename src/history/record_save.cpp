@@ -26,7 +26,8 @@ std::optional<Json> text_edit(const Json* before, const std::string& after) {
   auto deadline = std::chrono::steady_clock::now() + history::kDiffDeadline;
   auto counts = history::diff_counts(history::characters_of(was), history::characters_of(now), deadline);
   Json data = {{"added", counts.added}, {"removed", counts.removed}};
-  if (history::character_count(now) >= kFingerprintThreshold) data["print"] = history::sha256_hex(history::plain_text(now));
+  if (history::character_count(now) >= kFingerprintThreshold)
+    data["print"] = history::sha256_hex(history::plain_text(now));
   return data;
 }
 
@@ -42,7 +43,8 @@ Result<void> record_save(sqlite::Database& db, std::string_view previous, std::s
   if (!link) return fail(link.error());
 
   if (link->seq == 0) {
-    if (auto done = history::append_record(*link, "begin", "", Json{{"reason", kExistingBookReason}}); !done) return done;
+    if (auto done = history::append_record(*link, "begin", "", Json{{"reason", kExistingBookReason}}); !done)
+      return done;
     if (auto done = history::write_tally(*link, old_state); !done) return done;
   }
 
@@ -65,9 +67,9 @@ Result<void> record_save(sqlite::Database& db, std::string_view previous, std::s
   for (const auto& [path, value] : old_state) {
     while (new_leaf != new_state.end() && new_leaf->first < path) ++new_leaf;
     if (new_leaf != new_state.end() && new_leaf->first == path) continue;
-    std::int64_t characters =
-        value.is_string() ? static_cast<std::int64_t>(history::character_count(history::plain_text(value.get_ref<const std::string&>())))
-                          : 0;
+    std::int64_t characters = value.is_string() ? static_cast<std::int64_t>(history::character_count(
+                                                      history::plain_text(value.get_ref<const std::string&>())))
+                                                : 0;
     if (auto done = history::append_record(*link, "remove", path, Json{{"removed", characters}}); !done) return done;
   }
 
