@@ -2,6 +2,8 @@
 // the system's handler only by the link rule.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { writeFile } from "node:fs/promises";
+import { join } from "node:path";
 import { startApp, waitFor } from "./support/app.mjs";
 
 const PAGE = "vesperline://app/index.html";
@@ -65,6 +67,17 @@ describe("safety of the page", () => {
     assert.deepEqual(await app.invoke("plugin:opener|open_url", { url: "TEL:+15550100" }), { ok: null });
     assert.deepEqual((await app.opened()).slice(-1), ["TEL:+15550100"]);
     assert.equal((await app.opened()).length, 3);
+  });
+
+  test("reveal_item_in_dir opens the folder that holds the file where no file manager answers", async () => {
+    const file = join(app.home, "Novel.vesperline");
+    await writeFile(file, "");
+    const before = (await app.opened()).length;
+    assert.deepEqual(await app.invoke("plugin:opener|reveal_item_in_dir", { path: file }), { ok: null });
+    assert.deepEqual((await app.opened()).slice(before), [app.home]);
+    const missing = await app.invoke("plugin:opener|reveal_item_in_dir", { path: join(app.home, "gone.vesperline") });
+    assert.match(missing.error, /\(os error 2\)$/);
+    assert.equal((await app.opened()).length, before + 1);
   });
 
   test("a message without the bridge's token is refused", async () => {

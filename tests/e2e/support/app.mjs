@@ -173,7 +173,9 @@ export async function startApp({ windowManager = false, fakeOpener = false } = {
       LANG: process.env.LANG ?? "C.UTF-8",
     };
     delete env.WAYLAND_DISPLAY;
+    // No session bus: nothing of the desktop is started on the test's behalf.
     delete env.DBUS_SESSION_BUS_ADDRESS;
+    delete env.XDG_RUNTIME_DIR;
     if (fakeOpener) {
       // The system opener of this run only writes down what it was given.
       const bin = join(root, "bin");
