@@ -2,9 +2,8 @@
 // with long HTML bodies, several thousand leaves.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 
@@ -19,8 +18,9 @@ inline std::string fake_id(std::mt19937& random) {
 }
 
 inline std::string words(std::mt19937& random, int count) {
-  static const char* kWords[] = {"the", "lantern", "river", "quietly", "over", "a", "window", "she", "remembered",
-                                 "letters", "of", "winter", "and", "café", "naïve", "north", "harbour", "—", "old"};
+  static const char* kWords[] = {"the",   "lantern",    "river",   "quietly", "over",   "a",   "window",
+                                 "she",   "remembered", "letters", "of",      "winter", "and", "café",
+                                 "naïve", "north",      "harbour", "—",       "old"};
   std::string out;
   for (int i = 0; i < count; ++i) {
     if (i) out += ' ';

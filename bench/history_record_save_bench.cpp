@@ -52,7 +52,10 @@ void BM_RecordSave(benchmark::State& state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    if (!db->exec("BEGIN DEFERRED")) state.SkipWithError("begin");
+    // As in a save: the transaction has already written the new state when the history is recorded.
+    if (!db->exec("BEGIN DEFERRED") || !db->exec("INSERT OR REPLACE INTO meta (key, value) VALUES ('saved', 'yes')")) {
+      state.SkipWithError("begin");
+    }
     state.ResumeTiming();
     auto saved = record_save(*db, texts().before, texts().after, "2026-03-01T10:00:00.000Z", {}, {}, 0);
     state.PauseTiming();

@@ -23,8 +23,7 @@ sqlite::Database& book() {
     std::string path = (std::filesystem::temp_directory_path() / "history_verify_bench.vesperline").string();
     std::filesystem::remove(path);
     auto opened = open_book_db(path);
-    if (!opened || !opened->exec(NOTEBOOK_SCHEMA) || !opened->exec(history::HISTORY_SCHEMA) ||
-        !opened->exec("BEGIN")) {
+    if (!opened || !opened->exec(NOTEBOOK_SCHEMA) || !opened->exec(history::HISTORY_SCHEMA) || !opened->exec("BEGIN")) {
       std::abort();
     }
     auto link = history::last_link(*opened, "2026-03-01T09:30:00.000Z");

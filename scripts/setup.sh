@@ -6,9 +6,9 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsqlite3-dev nlohmann-json3-dev libssl-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev nlohmann-json3-dev libsimdjson-dev libssl-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libglib2.0-bin
-  webkit2gtk-driver xvfb xauth xdotool x11-utils imagemagick webp hunspell-en-us xdg-utils poppler-utils sqlite3
+  webkit2gtk-driver xvfb xauth xdotool x11-utils openbox imagemagick webp hunspell-en-us xdg-utils poppler-utils sqlite3
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -27,13 +27,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# npm packages, reinstalled only when the lock file changed.
-if [ -f web/package-lock.json ]; then
-  stamp=web/node_modules/.vesperline-lock-stamp
-  want=$(sha256sum web/package-lock.json | cut -d' ' -f1)
+# npm packages, reinstalled only when the lock file changed: the web project and the
+# end-to-end tests' WebDriver client.
+for project in web tests/e2e; do
+  [ -f "$project/package-lock.json" ] || continue
+  stamp=$project/node_modules/.vesperline-lock-stamp
+  want=$(sha256sum "$project/package-lock.json" | cut -d' ' -f1)
   if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$want" ]; then
-    echo "setup: npm ci in web/"
-    (cd web && npm ci --no-audit --no-fund --loglevel=error)
+    echo "setup: npm ci in $project/"
+    (cd "$project" && npm ci --no-audit --no-fund --loglevel=error)
     echo "$want" > "$stamp"
   fi
-fi
+done

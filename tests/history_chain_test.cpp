@@ -1,11 +1,10 @@
-#include "history/chain.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "history/chain.hpp"
 #include "history/init_history.hpp"
 #include "support/temp_dir.hpp"
 
@@ -96,8 +95,8 @@ TEST(WriteTally, CountsValueTextsOfEveryLeaf) {
       {R"({"wipNumber":3})", std::string(R"({"characters":1,"fields":1,"print":")") + kWipNumber3Digest + "\"}"},
       // null counts 4, 1.5 counts 3, -2 counts 2, the plain text of the note counts 9.
       {R"({"a":null,"b":1.5,"c":-2,"d":"<p>Two&nbsp;<b>words</b></p>"})",
-       std::string(R"({"characters":18,"fields":4,"print":")") +
-           sha256_hex("a=null\nb=1.5\nc=-2\nd=Two words\n") + "\"}"},
+       std::string(R"({"characters":18,"fields":4,"print":")") + sha256_hex("a=null\nb=1.5\nc=-2\nd=Two words\n") +
+           "\"}"},
   };
   for (const auto& c : cases) {
     test_support::TempDir dir;

@@ -1,10 +1,10 @@
-#include "history/char_diff.hpp"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
+
+#include "history/char_diff.hpp"
 
 using namespace vesperline::history;
 using Clock = std::chrono::steady_clock;
@@ -30,7 +30,9 @@ DiffCounts minimal(std::u32string_view a, std::u32string_view b) {
   return {static_cast<std::int64_t>(b.size()) - common, static_cast<std::int64_t>(a.size()) - common};
 }
 
-DiffCounts diff(std::u32string_view a, std::u32string_view b) { return diff_counts(a, b, Clock::now() + kDiffDeadline); }
+DiffCounts diff(std::u32string_view a, std::u32string_view b) {
+  return diff_counts(a, b, Clock::now() + kDiffDeadline);
+}
 
 std::u32string random_text(std::mt19937& random, std::size_t max_length, char32_t alphabet) {
   std::uniform_int_distribution<std::size_t> length(0, max_length);
@@ -48,14 +50,10 @@ TEST(DiffCounts, SmallCases) {
     DiffCounts expected;
   };
   std::vector<Case> cases = {
-      {U"", U"", {0, 0}},
-      {U"", U"hello", {5, 0}},
-      {U"hello", U"", {0, 5}},
-      {U"same", U"same", {0, 0}},
-      {U"abc", U"abXc", {1, 0}},
-      {U"The cat", U"The hat", {1, 1}},
-      {U"x", U"abc", {3, 1}},
-      {U"\U0001F600 ok", U"ok \U0001F600", {2, 2}},
+      {U"", U"", {0, 0}},        {U"", U"hello", {5, 0}},
+      {U"hello", U"", {0, 5}},   {U"same", U"same", {0, 0}},
+      {U"abc", U"abXc", {1, 0}}, {U"The cat", U"The hat", {1, 1}},
+      {U"x", U"abc", {3, 1}},    {U"\U0001F600 ok", U"ok \U0001F600", {2, 2}},
   };
   for (const auto& c : cases) EXPECT_EQ(diff(c.before, c.after), c.expected);
 }
@@ -89,4 +87,15 @@ TEST(DiffCounts, HugeDifferentTextsStopNearTheDeadlineWithCounts) {
   EXPECT_EQ(counts, (DiffCounts{300000, 300000}));
   EXPECT_GE(elapsed, kDiffDeadline);
   EXPECT_LT(elapsed, std::chrono::seconds(3));
+}
+
+TEST(DiffCounts, RepetitiveTextsStayWithinTheDeadline) {
+  // The shorter text nearly occurs in the longer one at every position.
+  std::u32string longer = U"c" + std::u32string(200000, U'a') + U"d";
+  std::u32string shorter = std::u32string(100000, U'a') + U"b";
+  auto start = Clock::now();
+  DiffCounts counts = diff(longer, shorter);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+  EXPECT_EQ(counts.removed - counts.added, 100001);
+  EXPECT_GE(counts.added, 1);
 }

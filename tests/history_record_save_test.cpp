@@ -1,5 +1,3 @@
-#include "history/record_save.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "history/chain.hpp"
 #include "history/init_history.hpp"
+#include "history/record_save.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace vesperline;
@@ -34,9 +33,8 @@ class RecordSave : public testing::Test {
   void create(const std::string& state) { ASSERT_TRUE(init_history(db(), state, kDay1)); }
 
   // The records a save appends, as "kind path data" lines.
-  Lines save(const std::string& previous, const std::string& next, const char* at = kDay1Later,
-             std::int64_t pasted = 0, const std::vector<AddedPicture>& added = {},
-             const std::vector<std::string>& removed = {}) {
+  Lines save(const std::string& previous, const std::string& next, const char* at = kDay1Later, std::int64_t pasted = 0,
+             const std::vector<AddedPicture>& added = {}, const std::vector<std::string>& removed = {}) {
     std::int64_t before = last_seq();
     auto done = record_save(db(), previous, next, at, added, removed, pasted);
     EXPECT_TRUE(done) << done.error();
@@ -112,8 +110,8 @@ TEST_F(RecordSave, TextEditsCountCharactersAndPrintFromTwentyOn) {
       {"The cat sat", "The <b>hat</b> sat", R"({"added":1,"removed":1})"},
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80 e\xCC\x81", R"({"added":3,"removed":0})"},
       // The fingerprint is of the plain text made once more from the new plain text.
-      {"", "a &amp;lt; b &amp;amp; c is plain", R"({"added":25,"print":")" + sha256_hex("a < b & c is plain") +
-                                                  R"(","removed":0})"},
+      {"", "a &amp;lt; b &amp;amp; c is plain",
+       R"({"added":25,"print":")" + sha256_hex("a < b & c is plain") + R"(","removed":0})"},
   };
   for (const auto& c : cases) {
     nlohmann::json before = {{"notes", {{{"id", "n1"}, {"body", c.before}}}}};
@@ -138,7 +136,8 @@ TEST_F(RecordSave, ScalarChangesAndMarkupOnlyChanges) {
       {R"({"t":"<p>a bold word</p>"})", R"({"t":"<p>a <b>bold</b>&nbsp;word</p>"})", {}},
       {R"({"t":"a b"})", R"({"t":"a  b\n"})", {}},
       {R"({"t":"x","open":true,"updatedAt":"1"})", R"({"t":"x","open":false,"updatedAt":"2","list":[]})", {}},
-      {R"({"z":"a","b":"a"})", R"({"b":"ab","z":"ab"})",
+      {R"({"z":"a","b":"a"})",
+       R"({"b":"ab","z":"ab"})",
        {R"(edit b {"added":1,"removed":0})", R"(edit z {"added":1,"removed":0})"}},
   };
   for (const auto& c : cases) EXPECT_EQ(save(c.before, c.after), c.records) << c.before << " -> " << c.after;
@@ -152,7 +151,8 @@ TEST_F(RecordSave, CastMemberAddedAndRemoved) {
                            R"("createdAt":"2026-03-01T09:30:00.000Z","updatedAt":"2026-03-01T09:30:00.000Z"}]})";
   const std::string at = "cast/" + id + "/";
   Lines expected_added = {
-      "edit " + at + R"(createdAt {"added":24,"print":")" + sha256_hex("2026-03-01T09:30:00.000Z") + R"(","removed":0})",
+      "edit " + at + R"(createdAt {"added":24,"print":")" + sha256_hex("2026-03-01T09:30:00.000Z") +
+          R"(","removed":0})",
       "edit " + at + R"(id {"added":36,"print":")" + sha256_hex(id) + R"(","removed":0})",
       "edit " + at + "image {}",
       "edit " + at + R"(name {"added":3,"removed":0})",

@@ -1,11 +1,10 @@
-#include "history/book_state.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "history/book_state.hpp"
 #include "history/plain_text.hpp"
 
 using namespace vesperline::history;
@@ -26,10 +25,11 @@ using Lines = std::vector<std::string>;
 }  // namespace
 
 TEST(ParseState, UnreadableTextsBecomeNull) {
-  for (std::string text : {std::string(""), std::string("   "), std::string("{"), std::string("{} x"),
-                           std::string("{}{}"), std::string("[1,]"), std::string("{\"a\":1} // c"),
-                           std::string("1e400"), std::string("\"\\ud800\""), std::string("\"\xff\""),
-                           std::string("{}\f"), std::string("\xEF\xBB\xBF{}"), nested(128), "{\"a\":" + nested(127) + "}"}) {
+  for (std::string text :
+       {std::string(""), std::string("   "), std::string("{"), std::string("{} x"), std::string("{}{}"),
+        std::string("[1,]"), std::string("{\"a\":1} // c"), std::string("1e400"), std::string("\"\\ud800\""),
+        std::string("\"\xff\""), std::string("{}\f"), std::string("\xEF\xBB\xBF{}"), nested(128),
+        "{\"a\":" + nested(127) + "}"}) {
     SCOPED_TRACE(text.substr(0, 40));
     EXPECT_TRUE(parse_state(text).is_null());
     EXPECT_EQ(leaves(text), Lines{"=null"});
@@ -42,9 +42,7 @@ TEST(ParseState, ReadsDeepestAllowedNestingAndTrailingWhiteSpace) {
   EXPECT_EQ(parse_state(" \t\r\n{\"a\":1} \t\r\n"), Json({{"a", 1}}));
 }
 
-TEST(ParseState, LastDuplicateMemberWins) {
-  EXPECT_EQ(leaves(R"({"a":1,"a":{"b":2},"a":"x"})"), Lines{"a=\"x\""});
-}
+TEST(ParseState, LastDuplicateMemberWins) { EXPECT_EQ(leaves(R"({"a":1,"a":{"b":2},"a":"x"})"), Lines{"a=\"x\""}); }
 
 TEST(ParseState, KeepsIntegersApartFromOtherNumbers) {
   Json value = parse_state(R"([1, 1.0, -3, 18446744073709551615, 18446744073709551616, 1e2])");
@@ -87,12 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {"cast/a/x/id=\"a/x\"", "cast/a/x/name=null", "cast/b/id=\"b\"", "cast/b/name=\"Bo\""}},
         FlattenCase{"number_ids_use_index", R"({"w":[{"id":7},{"id":8}]})", {"w/0/id=7", "w/1/id=8"}},
         FlattenCase{"empty_id_gives_empty_segment", R"({"w":[{"id":"","t":1}]})", {"w//id=\"\"", "w//t=1"}},
-        FlattenCase{"duplicate_ids_keep_later", R"({"w":[{"id":"a","t":1},{"id":"a","t":2}]})",
-                    {"w/a/id=\"a\"", "w/a/t=2"}},
-        FlattenCase{"byte_order_of_paths",
-                    R"({"workingTitle":"T","story":{"sentence":"s"},"l":[0,1,2,3,4,5,6,7,8,9,10],"B":1,"b":2,"s":3,"s/x":4,"s!":5})",
-                    {"B=1", "b=2", "l/0=0", "l/1=1", "l/10=10", "l/2=2", "l/3=3", "l/4=4", "l/5=5", "l/6=6", "l/7=7",
-                     "l/8=8", "l/9=9", "s=3", "s!=5", "s/x=4", "story/sentence=\"s\"", "workingTitle=\"T\""}},
+        FlattenCase{
+            "duplicate_ids_keep_later", R"({"w":[{"id":"a","t":1},{"id":"a","t":2}]})", {"w/a/id=\"a\"", "w/a/t=2"}},
+        FlattenCase{
+            "byte_order_of_paths",
+            R"({"workingTitle":"T","story":{"sentence":"s"},"l":[0,1,2,3,4,5,6,7,8,9,10],"B":1,"b":2,"s":3,"s/x":4,"s!":5})",
+            {"B=1", "b=2", "l/0=0", "l/1=1", "l/10=10", "l/2=2", "l/3=3", "l/4=4", "l/5=5", "l/6=6", "l/7=7", "l/8=8",
+             "l/9=9", "s=3", "s!=5", "s/x=4", "story/sentence=\"s\"", "workingTitle=\"T\""}},
         FlattenCase{"skipped_names_at_any_depth",
                     R"({"open":1,"updatedAt":"t","storyStep":2,"selectedCastId":"c","selectedPlaceId":"p",
                         "vowletScreenSeen":true,"Open":1,
@@ -100,6 +99,42 @@ INSTANTIATE_TEST_SUITE_P(
                         "deep":{"x":[[{"storyStep":{"a":1}}]]}})",
                     {"Open=1", "cast/c/id=\"c\"", "notes/n/body=\"x\"", "notes/n/id=\"n\""}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// flatten_text reads with a fast reader and falls back to the general one; both must name and type
+// every leaf alike.
+TEST(Flatten, FastReadingAgreesWithTheGeneralReader) {
+  std::string padding(100000, 'x');
+  std::vector<std::string> texts = {
+      R"([1, 1.0, -3, -0, 0.0, -0.0, 9223372036854775807, 9223372036854775808, 18446744073709551615, 1e2, 1.5E-7])",
+      R"([18446744073709551616, 1])",
+      R"({"z":1,"b":{"y":2,"a":3},"\u00e9":4,"Z":5,"":{"":6}})",
+      R"({"a":{"x":1},"a":{"y":2},"b":[1],"b":"last"})",
+      R"({"w":[{"id":1,"id":"x","t":1},{"id":"y","id":"z"}]})",
+      R"({"w":[{"id":"x"},{"id":"x","open":1},[]],"v":[{"id":"p/q","n":{}}]})",
+      R"({"s":"tab\tquote\"nul\u0000 \ud83d\ude00","open":{"deep":[[[[1]]]]}})",
+      R"({"p":")" + padding + R"(","d":)" + nested(127) + "}",
+      R"({"p":")" + padding + R"(","d":)" + nested(128) + "}",
+      R"({"p":")" + padding + R"("} x)",
+      "\xEF\xBB\xBF{\"a\":1}",
+      "{\"a\":\"\x01\"}",
+      R"(["\udc00"])",
+  };
+  for (const auto& text : texts) {
+    FlatState reference;
+    flatten_state(parse_state(text), "", reference);
+    Lines expected;
+    for (const auto& [path, value] : reference)
+      expected.push_back(path.substr(0, 40) + "=" + scalar_text(value).substr(0, 40));
+    Lines fast;
+    for (const auto& [path, value] : flatten_text(text))
+      fast.push_back(path.substr(0, 40) + "=" + scalar_text(value).substr(0, 40));
+    EXPECT_EQ(fast, expected) << text.substr(0, 80);
+  }
+  EXPECT_EQ(leaves(texts[0]),
+            (Lines{"0=1", "1=1.0", "10=1.5e-07", "2=-3", "3=0", "4=0.0", "5=-0.0", "6=9223372036854775807",
+                   "7=9223372036854775808", "8=18446744073709551615", "9=100.0"}));
+  EXPECT_EQ(leaves(texts[8]), Lines{"=null"});
+}
 
 TEST(Flatten, AddsBelowAGivenPrefix) {
   FlatState map;
@@ -119,28 +154,32 @@ TEST_P(PlainText, DropsTagsDecodesSixEntitiesAndCollapsesSpace) {
   EXPECT_EQ(plain_text(GetParam().html), GetParam().plain);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, PlainText,
-    testing::Values(PlainCase{"<p>Two&nbsp;<b>words</b></p>", "Two words"},
-                    PlainCase{"3 < 4 and 5 > 2", "3 2"},
-                    PlainCase{"keep <this", "keep"},
-                    PlainCase{"a > b", "a > b"},
-                    PlainCase{"a<<b>c>d", "a c>d"},
-                    PlainCase{"&amp;lt;", "&lt;"},
-                    PlainCase{"&lt;b&gt;", "<b>"},
-                    PlainCase{"&quot;x&#39; &amp;&#160;y", "\"x' &&#160;y"},
-                    PlainCase{"", ""},
-                    PlainCase{" \t\r\n\f\v", ""},
-                    PlainCase{"<p></p><br>&nbsp;", ""},
-                    PlainCase{"a\xC2\xA0" "b\xE2\x80\x83" "c\xC2\x85" "d\xE3\x80\x80" "e", "a b c d e"},
-                    PlainCase{"a\xEF\xBB\xBF" "b\xE2\x80\x8B" "c", "a\xEF\xBB\xBF" "b\xE2\x80\x8B" "c"},
-                    PlainCase{"  lead   and\n\ntrail  ", "lead and trail"}));
+INSTANTIATE_TEST_SUITE_P(Texts, PlainText,
+                         testing::Values(PlainCase{"<p>Two&nbsp;<b>words</b></p>", "Two words"},
+                                         PlainCase{"3 < 4 and 5 > 2", "3 2"}, PlainCase{"keep <this", "keep"},
+                                         PlainCase{"a > b", "a > b"}, PlainCase{"a<<b>c>d", "a c>d"},
+                                         PlainCase{"&amp;lt;", "&lt;"}, PlainCase{"&lt;b&gt;", "<b>"},
+                                         PlainCase{"&quot;x&#39; &amp;&#160;y", "\"x' &&#160;y"}, PlainCase{"", ""},
+                                         PlainCase{" \t\r\n\f\v", ""}, PlainCase{"<p></p><br>&nbsp;", ""},
+                                         PlainCase{"a\xC2\xA0"
+                                                   "b\xE2\x80\x83"
+                                                   "c\xC2\x85"
+                                                   "d\xE3\x80\x80"
+                                                   "e",
+                                                   "a b c d e"},
+                                         PlainCase{"a\xEF\xBB\xBF"
+                                                   "b\xE2\x80\x8B"
+                                                   "c",
+                                                   "a\xEF\xBB\xBF"
+                                                   "b\xE2\x80\x8B"
+                                                   "c"},
+                                         PlainCase{"  lead   and\n\ntrail  ", "lead and trail"}));
 
 TEST(CharacterCount, CountsScalarValues) {
   EXPECT_EQ(character_count(""), 0u);
   EXPECT_EQ(character_count("Two words"), 9u);
-  EXPECT_EQ(character_count("\xF0\x9F\x98\x80"), 1u);    // an emoji outside the BMP
-  EXPECT_EQ(character_count("e\xCC\x81"), 2u);           // e and a combining acute accent
+  EXPECT_EQ(character_count("\xF0\x9F\x98\x80"), 1u);   // an emoji outside the BMP
+  EXPECT_EQ(character_count("e\xCC\x81"), 2u);          // e and a combining acute accent
   EXPECT_EQ(character_count("\xC3\xA9t\xC3\xA9"), 3u);  // precomposed é
   EXPECT_EQ(characters_of("a\xF0\x9F\x98\x80"), std::u32string(U"a\U0001F600"));
 }

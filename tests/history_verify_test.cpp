@@ -1,5 +1,3 @@
-#include "history/verify.hpp"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include "history/history_commands.hpp"
 #include "history/init_history.hpp"
 #include "history/record_save.hpp"
+#include "history/verify.hpp"
 #include "notebook_file/book_db.hpp"
 #include "support/temp_dir.hpp"
 
@@ -84,7 +83,8 @@ TEST(VerifyHistoryErrors, UnreadableColumnsAndMissingMetaFail) {
     const char* error;
   };
   std::vector<Case> cases = {
-      {"UPDATE history SET data = CAST(data AS BLOB) WHERE seq = 2", "Invalid column type Blob at index: 4, name: data"},
+      {"UPDATE history SET data = CAST(data AS BLOB) WHERE seq = 2",
+       "Invalid column type Blob at index: 4, name: data"},
       {"UPDATE history SET hash = zeroblob(32) WHERE seq = 3", "Invalid column type Blob at index: 5, name: hash"},
       {"DROP TABLE meta", "no such table: meta"},
   };
@@ -128,7 +128,8 @@ TEST(HistoryCommands, WorkRecordListsEveryRecordWithCheckAndHead) {
       R"({"at":"2026-03-01T09:30:00.000Z","kind":"pastes","path":"","added":0,"removed":0,"characters":0,"reason":null},)"
       R"({"at":"2026-03-01T09:30:00.000Z","kind":"tally","path":"","added":0,"removed":0,"characters":1,"reason":null},)"
       R"({"at":"2026-03-01T10:00:00.000Z","kind":"paste","path":"","added":0,"removed":0,"characters":4,"reason":null}],)"
-      R"("head":")" + link->hash + R"("})";
+      R"("head":")" +
+      link->hash + R"("})";
   EXPECT_EQ(book_work_record(path), expected);
 }
 
@@ -161,7 +162,8 @@ TEST(HistoryCommands, WorkRecordTakesOnlyWellTypedDataMembers) {
       {"tally", R"({"characters":9223372036854775807,"fields":2})",
        R"("added":0,"removed":0,"characters":9223372036854775807,"reason":null)"},
       {"tally", R"({"characters":9223372036854775808})", R"("added":0,"removed":0,"characters":0,"reason":null)"},
-      {"begin", R"({"reason":"why \"not\"","added":true})", R"("added":0,"removed":0,"characters":0,"reason":"why \"not\"")"},
+      {"begin", R"({"reason":"why \"not\"","added":true})",
+       R"("added":0,"removed":0,"characters":0,"reason":"why \"not\"")"},
       {"begin", R"({"reason":5})", R"("added":0,"removed":0,"characters":0,"reason":null)"},
       {"picture-", "{}", R"("added":0,"removed":0,"characters":0,"reason":null)"},
       {"edit", "not json", R"("added":0,"removed":0,"characters":0,"reason":null)"},
@@ -176,7 +178,8 @@ TEST(HistoryCommands, WorkRecordTakesOnlyWellTypedDataMembers) {
     ASSERT_TRUE(db->exec("DELETE FROM history"));
     auto link = history::last_link(*db, "t");
     for (const auto& c : cases) {
-      auto insert = db->prepare("INSERT INTO history (seq, at, kind, path, data, hash) VALUES (?1, 't', ?2, 'p', ?3, 'h')");
+      auto insert =
+          db->prepare("INSERT INTO history (seq, at, kind, path, data, hash) VALUES (?1, 't', ?2, 'p', ?3, 'h')");
       ASSERT_TRUE(insert->bind_int64(1, ++link->seq));
       ASSERT_TRUE(insert->bind_text(2, c.kind));
       ASSERT_TRUE(insert->bind_text(3, c.data));

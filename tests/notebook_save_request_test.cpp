@@ -20,6 +20,26 @@ TEST(SaveRequest, ReadsMembersByNameAndIgnoresUnknownOnes) {
   EXPECT_EQ(request->pasted, -12);
 }
 
+TEST(SaveRequest, WhiteSpaceBetweenTokensChangesNothing) {
+  const std::string compact =
+      R"({"state":"{\"a\":[1,2]}","add_images":{"p":"data:;base64,","p":"data:x;base64,QQ=="},"remove_images":["q"],)"
+      R"("changes":["story"],"pasted":-0,"ignored":{"pasted":"x"},"at":"t"})";
+  const std::string spaced =
+      "{\n\t\"state\" : \"{\\\"a\\\":[1,2]}\",\r\n  \"add_images\": {\"p\": \"data:;base64,\", \"p\": "
+      "\"data:x;base64,QQ==\"},\n  \"remove_images\": [ \"q\" ], \"changes\": [\"story\"], \"pasted\": -0,\n"
+      "  \"ignored\": {\"pasted\": \"x\"}, \"at\": \"t\"\n}\n";
+  for (const auto& text : {compact, spaced}) {
+    auto request = decode_save_request(text);
+    ASSERT_TRUE(request) << request.error();
+    EXPECT_EQ(request->state, R"({"a":[1,2]})");
+    EXPECT_EQ(request->add_images, (std::map<std::string, std::string>{{"p", "data:x;base64,QQ=="}}));
+    EXPECT_EQ(request->remove_images, std::vector<std::string>{"q"});
+    EXPECT_EQ(request->changes, std::vector<std::string>{"story"});
+    EXPECT_EQ(request->pasted, 0);
+    EXPECT_EQ(request->at, "t");
+  }
+}
+
 TEST(SaveRequest, OptionalMembersDefaultToEmptyAndZero) {
   auto request = decode_save_request(R"({"state":"","at":""})");
   ASSERT_TRUE(request) << request.error();
@@ -86,6 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadRequest{R"(null)", "invalid type: null, expected struct SaveRequest"}));
 
 TEST(SaveRequest, TextThatIsNotJsonFails) {
+  // Faults inside strings and after the value are refused however the text is read.
+  for (std::string_view text : {"{\"state\":\"a\tb\",\"at\":\"\"}", "{\"state\":\"\",\"at\":\"\"} x",
+                                "{\"state\":\"\\ud800\",\"at\":\"\"}", "{\"state\":\"\xff\",\"at\":\"\"}"}) {
+    auto refused = decode_save_request(text);
+    ASSERT_FALSE(refused) << text;
+    EXPECT_TRUE(refused.error().starts_with("parse error at line 1, column ")) << refused.error();
+  }
   auto request = decode_save_request(R"({"state":"a","at":)");
   ASSERT_FALSE(request);
   EXPECT_EQ(request.error(), "parse error at line 1, column 19: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal");

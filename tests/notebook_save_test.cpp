@@ -165,6 +165,25 @@ TEST_F(BookSave, AFileWithoutItsBookRowFailsUnchanged) {
   save_fails(request("{}", R"("changes":["x"])"), "Query returned no rows");
 }
 
+TEST_F(BookSave, AWriterHoldingTheFileMakesTheSaveFailUnchanged) {
+  auto other = raw_db(path);
+  exec_ok(other, "BEGIN IMMEDIATE");
+  save_fails(request("{}", R"("changes":["x"])"), "database is locked");
+  exec_ok(other, "ROLLBACK");
+  save_ok(request("{}"));
+}
+
+TEST_F(BookSave, AFailedCommitIsRolledBack) {
+  // A reader in the middle of a transaction keeps the commit from taking its lock; the save
+  // waits the busy timeout (5 s), fails, and leaves nothing behind.
+  auto other = raw_db(path);
+  exec_ok(other, "BEGIN");
+  ASSERT_EQ(column_texts(other, "SELECT count(*) FROM book"), std::vector<std::string>{"1"});
+  save_fails(request("{}", R"("add_images":{"p":"data:;base64,"},"changes":["x"])"), "database is locked");
+  exec_ok(other, "COMMIT");
+  save_ok(request("{}"));
+}
+
 TEST(BookSaveFile, AMissingFileIsNotCreated) {
   TempDir dir;
   auto path = dir.file("gone.vesperline");

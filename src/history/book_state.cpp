@@ -1,7 +1,11 @@
 #include "history/book_state.hpp"
 
+#include <simdjson.h>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -25,9 +29,7 @@ class StateBuilder {
   bool boolean(bool value) { return place(Json(value)); }
   bool number_integer(number_integer_t value) { return place(Json(value)); }
   bool number_unsigned(number_unsigned_t value) { return place(Json(value)); }
-  bool number_float(number_float_t value, const string_t&) {
-    return std::isfinite(value) && place(Json(value));
-  }
+  bool number_float(number_float_t value, const string_t&) { return std::isfinite(value) && place(Json(value)); }
   bool string(string_t& value) { return place(Json(std::move(value))); }
   bool binary(binary_t&) { return false; }
 
@@ -133,6 +135,110 @@ void flatten_into(Value& value, const std::string& prefix, FlatState& map) {
   }
 }
 
+// Reads a state text straight into its leaves with simdjson. Declines (returns false, map untouched)
+// whenever the fast reader refuses the text, so that the general reader decides: a syntax error,
+// too deep a nesting, or a number it does not hold (an integer beyond 64 bits) all land there.
+class FastFlattener {
+ public:
+  explicit FastFlattener(FlatState& map) : map_(map) {}
+
+  bool flatten(std::string_view text) {
+    simdjson::dom::element root;
+    if (reader().parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return false;
+    std::string path;
+    walk(root, path);
+    return true;
+  }
+
+ private:
+  using Element = simdjson::dom::element;
+  using Member = std::pair<std::string_view, Element>;
+
+  // One reader per thread, reused so its buffers grow once; nesting beyond the limit is refused.
+  static simdjson::dom::parser& reader() {
+    thread_local simdjson::dom::parser parser = [] {
+      simdjson::dom::parser made;
+      if (made.allocate(64 * 1024, kMaxStateDepth) != simdjson::SUCCESS) made = simdjson::dom::parser(0);
+      return made;
+    }();
+    return parser;
+  }
+
+  void walk(Element value, std::string& path) {
+    switch (value.type()) {
+      case simdjson::dom::element_type::OBJECT: return walk_object(value.get_object().value_unsafe(), path);
+      case simdjson::dom::element_type::ARRAY: return walk_array(value.get_array().value_unsafe(), path);
+      case simdjson::dom::element_type::INT64: return leaf(path, Json(value.get_int64().value_unsafe()));
+      case simdjson::dom::element_type::UINT64: return leaf(path, Json(value.get_uint64().value_unsafe()));
+      case simdjson::dom::element_type::DOUBLE: return leaf(path, Json(value.get_double().value_unsafe()));
+      case simdjson::dom::element_type::STRING: return leaf(path, Json(std::string(value.get_string().value_unsafe())));
+      case simdjson::dom::element_type::BOOL: return leaf(path, Json(value.get_bool().value_unsafe()));
+      case simdjson::dom::element_type::NULL_VALUE: return leaf(path, Json(nullptr));
+    }
+  }
+
+  void leaf(const std::string& path, Json&& value) { map_.insert_or_assign(path, std::move(value)); }
+
+  void descend(Element child, std::string_view segment, std::string& path) {
+    std::size_t mark = path.size();
+    if (!path.empty()) path.push_back('/');
+    path.append(segment);
+    walk(child, path);
+    path.resize(mark);
+  }
+
+  // Members in byte order of their names; of duplicate names the last one counts.
+  static std::vector<Member> members_of(simdjson::dom::object object) {
+    std::vector<Member> members;
+    members.reserve(object.size());
+    for (auto [name, value] : object) members.emplace_back(name, value);
+    auto by_name = [](const Member& a, const Member& b) { return a.first < b.first; };
+    if (!std::is_sorted(members.begin(), members.end(), by_name)) {
+      std::stable_sort(members.begin(), members.end(), by_name);
+    }
+    return members;
+  }
+
+  void walk_object(simdjson::dom::object object, std::string& path) {
+    auto members = members_of(object);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      if (i + 1 < members.size() && members[i + 1].first == members[i].first) continue;
+      if (!is_skipped(members[i].first)) descend(members[i].second, members[i].first, path);
+    }
+  }
+
+  // The element's text `id` (the last `id` member counts), if it has one.
+  static std::optional<std::string_view> text_id(Element element) {
+    simdjson::dom::object object;
+    if (element.get(object) != simdjson::SUCCESS) return std::nullopt;
+    std::optional<Element> id;
+    for (auto [name, value] : object) {
+      if (name == "id") id = value;
+    }
+    std::string_view text;
+    if (!id || id->get(text) != simdjson::SUCCESS) return std::nullopt;
+    return text;
+  }
+
+  void walk_array(simdjson::dom::array array, std::string& path) {
+    bool by_id = array.size() > 0;
+    for (Element element : array) {
+      if (by_id && !text_id(element)) by_id = false;
+    }
+    std::size_t index = 0;
+    for (Element element : array) {
+      if (by_id) {
+        descend(element, *text_id(element), path);
+      } else {
+        descend(element, std::to_string(index), path);
+      }
+      ++index;
+    }
+  }
+
+  FlatState& map_;
+};
+
 }  // namespace
 
 Json parse_state(std::string_view text) {
@@ -150,6 +256,7 @@ void flatten_state(const Json& value, const std::string& prefix, FlatState& map)
 
 FlatState flatten_text(std::string_view text) {
   FlatState map;
+  if (!text.starts_with("\xEF\xBB\xBF") && FastFlattener(map).flatten(text)) return map;
   Json value = parse_state(text);
   flatten_into<Json>(value, std::string(), map);
   return map;

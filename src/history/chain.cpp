@@ -106,7 +106,8 @@ Result<void> append_record(HistoryLink& link, std::string_view kind, std::string
   std::string text = data_text(data.is_null() ? Json::object() : data);
   link.seq += 1;
   link.hash = chain_hash(link.hash, link.seq, link.at, kind, path, text);
-  auto insert = link.db->prepare("INSERT INTO history (seq, at, kind, path, data, hash) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+  auto insert =
+      link.db->prepare("INSERT INTO history (seq, at, kind, path, data, hash) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
   if (!insert) return fail(insert.error());
   Result<void> bound = insert->bind_int64(1, link.seq);
   if (bound) bound = insert->bind_text(2, link.at);
@@ -158,7 +159,8 @@ Result<void> write_tally(HistoryLink& link, const FlatState& state) {
     characters += static_cast<std::int64_t>(character_count(text));
     digest.update(path).update("=").update(text).update("\n");
   }
-  Json data = {{"characters", characters}, {"fields", static_cast<std::int64_t>(state.size())}, {"print", digest.hex()}};
+  Json data = {
+      {"characters", characters}, {"fields", static_cast<std::int64_t>(state.size())}, {"print", digest.hex()}};
   return append_record(link, "tally", "", data);
 }
 

@@ -9,6 +9,24 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Text = std::u32string_view;
 
+// Whether `needle` occurs in `haystack`, in time linear in both (Knuth–Morris–Pratt), so that a
+// repetitive text cannot make the search outlast the deadline.
+bool contains(Text haystack, Text needle) {
+  if (needle.empty()) return true;
+  std::vector<std::size_t> border(needle.size(), 0);
+  for (std::size_t i = 1, k = 0; i < needle.size(); ++i) {
+    while (k > 0 && needle[i] != needle[k]) k = border[k - 1];
+    if (needle[i] == needle[k]) ++k;
+    border[i] = k;
+  }
+  for (std::size_t i = 0, k = 0; i < haystack.size(); ++i) {
+    while (k > 0 && haystack[i] != needle[k]) k = border[k - 1];
+    if (haystack[i] == needle[k]) ++k;
+    if (k == needle.size()) return true;
+  }
+  return false;
+}
+
 class Differ {
  public:
   explicit Differ(Clock::time_point deadline) : deadline_(deadline) {}
@@ -27,7 +45,7 @@ class Differ {
     // One text inside the other: the rest of the longer one is the whole change.
     const Text& longer = a.size() > b.size() ? a : b;
     const Text& shorter = a.size() > b.size() ? b : a;
-    const bool inside = longer.find(shorter) != Text::npos;
+    const bool inside = contains(longer, shorter);
     if (inside || shorter.size() == 1) {
       std::size_t common = inside ? shorter.size() : 0;
       return replace(a.size() - common, b.size() - common);
@@ -61,7 +79,7 @@ class Differ {
       for (long k1 = -d + k1_start; k1 <= d - k1_end; k1 += 2) {
         const long k1_at = offset + k1;
         long x1 = (k1 == -d || (k1 != d && forward_[k1_at - 1] < forward_[k1_at + 1])) ? forward_[k1_at + 1]
-                                                                                         : forward_[k1_at - 1] + 1;
+                                                                                       : forward_[k1_at - 1] + 1;
         long y1 = x1 - k1;
         while (x1 < n && y1 < m && a[x1] == b[y1]) ++x1, ++y1;
         forward_[k1_at] = x1;
@@ -79,7 +97,7 @@ class Differ {
       for (long k2 = -d + k2_start; k2 <= d - k2_end; k2 += 2) {
         const long k2_at = offset + k2;
         long x2 = (k2 == -d || (k2 != d && reverse_[k2_at - 1] < reverse_[k2_at + 1])) ? reverse_[k2_at + 1]
-                                                                                        : reverse_[k2_at - 1] + 1;
+                                                                                       : reverse_[k2_at - 1] + 1;
         long y2 = x2 - k2;
         while (x2 < n && y2 < m && a[n - x2 - 1] == b[m - y2 - 1]) ++x2, ++y2;
         reverse_[k2_at] = x2;

@@ -11,7 +11,7 @@ namespace {
 
 // Opens an existing notebook; a path without file-system metadata is never created.
 Result<sqlite::Database> open_existing(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return fail(fmt::format("{} doesn't exist", path));
   return open_book_db(path);
 }

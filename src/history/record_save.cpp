@@ -26,7 +26,8 @@ std::optional<Json> text_edit(const Json* before, const std::string& after) {
   auto deadline = std::chrono::steady_clock::now() + history::kDiffDeadline;
   auto counts = history::diff_counts(history::characters_of(was), history::characters_of(now), deadline);
   Json data = {{"added", counts.added}, {"removed", counts.removed}};
-  if (history::character_count(now) >= kFingerprintThreshold) data["print"] = history::sha256_hex(history::plain_text(now));
+  if (history::character_count(now) >= kFingerprintThreshold)
+    data["print"] = history::sha256_hex(history::plain_text(now));
   return data;
 }
 
@@ -42,13 +43,16 @@ Result<void> record_save(sqlite::Database& db, std::string_view previous, std::s
   if (!link) return fail(link.error());
 
   if (link->seq == 0) {
-    if (auto done = history::append_record(*link, "begin", "", Json{{"reason", kExistingBookReason}}); !done) return done;
+    if (auto done = history::append_record(*link, "begin", "", Json{{"reason", kExistingBookReason}}); !done)
+      return done;
     if (auto done = history::write_tally(*link, old_state); !done) return done;
   }
 
+  // Both states are in path order: one pass over each finds the matching leaves.
+  auto old_leaf = old_state.begin();
   for (const auto& [path, value] : new_state) {
-    auto found = old_state.find(path);
-    const Json* before = found == old_state.end() ? nullptr : &found->second;
+    while (old_leaf != old_state.end() && old_leaf->first < path) ++old_leaf;
+    const Json* before = old_leaf != old_state.end() && old_leaf->first == path ? &old_leaf->second : nullptr;
     if (before && history::leaves_equal(*before, value)) continue;
     Json data = Json::object();
     if (value.is_string()) {
@@ -59,11 +63,13 @@ Result<void> record_save(sqlite::Database& db, std::string_view previous, std::s
     if (auto done = history::append_record(*link, "edit", path, data); !done) return done;
   }
 
+  auto new_leaf = new_state.begin();
   for (const auto& [path, value] : old_state) {
-    if (new_state.contains(path)) continue;
-    std::int64_t characters =
-        value.is_string() ? static_cast<std::int64_t>(history::character_count(history::plain_text(value.get_ref<const std::string&>())))
-                          : 0;
+    while (new_leaf != new_state.end() && new_leaf->first < path) ++new_leaf;
+    if (new_leaf != new_state.end() && new_leaf->first == path) continue;
+    std::int64_t characters = value.is_string() ? static_cast<std::int64_t>(history::character_count(
+                                                      history::plain_text(value.get_ref<const std::string&>())))
+                                                : 0;
     if (auto done = history::append_record(*link, "remove", path, Json{{"removed", characters}}); !done) return done;
   }
 

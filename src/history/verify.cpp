@@ -38,8 +38,9 @@ std::int64_t integer_member(const Json& data, const char* name) {
   if (found == data.end()) return 0;
   if (found->is_number_unsigned()) {
     auto value = found->get<std::uint64_t>();
-    return value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ? static_cast<std::int64_t>(value)
-                                                                                         : 0;
+    return value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+               ? static_cast<std::int64_t>(value)
+               : 0;
   }
   return found->is_number_integer() ? found->get<std::int64_t>() : 0;
 }
@@ -49,9 +50,10 @@ void append_entry(std::string& out, std::string_view at, std::string_view kind, 
   Json data = parse_state(data_text);
   if (!data.is_object()) data = Json::object();
   auto reason = data.find("reason");
-  std::string reason_text = reason != data.end() && reason->is_string() ? json_text(reason->get_ref<const std::string&>())
-                                                                         : "null";
-  fmt::format_to(std::back_inserter(out), R"({{"at":{},"kind":{},"path":{},"added":{},"removed":{},"characters":{},"reason":{}}})",
+  std::string reason_text =
+      reason != data.end() && reason->is_string() ? json_text(reason->get_ref<const std::string&>()) : "null";
+  fmt::format_to(std::back_inserter(out),
+                 R"({{"at":{},"kind":{},"path":{},"added":{},"removed":{},"characters":{},"reason":{}}})",
                  json_text(at), json_text(kind), json_text(path), integer_member(data, "added"),
                  integer_member(data, "removed"), integer_member(data, "characters"), reason_text);
 }

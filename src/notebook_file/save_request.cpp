@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <simdjson.h>
 
 namespace vesperline {
 namespace {
@@ -160,9 +162,82 @@ Result<TopLevel> read_top_level(std::string_view text) {
   return top;
 }
 
+bool has_control_character(std::string_view text) {
+  // Eight bytes at a time: a byte below 0x20 sets its top bit in (word - 0x20…) & ~word.
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if ((word - kOnes * 0x20) & ~word & kHighBits) return true;
+  }
+  for (; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) < 0x20) return true;
+  }
+  return false;
+}
+
+// The common case, read quickly: an object whose known members all have the right types, none of
+// them repeated. Anything else gives nullopt and goes to the general reader, which words the error.
+std::optional<SaveRequest> read_common_case(std::string_view json) {
+  // A raw control character can only be white space between tokens or a fault inside a string;
+  // the general reader tells the two apart.
+  if (has_control_character(json)) return std::nullopt;
+  simdjson::dom::parser parser;
+  simdjson::dom::object object;
+  if (parser.parse(json.data(), json.size()).get_object().get(object) != simdjson::SUCCESS) return std::nullopt;
+
+  SaveRequest request;
+  std::array<bool, kFields.size()> seen{};
+  const auto text = [](simdjson::dom::element value, std::string& out) {
+    std::string_view view;
+    if (value.get_string().get(view) != simdjson::SUCCESS) return false;
+    out.assign(view);
+    return true;
+  };
+  const auto texts = [&](simdjson::dom::element value, std::vector<std::string>& out) {
+    simdjson::dom::array array;
+    if (value.get_array().get(array) != simdjson::SUCCESS) return false;
+    for (auto element : array) {
+      if (!text(element, out.emplace_back())) return false;
+    }
+    return true;
+  };
+  for (auto member : object) {
+    std::size_t field = 0;
+    while (field < kFields.size() && kFields[field] != member.key) ++field;
+    if (field == kFields.size()) continue;
+    if (seen[field]) return std::nullopt;
+    seen[field] = true;
+    bool ok = false;
+    switch (field) {
+      case 0: ok = text(member.value, request.state); break;
+      case 1: {
+        simdjson::dom::object images;
+        if (member.value.get_object().get(images) != simdjson::SUCCESS) return std::nullopt;
+        ok = true;
+        for (auto image : images) {
+          // The last of a repeated id holds.
+          if (!text(image.value, request.add_images[std::string(image.key)])) return std::nullopt;
+        }
+        break;
+      }
+      case 2: ok = texts(member.value, request.remove_images); break;
+      case 3: ok = texts(member.value, request.changes); break;
+      case 4: ok = member.value.is_int64() && member.value.get_int64().get(request.pasted) == simdjson::SUCCESS; break;
+      default: ok = text(member.value, request.at); break;
+    }
+    if (!ok) return std::nullopt;
+  }
+  if (!seen[0] || !seen[5]) return std::nullopt;
+  return request;
+}
+
 }  // namespace
 
 Result<SaveRequest> decode_save_request(std::string_view json) {
+  if (auto request = read_common_case(json)) return std::move(*request);
   auto top = read_top_level(json);
   if (!top) return fail(top.error());
   SaveRequest request;

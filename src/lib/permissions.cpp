@@ -1,0 +1,128 @@
+#include "lib/permissions.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include <fmt/format.h>
+
+namespace vesperline {
+namespace {
+
+using namespace std::string_view_literals;
+
+// The default sets of the shell's families, plus the window commands that change the window and
+// the two granted commands of the dialog and opener families. Not granted: the window's own
+// `close` (the page ends with `destroy`) and the dialog family's message dialogs.
+constexpr std::array APP = {
+    "bundle_type"sv, "identifier"sv, "name"sv, "register_listener"sv, "remove_listener"sv,
+    "shell_version"sv, "supports_multiple_windows"sv, "version"sv,
+};
+constexpr std::array DIALOG = {"open"sv, "save"sv};
+constexpr std::array EVENT = {"emit"sv, "emit_to"sv, "listen"sv, "unlisten"sv};
+constexpr std::array IMAGE = {"from_bytes"sv, "from_path"sv, "new"sv, "rgba"sv, "size"sv};
+constexpr std::array MENU = {
+    "append"sv, "create_default"sv, "get"sv, "insert"sv, "is_checked"sv, "is_enabled"sv,
+    "items"sv, "new"sv, "popup"sv, "prepend"sv, "remove"sv, "remove_at"sv, "set_accelerator"sv,
+    "set_as_app_menu"sv, "set_as_help_menu_for_nsapp"sv, "set_as_window_menu"sv,
+    "set_as_windows_menu_for_nsapp"sv, "set_checked"sv, "set_enabled"sv, "set_icon"sv,
+    "set_text"sv, "text"sv,
+};
+constexpr std::array OPENER = {"open_url"sv, "reveal_item_in_dir"sv};
+constexpr std::array PATH = {
+    "basename"sv, "dirname"sv, "extname"sv, "is_absolute"sv, "join"sv, "normalize"sv, "resolve"sv,
+    "resolve_directory"sv,
+};
+constexpr std::array RESOURCES = {"close"sv};
+constexpr std::array TRAY = {
+    "get_by_id"sv, "new"sv, "remove_by_id"sv, "set_icon"sv, "set_icon_as_template"sv,
+    "set_icon_with_as_template"sv, "set_menu"sv, "set_show_menu_on_left_click"sv,
+    "set_temp_dir_path"sv, "set_title"sv, "set_tooltip"sv, "set_visible"sv,
+};
+constexpr std::array WEBVIEW = {
+    "get_all_webviews"sv, "internal_toggle_devtools"sv, "webview_position"sv, "webview_size"sv,
+};
+constexpr std::array WINDOW = {
+    "activity_name"sv, "available_monitors"sv, "center"sv, "current_monitor"sv,
+    "cursor_position"sv, "destroy"sv, "get_all_windows"sv, "inner_position"sv, "inner_size"sv,
+    "internal_toggle_maximize"sv, "is_always_on_top"sv, "is_closable"sv, "is_decorated"sv,
+    "is_enabled"sv, "is_focused"sv, "is_fullscreen"sv, "is_maximizable"sv, "is_maximized"sv,
+    "is_minimizable"sv, "is_minimized"sv, "is_resizable"sv, "is_visible"sv, "maximize"sv,
+    "monitor_from_point"sv, "outer_position"sv, "outer_size"sv, "primary_monitor"sv,
+    "scale_factor"sv, "scene_identifier"sv, "set_always_on_top"sv, "set_focus"sv,
+    "set_min_size"sv, "set_position"sv, "set_size"sv, "theme"sv, "title"sv, "unmaximize"sv,
+};
+
+constexpr std::array<CommandGrant, 11> GRANTS = {{
+    {"app", APP},
+    {"dialog", DIALOG},
+    {"event", EVENT},
+    {"image", IMAGE},
+    {"menu", MENU},
+    {"opener", OPENER},
+    {"path", PATH},
+    {"resources", RESOURCES},
+    {"tray", TRAY},
+    {"webview", WEBVIEW},
+    {"window", WINDOW},
+}};
+
+constexpr bool sorted_and_unique(std::span<const std::string_view> names) {
+  for (std::size_t i = 1; i < names.size(); ++i) {
+    if (!(names[i - 1] < names[i])) return false;
+  }
+  return true;
+}
+
+constexpr bool table_is_well_formed() {
+  for (const auto& grant : GRANTS) {
+    if (!sorted_and_unique(grant.commands)) return false;
+  }
+  return true;
+}
+static_assert(table_is_well_formed(), "each family's commands must be sorted and unique");
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+}  // namespace
+
+std::span<const CommandGrant> allowed_shell_commands() { return GRANTS; }
+
+bool is_shell_command(std::string_view name) { return name.starts_with(SHELL_COMMAND_PREFIX); }
+
+std::optional<ShellCommandName> parse_shell_command(std::string_view name) {
+  if (!is_shell_command(name)) return std::nullopt;
+  name.remove_prefix(SHELL_COMMAND_PREFIX.size());
+  const auto bar = name.find('|');
+  if (bar == std::string_view::npos || bar == 0 || bar + 1 == name.size()) return std::nullopt;
+  const auto command = name.substr(bar + 1);
+  if (command.find('|') != std::string_view::npos) return std::nullopt;
+  return ShellCommandName{name.substr(0, bar), command};
+}
+
+Result<ShellCommandName> check_shell_command(std::string_view name, std::string_view webview_label) {
+  const auto parsed = parse_shell_command(name);
+  if (!parsed) return fail(fmt::format("{} is not a shell command", name));
+  if (webview_label != MAIN_WINDOW_LABEL) {
+    return fail(fmt::format("{}.{} not allowed on webview {}", parsed->family, parsed->command, webview_label));
+  }
+  const auto grant = std::ranges::find(GRANTS, parsed->family, &CommandGrant::family);
+  if (grant == GRANTS.end() || !std::ranges::binary_search(grant->commands, parsed->command)) {
+    return fail(fmt::format("{}.{} not allowed on webview {}", parsed->family, parsed->command, webview_label));
+  }
+  return *parsed;
+}
+
+bool is_openable_url(std::string_view url) {
+  for (const auto prefix : {"mailto:"sv, "tel:"sv, "http://"sv, "https://"sv}) {
+    if (starts_with_ignoring_case(url, prefix)) return true;
+  }
+  return false;
+}
+
+}  // namespace vesperline

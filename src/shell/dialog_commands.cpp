@@ -1,0 +1,287 @@
+// The dialog plug-in: native open and save dialogs (GtkFileChooserNative, the desktop's portal
+// where there is one). When started for automation with a test folder, the dialogs are answered
+// from that folder instead of being shown.
+#include <gtk/gtk.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "shell/commands.hpp"
+#include "shell/save_path.hpp"
+
+namespace vesperline::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Filter {
+  std::string name;
+  std::vector<std::string> extensions;
+};
+
+struct DialogOptions {
+  bool multiple = false;
+  bool directory = false;
+  std::string title;
+  std::string default_path;
+  std::vector<Filter> filters;
+};
+
+Result<DialogOptions> read_options(const Json& args, std::string_view command) {
+  DialogOptions options;
+  const Json empty = Json::object();
+  const Json& given = args.is_object() && args.contains("options") && args["options"].is_object() ? args["options"] : empty;
+  const auto text = [&](const char* key) -> std::string {
+    return given.contains(key) && given[key].is_string() ? given[key].get<std::string>() : std::string();
+  };
+  options.multiple = given.contains("multiple") && given["multiple"].is_boolean() && given["multiple"].get<bool>();
+  options.directory = given.contains("directory") && given["directory"].is_boolean() && given["directory"].get<bool>();
+  options.title = text("title");
+  options.default_path = text("defaultPath");
+  if (given.contains("filters") && !given["filters"].is_null()) {
+    if (!given["filters"].is_array()) {
+      return fail(fmt::format("invalid args `options` for command `{}`: `filters` must be a list", command));
+    }
+    for (const auto& entry : given["filters"]) {
+      Filter filter;
+      if (entry.is_object() && entry.contains("name") && entry["name"].is_string()) filter.name = entry["name"];
+      if (entry.is_object() && entry.contains("extensions") && entry["extensions"].is_array()) {
+        for (const auto& extension : entry["extensions"]) {
+          if (extension.is_string()) filter.extensions.push_back(extension.get<std::string>());
+        }
+      }
+      options.filters.push_back(std::move(filter));
+    }
+  }
+  return options;
+}
+
+// The extensions that a save gives a typed name: those of the dialog's filter when it has one.
+std::vector<std::string> save_extensions(const DialogOptions& options) {
+  return options.filters.size() == 1 ? options.filters.front().extensions : std::vector<std::string>{};
+}
+
+// "vesperline" → "*.[vV][eE]…", so the filter matches whatever the letter case of a file name.
+std::string pattern_for(std::string_view extension) {
+  if (extension == "*") return "*";
+  std::string pattern = "*.";
+  for (char c : extension) {
+    const auto lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (lower == upper) {
+      pattern += c;
+    } else {
+      pattern += fmt::format("[{}{}]", lower, upper);
+    }
+  }
+  return pattern;
+}
+
+void add_filters(GtkFileChooser* chooser, const DialogOptions& options) {
+  for (const auto& filter : options.filters) {
+    GtkFileFilter* gtk_filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
+    for (const auto& extension : filter.extensions) gtk_file_filter_add_pattern(gtk_filter, pattern_for(extension).c_str());
+    gtk_file_chooser_add_filter(chooser, gtk_filter);
+  }
+}
+
+// The test seam: the request is written to dialog-request.json and the answer taken (once) from
+// dialog-answer.json, {"choose": path | [paths] | null, "replace": bool}; no answer is a cancel.
+Json seam_answer(const fs::path& folder, std::string_view kind, const Json& args) {
+  {
+    std::ofstream request(folder / "dialog-request.json", std::ios::trunc);
+    request << Json{{"kind", kind}, {"args", args}}.dump();
+  }
+  const fs::path answer_file = folder / "dialog-answer.json";
+  std::ifstream input(answer_file);
+  if (!input) return Json{{"choose", nullptr}};
+  Json answer = Json::parse(input, nullptr, false);
+  input.close();
+  std::error_code ignored;
+  fs::remove(answer_file, ignored);
+  return answer.is_object() ? answer : Json{{"choose", nullptr}};
+}
+
+bool is_seamed(const Shell& shell) { return shell.options().automation && !shell.options().test_dir.empty(); }
+
+void open_dialog(Shell& shell, const Json& args, Reply reply) {
+  auto options = read_options(args, "open");
+  if (!options) return reply(fail(options.error()));
+  if (is_seamed(shell)) {
+    reply(seam_answer(shell.options().test_dir, "open", args).value("choose", Json(nullptr)));
+    return;
+  }
+  const auto action = options->directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(options->title.empty() ? nullptr : options->title.c_str(),
+                                                             shell.window(), action, "_Open", "_Cancel");
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+  gtk_file_chooser_set_select_multiple(chooser, options->multiple ? TRUE : FALSE);
+  add_filters(chooser, *options);
+  if (!options->default_path.empty()) {
+    std::error_code error;
+    if (fs::is_directory(options->default_path, error)) {
+      gtk_file_chooser_set_current_folder(chooser, options->default_path.c_str());
+    } else {
+      gtk_file_chooser_set_filename(chooser, options->default_path.c_str());
+    }
+  }
+  struct Pending {
+    Reply reply;
+    bool multiple;
+  };
+  auto* pending = new Pending{std::move(reply), options->multiple};
+  g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkNativeDialog* native, int response, gpointer data) {
+                     std::unique_ptr<Pending> done(static_cast<Pending*>(data));
+                     Json answer = nullptr;
+                     if (response == GTK_RESPONSE_ACCEPT) {
+                       GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(native));
+                       Json paths = Json::array();
+                       for (GSList* name = names; name != nullptr; name = name->next) {
+                         paths.push_back(static_cast<char*>(name->data));
+                       }
+                       g_slist_free_full(names, g_free);
+                       if (!paths.empty()) answer = done->multiple ? paths : paths.front();
+                     }
+                     done->reply(std::move(answer));
+                     g_object_unref(native);
+                   }),
+                   pending);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+}
+
+// One save dialog from showing to its answer; may show the chooser again when the user declines
+// to replace a file.
+struct SaveDialog {
+  Shell& shell;
+  DialogOptions options;
+  Reply reply;
+  std::string folder;
+  std::string name;
+
+  void show();
+  void chosen(std::string path);
+  void confirm_replace(const std::string& path);
+};
+
+void SaveDialog::show() {
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(options.title.empty() ? nullptr : options.title.c_str(),
+                                                             shell.window(), GTK_FILE_CHOOSER_ACTION_SAVE, "_Save",
+                                                             "_Cancel");
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+  // GTK would only see the typed name; the replace question is asked about the final path.
+  gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);
+  add_filters(chooser, options);
+  if (!folder.empty()) gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+  if (!name.empty()) gtk_file_chooser_set_current_name(chooser, name.c_str());
+  g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkNativeDialog* native, int response, gpointer data) {
+                     auto* save = static_cast<SaveDialog*>(data);
+                     std::string path;
+                     if (response == GTK_RESPONSE_ACCEPT) {
+                       g_autofree char* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(native));
+                       if (chosen != nullptr) path = chosen;
+                     }
+                     g_object_unref(native);
+                     save->chosen(std::move(path));
+                   }),
+                   this);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+}
+
+void SaveDialog::chosen(std::string path) {
+  if (path.empty()) {
+    reply(nullptr);
+    delete this;
+    return;
+  }
+  path = with_filter_extension(std::move(path), save_extensions(options));
+  std::error_code error;
+  if (fs::exists(path, error)) {
+    confirm_replace(path);
+    return;
+  }
+  reply(Json(path));
+  delete this;
+}
+
+void SaveDialog::confirm_replace(const std::string& path) {
+  const fs::path target(path);
+  folder = target.parent_path().string();
+  name = target.filename().string();
+  GtkWidget* question = gtk_message_dialog_new(shell.window(), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                               GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE,
+                                               "A file named “%s” already exists. Do you want to replace it?",
+                                               name.c_str());
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(question),
+                                           "The file already exists in “%s”. Replacing it will overwrite its contents.",
+                                           folder.c_str());
+  gtk_dialog_add_button(GTK_DIALOG(question), "_Cancel", GTK_RESPONSE_CANCEL);
+  GtkWidget* replace = gtk_dialog_add_button(GTK_DIALOG(question), "_Replace", GTK_RESPONSE_ACCEPT);
+  gtk_style_context_add_class(gtk_widget_get_style_context(replace), "destructive-action");
+  gtk_dialog_set_default_response(GTK_DIALOG(question), GTK_RESPONSE_CANCEL);
+  g_signal_connect(question, "response", G_CALLBACK(+[](GtkDialog* dialog, int response, gpointer data) {
+                     auto* save = static_cast<SaveDialog*>(data);
+                     gtk_widget_destroy(GTK_WIDGET(dialog));
+                     if (response == GTK_RESPONSE_ACCEPT) {
+                       save->reply(Json((fs::path(save->folder) / save->name).string()));
+                       delete save;
+                     } else {
+                       // Back to the chooser with the same name, to pick another.
+                       save->show();
+                     }
+                   }),
+                   this);
+  gtk_widget_show_all(question);
+}
+
+void save_dialog(Shell& shell, const Json& args, Reply reply) {
+  auto options = read_options(args, "save");
+  if (!options) return reply(fail(options.error()));
+  if (is_seamed(shell)) {
+    const Json answer = seam_answer(shell.options().test_dir, "save", args);
+    const Json choose = answer.value("choose", Json(nullptr));
+    if (!choose.is_string()) return reply(nullptr);
+    const std::string path = with_filter_extension(choose.get<std::string>(), save_extensions(*options));
+    std::error_code error;
+    const bool replace = answer.value("replace", false);
+    reply(fs::exists(path, error) && !replace ? Json(nullptr) : Json(path));
+    return;
+  }
+  auto* save = new SaveDialog{shell, std::move(*options), std::move(reply), {}, {}};
+  const std::string& given = save->options.default_path;
+  if (!given.empty()) {
+    std::error_code error;
+    const fs::path path(given);
+    if (fs::is_directory(path, error)) {
+      save->folder = given;
+    } else {
+      if (path.has_parent_path() && fs::is_directory(path.parent_path(), error)) save->folder = path.parent_path().string();
+      save->name = path.filename().string();
+    }
+  }
+  save->show();
+}
+
+}  // namespace
+
+CommandFamily dialog_commands() {
+  return [](Shell& shell, std::string_view command, const Json& args, Reply& reply) {
+    if (command == "open") {
+      open_dialog(shell, args, std::move(reply));
+    } else if (command == "save") {
+      save_dialog(shell, args, std::move(reply));
+    } else {
+      return false;
+    }
+    return true;
+  };
+}
+
+}  // namespace vesperline::shell

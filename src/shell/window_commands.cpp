@@ -1,0 +1,182 @@
+// Window management on behalf of the page. Positions and sizes in replies are physical pixels;
+// the page's values are physical unless they say `logical`.
+#include <cmath>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "lib/permissions.hpp"
+#include "shell/commands.hpp"
+
+namespace vesperline::shell {
+namespace {
+
+Json pair_of(const char* first, double a, const char* second, double b) { return Json{{first, a}, {second, b}}; }
+
+int scale_of(GtkWindow* window) { return gtk_widget_get_scale_factor(GTK_WIDGET(window)); }
+
+GdkRectangle frame_of(GtkWindow* window) {
+  GdkRectangle frame{};
+  GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
+  if (surface != nullptr) {
+    gdk_window_get_frame_extents(surface, &frame);
+  } else {
+    gtk_window_get_position(window, &frame.x, &frame.y);
+    gtk_window_get_size(window, &frame.width, &frame.height);
+  }
+  return frame;
+}
+
+GdkMonitor* monitor_of(GtkWindow* window) {
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
+  GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
+  if (surface != nullptr) return gdk_display_get_monitor_at_window(display, surface);
+  return gdk_display_get_primary_monitor(display);
+}
+
+Json rectangle_json(const GdkRectangle& area, int scale) {
+  return Json{{"position", pair_of("x", area.x * scale, "y", area.y * scale)},
+              {"size", pair_of("width", area.width * scale, "height", area.height * scale)}};
+}
+
+Json monitor_json(GdkMonitor* monitor) {
+  if (monitor == nullptr) return nullptr;
+  const int scale = gdk_monitor_get_scale_factor(monitor);
+  GdkRectangle geometry{};
+  GdkRectangle work_area{};
+  gdk_monitor_get_geometry(monitor, &geometry);
+  gdk_monitor_get_workarea(monitor, &work_area);
+  const char* model = gdk_monitor_get_model(monitor);
+  Json answer = rectangle_json(geometry, scale);
+  answer["name"] = model != nullptr ? Json(model) : Json(nullptr);
+  answer["workArea"] = rectangle_json(work_area, scale);
+  answer["scaleFactor"] = scale;
+  return answer;
+}
+
+// A {width, height} or {x, y} value of the page, in logical pixels of the window.
+Result<std::pair<int, int>> logical_pair(const Json& value, const char* first, const char* second,
+                                         std::string_view command, int scale) {
+  const auto bad = [&](std::string_view reason) {
+    return fail(fmt::format("invalid args `value` for command `{}`: {}", command, reason));
+  };
+  if (!value.is_object()) return bad("expected an object");
+  for (const char* key : {first, second}) {
+    if (!value.contains(key) || !value[key].is_number()) return bad(fmt::format("`{}` must be a number", key));
+  }
+  const bool logical = value.contains("logical") && value["logical"].is_boolean() && value["logical"].get<bool>();
+  const double divisor = logical ? 1.0 : static_cast<double>(scale);
+  return std::pair{static_cast<int>(std::lround(value[first].get<double>() / divisor)),
+                   static_cast<int>(std::lround(value[second].get<double>() / divisor))};
+}
+
+void set_minimum_size(GtkWindow* window, const std::pair<int, int>* size) {
+  if (size == nullptr) {
+    gtk_window_set_geometry_hints(window, nullptr, nullptr, static_cast<GdkWindowHints>(0));
+    return;
+  }
+  GdkGeometry minimum{};
+  minimum.min_width = size->first;
+  minimum.min_height = size->second;
+  gtk_window_set_geometry_hints(window, nullptr, &minimum, GDK_HINT_MIN_SIZE);
+}
+
+void center(GtkWindow* window) {
+  GdkMonitor* monitor = monitor_of(window);
+  if (monitor == nullptr) return;
+  GdkRectangle area{};
+  gdk_monitor_get_workarea(monitor, &area);
+  const GdkRectangle frame = frame_of(window);
+  gtk_window_move(window, area.x + (area.width - frame.width) / 2, area.y + (area.height - frame.height) / 2);
+}
+
+// Answers one window command; false when this build has no such command.
+bool window_command(Shell& shell, std::string_view command, const Json& args, Reply& reply) {
+  GtkWindow* window = shell.window();
+  const auto label = args.is_object() && args.contains("label") && args["label"].is_string()
+                         ? args["label"].get<std::string>()
+                         : std::string(MAIN_WINDOW_LABEL);
+  const auto missing = [&] { reply(fail(fmt::format("window not found: {}", label))); };
+  const auto value_of = [&]() { return required_arg(args, "value", command); };
+
+  if (command == "outer_position") {
+    if (window == nullptr || label != MAIN_WINDOW_LABEL) return missing(), true;
+    const GdkRectangle frame = frame_of(window);
+    const int scale = scale_of(window);
+    reply(pair_of("x", frame.x * scale, "y", frame.y * scale));
+  } else if (command == "outer_size") {
+    if (window == nullptr || label != MAIN_WINDOW_LABEL) return missing(), true;
+    const GdkRectangle frame = frame_of(window);
+    const int scale = scale_of(window);
+    reply(pair_of("width", frame.width * scale, "height", frame.height * scale));
+  } else if (command == "is_maximized") {
+    if (window == nullptr || label != MAIN_WINDOW_LABEL) return missing(), true;
+    reply(Json(gtk_window_is_maximized(window) != FALSE));
+  } else if (command == "scale_factor") {
+    if (window == nullptr || label != MAIN_WINDOW_LABEL) return missing(), true;
+    reply(Json(static_cast<double>(scale_of(window))));
+  } else if (command == "current_monitor") {
+    if (window == nullptr || label != MAIN_WINDOW_LABEL) return missing(), true;
+    reply(monitor_json(monitor_of(window)));
+  } else if (command == "maximize" || command == "unmaximize" || command == "center" || command == "set_focus") {
+    if (window == nullptr || label != MAIN_WINDOW_LABEL) return missing(), true;
+    if (command == "maximize") gtk_window_maximize(window);
+    if (command == "unmaximize") gtk_window_unmaximize(window);
+    if (command == "center") center(window);
+    if (command == "set_focus") gtk_window_present(window);
+    reply(nullptr);
+  } else if (command == "destroy") {
+    if (window == nullptr || label != MAIN_WINDOW_LABEL) return missing(), true;
+    reply(nullptr);
+    // Answered first: the window (and the page with it) is gone once this runs.
+    g_idle_add(
+        [](gpointer data) -> gboolean {
+          static_cast<Shell*>(data)->destroy_window();
+          return G_SOURCE_REMOVE;
+        },
+        &shell);
+  } else if (command == "set_always_on_top") {
+    if (window == nullptr || label != MAIN_WINDOW_LABEL) return missing(), true;
+    auto value = value_of();
+    if (!value) return reply(fail(value.error())), true;
+    if (!value->is_boolean()) {
+      return reply(fail(fmt::format("invalid args `value` for command `{}`: expected a boolean", command))), true;
+    }
+    gtk_window_set_keep_above(window, value->get<bool>() ? TRUE : FALSE);
+    reply(nullptr);
+  } else if (command == "set_min_size") {
+    if (window == nullptr || label != MAIN_WINDOW_LABEL) return missing(), true;
+    auto value = value_of();
+    if (!value) return reply(fail(value.error())), true;
+    if (value->is_null()) {
+      set_minimum_size(window, nullptr);
+    } else {
+      auto size = logical_pair(*value, "width", "height", command, scale_of(window));
+      if (!size) return reply(fail(size.error())), true;
+      set_minimum_size(window, &*size);
+    }
+    reply(nullptr);
+  } else if (command == "set_size" || command == "set_position") {
+    if (window == nullptr || label != MAIN_WINDOW_LABEL) return missing(), true;
+    auto value = value_of();
+    if (!value) return reply(fail(value.error())), true;
+    const bool size = command == "set_size";
+    auto pair = logical_pair(*value, size ? "width" : "x", size ? "height" : "y", command, scale_of(window));
+    if (!pair) return reply(fail(pair.error())), true;
+    if (size) {
+      gtk_window_resize(window, std::max(1, pair->first), std::max(1, pair->second));
+    } else {
+      gtk_window_move(window, pair->first, pair->second);
+    }
+    reply(nullptr);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CommandFamily window_commands() { return window_command; }
+
+}  // namespace vesperline::shell

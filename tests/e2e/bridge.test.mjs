@@ -1,0 +1,66 @@
+// The page, the embedded document and the command bridge in the real program.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { startApp } from "./support/app.mjs";
+
+describe("the page and the bridge", () => {
+  let app;
+  before(async () => {
+    app = await startApp();
+    await app.waitForPage();
+  });
+  after(() => app?.quit());
+
+  test("the page is the embedded document, served under the program's own scheme", async () => {
+    const page = await app.driver.executeScript("return { url: location.href, title: document.title, secure: isSecureContext }");
+    assert.equal(page.url, "vesperline://app/index.html");
+    assert.equal(page.title, "VESPERLINE");
+    assert.equal(page.secure, true);
+    await app.screenshot("bridge-page");
+  });
+
+  test("files come with their content types, missing ones with a 404", async () => {
+    const answers = await app.driver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      Promise.all(["/index.html", "/no/such/file.js", "/../index.html"].map(async (path) => {
+        const response = await fetch(path);
+        return { path, status: response.status, type: response.headers.get("content-type"), text: await response.text() };
+      })).then(done, (error) => done(String(error)));`);
+    assert.deepEqual(answers[0].status, 200);
+    assert.equal(answers[0].type, "text/html; charset=utf-8");
+    assert.match(answers[0].text, /<title>VESPERLINE<\/title>/);
+    assert.equal(answers[1].status, 404);
+    assert.equal(answers[2].status, 200, "a path cannot climb above the document's root");
+  });
+
+  test("application commands go to the gateway and come back as JSON", async () => {
+    assert.deepEqual(await app.invoke("next_wip_number"), { ok: 1 });
+    assert.deepEqual(await app.invoke("recent_books"), { ok: [] });
+  });
+
+  test("an unknown command is rejected with its name", async () => {
+    for (const name of ["recent_book", "book_Open", ""]) {
+      assert.deepEqual(await app.invoke(name), { error: `Command ${name} not found` });
+    }
+  });
+
+  test("shell commands outside the allow-list are refused; granted ones answer", async () => {
+    for (const name of ["plugin:window|close", "plugin:dialog|message", "plugin:dialog|ask", "plugin:shell|execute", "plugin:window"]) {
+      const reply = await app.invoke(name, { label: "main" });
+      assert.ok(reply.error, `${name} must be refused`);
+      assert.doesNotMatch(reply.error, /not found/);
+    }
+    assert.deepEqual(await app.invoke("plugin:app|version"), { ok: "0.6.0" });
+    const unbuilt = await app.invoke("plugin:tray|new");
+    assert.match(unbuilt.error, /tray\.new is not available in this build/);
+  });
+
+  test("open_url takes only mail, telephone and web addresses", async () => {
+    for (const url of ["file:///etc/passwd", "javascript:alert(1)", "ftp://example.org/", "vesperline://app/index.html"]) {
+      const reply = await app.invoke("plugin:opener|open_url", { url });
+      assert.equal(reply.error, `Not allowed to open url ${url}`);
+    }
+    const missing = await app.invoke("plugin:opener|open_url", {});
+    assert.match(missing.error, /missing required key url/);
+  });
+});

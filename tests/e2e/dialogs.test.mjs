@@ -1,0 +1,59 @@
+// The dialog commands through the test seam: the chooser's answer is given by the test, what the
+// shell makes of it (the filter's extension, the question about replacing a file) is real.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { readFile, writeFile } from "node:fs/promises";
+import { join } from "node:path";
+import { startApp } from "./support/app.mjs";
+
+const NOTEBOOKS = [{ name: "VESPERLINE notebook", extensions: ["vesperline"] }];
+
+describe("open and save dialogs", () => {
+  let app;
+  before(async () => {
+    app = await startApp();
+    await app.waitForPage();
+  });
+  after(() => app?.quit());
+
+  const save = (options) => app.invoke("plugin:dialog|save", { options });
+
+  test("a typed name gets the extension of the single filter", async () => {
+    const cases = [
+      ["My Novel", "My Novel.vesperline"],
+      ["Dr. No", "Dr. No.vesperline"],
+      ["Kept.VESPERLINE", "Kept.VESPERLINE"],
+      ["draft.txt", "draft.txt.vesperline"],
+    ];
+    for (const [typed, expected] of cases) {
+      await app.answerDialog(join(app.home, typed));
+      assert.deepEqual(await save({ defaultPath: join(app.home, "x.vesperline"), filters: NOTEBOOKS }), {
+        ok: join(app.home, expected),
+      });
+    }
+    const request = JSON.parse(await readFile(join(app.testDir, "dialog-request.json"), "utf8"));
+    assert.equal(request.kind, "save");
+    assert.deepEqual(request.args.options.filters, NOTEBOOKS);
+  });
+
+  test("an existing file at the final path is replaced only when the user says so", async () => {
+    const existing = join(app.home, "Taken.vesperline");
+    await writeFile(existing, "");
+    await app.answerDialog(join(app.home, "Taken"));
+    assert.deepEqual(await save({ filters: NOTEBOOKS }), { ok: null });
+    await app.answerDialog(join(app.home, "Taken"), { replace: true });
+    assert.deepEqual(await save({ filters: NOTEBOOKS }), { ok: existing });
+  });
+
+  test("cancelling answers null; the open dialog answers one path or a list", async () => {
+    assert.deepEqual(await save({ filters: NOTEBOOKS }), { ok: null });
+    await app.answerDialog(join(app.home, "a.vesperline"));
+    assert.deepEqual(await app.invoke("plugin:dialog|open", { options: { filters: NOTEBOOKS } }), {
+      ok: join(app.home, "a.vesperline"),
+    });
+    await app.answerDialog([join(app.home, "a.png"), join(app.home, "b.webp")]);
+    assert.deepEqual(await app.invoke("plugin:dialog|open", { options: { multiple: true } }), {
+      ok: [join(app.home, "a.png"), join(app.home, "b.webp")],
+    });
+  });
+});

@@ -1,0 +1,332 @@
+// Starts the built program for one test: its own Xvfb display, a fresh HOME and XDG folders, a
+// WebKitWebDriver that launches the program with --automation, and a folder through which the
+// test answers the native dialogs (VESPERLINE_E2E_DIR). `quit()` ends every process it started.
+//
+//   const app = await startApp();
+//   await app.waitForPage();
+//   const reply = await app.invoke("next_wip_number");
+//   await app.quit();
+import { spawn, execFile } from "node:child_process";
+import { mkdtemp, mkdir, readFile, rm, writeFile, appendFile } from "node:fs/promises";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
+import { createServer, connect } from "node:net";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
+import { Builder } from "selenium-webdriver";
+
+const run = promisify(execFile);
+const here = dirname(fileURLToPath(import.meta.url));
+export const REPO = resolve(here, "../../..");
+export const PROGRAM = process.env.VESPERLINE_PROGRAM ?? join(REPO, "build/dev/src/shell/vesperline");
+export const SHOTS = join(REPO, "build/e2e-shots");
+
+// Generous bounds: a loaded two-core machine starts WebKit slowly.
+export const START_TIMEOUT = 60_000;
+export const WAIT_TIMEOUT = 20_000;
+
+/** Polls `check` until it returns a truthy value (returned) or `timeout` ms pass (throws). */
+export async function waitFor(check, { timeout = WAIT_TIMEOUT, interval = 50, what = "condition" } = {}) {
+  const end = Date.now() + timeout;
+  let last;
+  for (;;) {
+    try {
+      const value = await check();
+      if (value) return value;
+    } catch (error) {
+      last = error;
+    }
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}${last ? `: ${last.message}` : ""}`);
+    await new Promise((r) => setTimeout(r, interval));
+  }
+}
+
+async function freePort() {
+  return new Promise((resolvePort, reject) => {
+    const server = createServer();
+    server.unref();
+    server.on("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolvePort(port));
+    });
+  });
+}
+
+function accepts(port) {
+  return new Promise((resolveConnect) => {
+    const socket = connect(port, "127.0.0.1");
+    socket.once("connect", () => {
+      socket.destroy();
+      resolveConnect(true);
+    });
+    socket.once("error", () => resolveConnect(false));
+  });
+}
+
+// Every process group started here is written down, so tests/e2e/run.sh can end them even when
+// a test process dies before its clean-up.
+async function remember(pgid) {
+  const ledger = process.env.VESPERLINE_E2E_PGIDS;
+  if (ledger) await appendFile(ledger, `${pgid}\n`);
+}
+
+function groupAlive(pgid) {
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      if (Number(fields[2]) === pgid && fields[0] !== "Z") return true;
+    } catch {
+      // The process ended while we looked.
+    }
+  }
+  return false;
+}
+
+/** Ends a process group: TERM, a bounded wait, then KILL. */
+export async function endGroup(pgid, timeout = 10_000) {
+  if (!pgid) return;
+  try {
+    process.kill(-pgid, "SIGTERM");
+  } catch {
+    return;
+  }
+  try {
+    await waitFor(() => !groupAlive(pgid), { timeout, what: `process group ${pgid} to end` });
+  } catch {
+    try {
+      process.kill(-pgid, "SIGKILL");
+    } catch {
+      // Gone already.
+    }
+    await waitFor(() => !groupAlive(pgid), { timeout, what: `process group ${pgid} to die` });
+  }
+}
+
+async function startXvfb() {
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], {
+    detached: true,
+    stdio: ["ignore", "ignore", "pipe", "pipe"],
+  });
+  await remember(xvfb.pid);
+  let stderr = "";
+  xvfb.stderr.on("data", (d) => (stderr += d));
+  const number = await new Promise((resolveDisplay, reject) => {
+    let text = "";
+    const timer = setTimeout(() => reject(new Error(`Xvfb did not start: ${stderr}`)), START_TIMEOUT);
+    xvfb.stdio[3].on("data", (d) => {
+      text += d;
+      if (text.includes("\n")) {
+        clearTimeout(timer);
+        resolveDisplay(text.trim());
+      }
+    });
+    xvfb.once("exit", (code) => {
+      clearTimeout(timer);
+      reject(new Error(`Xvfb exited with ${code}: ${stderr}`));
+    });
+  });
+  xvfb.stdio[3].destroy();
+  xvfb.stderr.destroy();
+  return { display: `:${number}`, pgid: xvfb.pid };
+}
+
+/** Starts the program; see the top of this file. With `windowManager`, the display gets a
+ *  window manager (openbox) first, for what only a window manager shows (keep-above). */
+export async function startApp({ windowManager = false, fakeOpener = false } = {}) {
+  if (!existsSync(PROGRAM)) throw new Error(`the program is not built: ${PROGRAM}`);
+  const root = await mkdtemp(join(tmpdir(), "vesperline-e2e-"));
+  const home = join(root, "home");
+  const dataHome = join(root, "data");
+  const testDir = join(root, "seam");
+  for (const folder of [home, dataHome, testDir, join(root, "config"), join(root, "cache")]) {
+    await mkdir(folder, { recursive: true });
+  }
+  const processes = [];
+  let driver;
+  const app = {
+    root,
+    home,
+    dataHome,
+    testDir,
+    display: "",
+    get driver() {
+      return driver;
+    },
+  };
+  try {
+    const xvfb = await startXvfb();
+    processes.push(xvfb.pgid);
+    app.display = xvfb.display;
+    const env = {
+      ...process.env,
+      DISPLAY: xvfb.display,
+      HOME: home,
+      XDG_DATA_HOME: dataHome,
+      XDG_CONFIG_HOME: join(root, "config"),
+      XDG_CACHE_HOME: join(root, "cache"),
+      VESPERLINE_E2E_DIR: testDir,
+      WEBKIT_DISABLE_COMPOSITING_MODE: "1",
+      LANG: process.env.LANG ?? "C.UTF-8",
+    };
+    delete env.WAYLAND_DISPLAY;
+    delete env.DBUS_SESSION_BUS_ADDRESS;
+    if (fakeOpener) {
+      // The system opener of this run only writes down what it was given.
+      const bin = join(root, "bin");
+      await mkdir(bin);
+      app.openedFile = join(root, "opened.txt");
+      await writeFile(join(bin, "xdg-open"), `#!/bin/sh\nprintf '%s\\n' "$*" >> '${app.openedFile}'\n`, { mode: 0o755 });
+      env.PATH = `${bin}:${env.PATH}`;
+    }
+    app.env = env;
+    if (windowManager) {
+      const manager = spawn("openbox", ["--sm-disable"], { env, detached: true, stdio: "ignore" });
+      await remember(manager.pid);
+      processes.push(manager.pid);
+      await waitFor(
+        async () => (await run("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"], { env })).stdout.includes("window id"),
+        { timeout: START_TIMEOUT, what: "the window manager" },
+      );
+    }
+    const port = await freePort();
+    const webdriver = spawn("WebKitWebDriver", [`--port=${port}`], { env, detached: true, stdio: "ignore" });
+    await remember(webdriver.pid);
+    processes.push(webdriver.pid);
+    app.driverGroup = webdriver.pid;
+    await waitFor(() => accepts(port), { timeout: START_TIMEOUT, what: "WebKitWebDriver" });
+    driver = await new Builder()
+      .usingServer(`http://127.0.0.1:${port}`)
+      .withCapabilities({
+        browserName: "vesperline",
+        "webkitgtk:browserOptions": { binary: PROGRAM, args: ["--automation"] },
+      })
+      .build();
+    await driver.manage().setTimeouts({ script: WAIT_TIMEOUT, pageLoad: START_TIMEOUT });
+  } catch (error) {
+    for (const pgid of processes.reverse()) await endGroup(pgid);
+    await rm(root, { recursive: true, force: true });
+    throw error;
+  }
+
+  /** The page's bridge call: {ok: reply} or {error: text}. */
+  app.invoke = (command, args = {}) =>
+    driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       window.__VESPERLINE__.invoke(arguments[0], arguments[1]).then(
+         (ok) => done({ ok: ok === undefined ? null : ok }),
+         (error) => done({ error: String(error && error.message) }));`,
+      command,
+      args,
+    );
+
+  /** Waits until the document has loaded and the bridge is there. */
+  app.waitForPage = () =>
+    waitFor(
+      () => driver.executeScript("return document.readyState === 'complete' && !!window.__VESPERLINE__"),
+      { timeout: START_TIMEOUT, what: "the page to load" },
+    );
+
+  /** Collects the payloads of a host event in window.__events[event] (and tells the host). */
+  app.collect = async (event) => {
+    await driver.executeScript(
+      `const name = arguments[0];
+       window.__events = window.__events || {};
+       window.__events[name] = [];
+       window.__VESPERLINE__.on(name, (payload) => window.__events[name].push(payload));`,
+      event,
+    );
+    const listened = await app.invoke("plugin:event|listen", { event });
+    if (listened.error) throw new Error(listened.error);
+  };
+  app.collected = (event) => driver.executeScript("return (window.__events || {})[arguments[0]] || []", event);
+
+  /** Runs an X client on the test's display. */
+  app.x = async (command, ...args) => (await run(command, args, { env: app.env, timeout: WAIT_TIMEOUT })).stdout;
+
+  /** The X window of window main. */
+  app.windowId = async () =>
+    (await waitFor(async () => (await app.x("xdotool", "search", "--onlyvisible", "--name", "^VESPERLINE$")).trim().split("\n")[0], {
+      what: "the window main",
+    }));
+
+  /** Presses keys with XTEST on the focused window main, as a user does (e.g. "ctrl+shift+o"). */
+  app.key = async (keys) => {
+    const id = await app.windowId();
+    await app.x("xdotool", "windowfocus", "--sync", id);
+    await app.x("xdotool", "key", "--clearmodifiers", keys);
+  };
+
+  /** The window's geometry as the X server has it: {x, y, width, height}. */
+  app.geometry = async () => {
+    const text = await app.x("xdotool", "getwindowgeometry", "--shell", await app.windowId());
+    const values = Object.fromEntries(text.trim().split("\n").map((line) => line.split("=")));
+    return { x: Number(values.X), y: Number(values.Y), width: Number(values.WIDTH), height: Number(values.HEIGHT) };
+  };
+
+  /** A whole-screen screenshot under build/e2e-shots, for inspection. */
+  app.screenshot = async (name) => {
+    await mkdir(SHOTS, { recursive: true });
+    const file = join(SHOTS, `${name}.png`);
+    await app.x("import", "-window", "root", file);
+    return file;
+  };
+
+  /** The Notebook menu's marks as the GTK check items show them. */
+  app.menuState = async () => JSON.parse(await readFile(join(testDir, "menu-state.json"), "utf8"));
+
+  /** The events the host sent to the page, with the number of page handlers each reached. */
+  app.events = async () => {
+    try {
+      return (await readFile(join(testDir, "events.log"), "utf8")).split("\n").filter(Boolean).map((l) => JSON.parse(l));
+    } catch {
+      return [];
+    }
+  };
+
+  /** Answers the next native dialog: a path, a list of paths or null; `replace` answers the
+   *  question about replacing an existing file. */
+  app.answerDialog = (choose, { replace = false } = {}) =>
+    writeFile(join(testDir, "dialog-answer.json"), JSON.stringify({ choose, replace }));
+
+  /** True while the program runs. */
+  app.programRunning = async () => {
+    try {
+      await run("pgrep", ["-f", "-g", String(app.driverGroup), PROGRAM]);
+      return true;
+    } catch {
+      return false;
+    }
+  };
+
+  let ended = false;
+  /** What the system opener was given, one line per call. */
+  app.opened = async () => {
+    try {
+      return (await readFile(app.openedFile, "utf8")).split("\n").filter(Boolean);
+    } catch {
+      return [];
+    }
+  };
+
+  /** Ends the session and every process started for it; removes the temporary folders. */
+  app.quit = async () => {
+    if (ended) return;
+    ended = true;
+    try {
+      let timer;
+      const bounded = new Promise((r) => {
+        timer = setTimeout(r, WAIT_TIMEOUT);
+      });
+      await Promise.race([driver.quit(), bounded]).finally(() => clearTimeout(timer));
+    } catch {
+      // The program may have closed itself; the processes are ended below all the same.
+    }
+    for (const pgid of processes.reverse()) await endGroup(pgid);
+    await rm(root, { recursive: true, force: true });
+  };
+  return app;
+}

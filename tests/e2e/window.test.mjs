@@ -1,0 +1,81 @@
+// Window management on behalf of the page, checked against what the X server and the window
+// manager show.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { startApp, waitFor } from "./support/app.mjs";
+
+const main = (args = {}) => ({ label: "main", ...args });
+
+describe("window management", () => {
+  let app;
+  before(async () => {
+    app = await startApp({ windowManager: true });
+    await app.waitForPage();
+  });
+  after(() => app?.quit());
+
+  const ask = async (command, args) => {
+    const reply = await app.invoke(`plugin:window|${command}`, main(args));
+    assert.ok(!("error" in reply), `${command}: ${reply.error}`);
+    return reply.ok;
+  };
+  const sizeIs = (width, height) =>
+    waitFor(async () => {
+      const g = await app.geometry();
+      return g.width === width && g.height === height;
+    }, { what: `the window at ${width} × ${height}` });
+
+  test("the window opens at 1280 × 800 and cannot be made smaller than 1240 × 780", async () => {
+    await sizeIs(1280, 800);
+    await ask("set_size", { value: { width: 600, height: 400, logical: true } });
+    await sizeIs(1240, 780);
+    await app.screenshot("window-minimum");
+  });
+
+  test("set_min_size lowers the minimum, and null clears it", async () => {
+    await ask("set_min_size", { value: { width: 500, height: 350, logical: true } });
+    await ask("set_size", { value: { width: 400, height: 300, logical: true } });
+    await sizeIs(500, 350);
+    await ask("set_min_size", { value: null });
+    await ask("set_size", { value: { width: 420, height: 330, logical: false } });
+    await sizeIs(420, 330);
+  });
+
+  test("set_position moves the window, and outer_position and outer_size report the frame", async () => {
+    await ask("set_position", { value: { x: 120, y: 90, logical: true } });
+    const frame = await waitFor(async () => {
+      const position = await ask("outer_position");
+      return position.x === 120 && position.y === 90 && position;
+    }, { what: "the window at 120, 90" });
+    assert.deepEqual(frame, { x: 120, y: 90 });
+    const size = await ask("outer_size");
+    const inner = await app.geometry();
+    assert.ok(size.width >= inner.width && size.height >= inner.height, "the frame holds the window");
+  });
+
+  test("set_always_on_top keeps the window above, and takes it back", async () => {
+    const id = await app.windowId();
+    const above = async () => (await app.x("xprop", "-id", id, "_NET_WM_STATE")).includes("_NET_WM_STATE_ABOVE");
+    await ask("set_always_on_top", { value: true });
+    await waitFor(above, { what: "the keep-above state" });
+    await ask("set_always_on_top", { value: false });
+    await waitFor(async () => !(await above()), { what: "the keep-above state to go" });
+  });
+
+  test("the current monitor comes with its work area and scale", async () => {
+    const monitor = await ask("current_monitor");
+    assert.deepEqual(monitor.size, { width: 1600, height: 1000 });
+    assert.deepEqual(monitor.position, { x: 0, y: 0 });
+    assert.ok(monitor.workArea.size.width <= 1600 && monitor.workArea.size.height <= 1000);
+    assert.equal(monitor.scaleFactor, 1);
+    assert.equal(await ask("scale_factor"), 1);
+    assert.equal(await ask("is_maximized"), false);
+  });
+
+  test("bad values are refused with the argument error", async () => {
+    const reply = await app.invoke("plugin:window|set_size", main({ value: { width: "wide" } }));
+    assert.match(reply.error, /^invalid args `value` for command `set_size`/);
+    const missing = await app.invoke("plugin:window|set_position", main());
+    assert.match(missing.error, /missing required key value/);
+  });
+});

@@ -1,0 +1,89 @@
+#include "lib/permissions.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vesperline {
+namespace {
+
+TEST(Permissions, AllowListHoldsElevenFamiliesOfOneHundredAndFiveCommands) {
+  std::size_t total = 0;
+  std::set<std::string> families;
+  for (const auto& grant : allowed_shell_commands()) {
+    families.insert(std::string(grant.family));
+    total += grant.commands.size();
+  }
+  EXPECT_EQ(families, (std::set<std::string>{"app", "dialog", "event", "image", "menu", "opener", "path", "resources",
+                                             "tray", "webview", "window"}));
+  EXPECT_EQ(total, 105u);
+}
+
+struct Call {
+  std::string name;
+  std::string webview;
+  bool allowed;
+};
+
+class ShellCommandCheck : public testing::TestWithParam<Call> {};
+
+TEST_P(ShellCommandCheck, AllowsExactlyTheGrantedCommandsOfWindowMain) {
+  const auto& call = GetParam();
+  const auto checked = check_shell_command(call.name, call.webview);
+  EXPECT_EQ(checked.has_value(), call.allowed) << call.name << " from " << call.webview;
+  if (!call.allowed) {
+    EXPECT_FALSE(checked.error().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grants, ShellCommandCheck,
+    testing::Values(
+        // What the page's features rest on.
+        Call{"plugin:dialog|open", "main", true}, Call{"plugin:dialog|save", "main", true},
+        Call{"plugin:opener|open_url", "main", true}, Call{"plugin:opener|reveal_item_in_dir", "main", true},
+        Call{"plugin:event|listen", "main", true}, Call{"plugin:event|unlisten", "main", true},
+        Call{"plugin:window|destroy", "main", true}, Call{"plugin:window|set_min_size", "main", true},
+        Call{"plugin:window|current_monitor", "main", true}, Call{"plugin:app|version", "main", true},
+        Call{"plugin:menu|set_as_windows_menu_for_nsapp", "main", true}, Call{"plugin:tray|set_visible", "main", true},
+        // Offered by the shell but not granted.
+        Call{"plugin:window|close", "main", false}, Call{"plugin:dialog|message", "main", false},
+        Call{"plugin:dialog|ask", "main", false}, Call{"plugin:dialog|confirm", "main", false},
+        Call{"plugin:opener|open_path", "main", false}, Call{"plugin:window|set_fullscreen", "main", false},
+        // Only window main.
+        Call{"plugin:window|destroy", "focus", false}, Call{"plugin:app|version", "", false},
+        // Names compared exactly; malformed names refused.
+        Call{"plugin:window|Destroy", "main", false}, Call{"plugin:Window|destroy", "main", false},
+        Call{"plugin:window|destroy|x", "main", false}, Call{"plugin:window|", "main", false},
+        Call{"plugin:|destroy", "main", false}, Call{"plugin:window", "main", false},
+        Call{"window|destroy", "main", false}, Call{"next_wip_number", "main", false}));
+
+TEST(Permissions, RefusalNamesTheCommand) {
+  EXPECT_EQ(check_shell_command("plugin:window|close", "main").error(), "window.close not allowed on webview main");
+}
+
+TEST(Permissions, ShellCommandsAreTheNamesWithThePluginPrefix) {
+  EXPECT_TRUE(is_shell_command("plugin:window|destroy"));
+  EXPECT_FALSE(is_shell_command("book_open"));
+  EXPECT_FALSE(is_shell_command("Plugin:window|destroy"));
+  const auto parsed = parse_shell_command("plugin:opener|open_url");
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->family, "opener");
+  EXPECT_EQ(parsed->command, "open_url");
+}
+
+TEST(Permissions, OpensOnlyMailTelephoneAndWebAddresses) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"mailto:writer@example.org", true}, {"MAILTO:writer@example.org", true}, {"tel:+15550100", true},
+      {"http://example.org", true},        {"HTTPS://example.org/a?b", true},   {"Https://example.org", true},
+      {"file:///etc/passwd", false},       {"javascript:alert(1)", false},      {"ftp://example.org", false},
+      {"http:example.org", false},         {"https:/example.org", false},       {" https://example.org", false},
+      {"vesperline://app/index.html", false}, {"", false},                      {"mailto", false},
+  };
+  for (const auto& [url, allowed] : cases) EXPECT_EQ(is_openable_url(url), allowed) << url;
+}
+
+}  // namespace
+}  // namespace vesperline
