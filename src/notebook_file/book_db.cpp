@@ -105,6 +105,11 @@ Result<std::map<std::string, std::string>> read_images(sqlite::Database& db) {
 
 }  // namespace
 
+bool path_exists(const std::string& path) {
+  struct stat info{};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
 Result<sqlite::Database> open_book_db(const std::string& path) {
   auto db = sqlite::Database::open(
       path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
@@ -124,8 +129,7 @@ Result<std::string> read_book_state(sqlite::Database& db) {
 }
 
 Result<StoredBook> read_book(const std::string& path) {
-  struct stat info{};
-  if (::stat(path.c_str(), &info) != 0) return fail(fmt::format("{} doesn't exist", path));
+  if (!path_exists(path)) return fail(fmt::format("{} doesn't exist", path));
   auto db = open_book_db(path);
   if (!db) return fail(db.error());
   if (auto ok = check_format_version(*db); !ok) return fail(ok.error());

@@ -18,6 +18,10 @@ inline constexpr int FORMAT_VERSION = 2;
 // The base schema: meta, book, images, changes (run as one batch by creation).
 extern const std::string_view NOTEBOOK_SCHEMA;
 
+// Whether the file-system metadata of `path` can be read, following symbolic links. Commands that
+// must not create a notebook ask this before opening one.
+bool path_exists(const std::string& path);
+
 // Opens (creating when missing) and configures a connection; SQLite's error text on failure.
 Result<sqlite::Database> open_book_db(const std::string& path);
 

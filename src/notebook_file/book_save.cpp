@@ -1,7 +1,6 @@
 #include "notebook_file/book_save.hpp"
 
 #include <fmt/format.h>
-#include <sys/stat.h>
 
 #include "base/base64.hpp"
 #include "history/record_save.hpp"
@@ -78,16 +77,15 @@ Result<void> write_save(sqlite::Database& db, const SaveRequest& request) {
 
 }  // namespace
 
+// The connection is closed on every path; a failure inside the transaction rolls it back first.
 Result<void> save_book(const std::string& path, const SaveRequest& request) {
-  struct stat info{};
-  if (::stat(path.c_str(), &info) != 0) return fail(fmt::format("{} doesn't exist", path));
+  if (!path_exists(path)) return fail(fmt::format("{} doesn't exist", path));
   auto db = open_book_db(path);
   if (!db) return fail(db.error());
   auto transaction = sqlite::Transaction::begin(*db);
   if (!transaction) return fail(transaction.error());
   if (auto ok = write_save(*db, request); !ok) return fail(ok.error());
   return transaction->commit();
-  // Leaving this scope rolls back a transaction still open, then closes the connection.
 }
 
 Result<void> book_save(const std::string& path, std::string_view request_json) {

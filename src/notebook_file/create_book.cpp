@@ -1,7 +1,6 @@
 #include "notebook_file/create_book.hpp"
 
 #include <fmt/format.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,12 +29,8 @@ std::optional<std::string_view> extension_of(std::string_view path) {
   return name.substr(dot + 1);
 }
 
-bool path_exists(const std::string& path) {
-  struct stat info{};
-  return ::stat(path.c_str(), &info) == 0;
-}
-
-// Steps that write the new file, inside one transaction on the temporary file.
+// Writes the new file in one transaction on the temporary file. On a failure the transaction is
+// rolled back while still open and the connection closed before returning.
 Result<void> write_new_book(const std::string& temporary, const std::string& state, const std::string& at) {
   auto db = open_book_db(temporary);
   if (!db) return fail(db.error());
@@ -56,7 +51,6 @@ Result<void> write_new_book(const std::string& temporary, const std::string& sta
   if (auto ok = db->run("INSERT INTO changes (at, summary) VALUES (?1, 'created')", {at}); !ok) return fail(ok.error());
   if (auto ok = init_history(*db, state, at); !ok) return fail(ok.error());
   return transaction->commit();
-  // Leaving this scope rolls back an open transaction, then closes the connection.
 }
 
 }  // namespace
