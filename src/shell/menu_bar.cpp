@@ -92,7 +92,8 @@ void show_about(Shell& shell) {
   gtk_about_dialog_set_copyright(GTK_ABOUT_DIALOG(about), copyright.c_str());
   gtk_about_dialog_set_logo_icon_name(GTK_ABOUT_DIALOG(about), nullptr);
   g_signal_connect(about, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
-  gtk_widget_show_all(about);
+  // Shown as built: show_all would also show the empty Credits and License pages' buttons.
+  gtk_window_present(GTK_WINDOW(about));
 }
 
 void edit(Shell& shell, const char* command) {

@@ -394,6 +394,7 @@ void Shell::request_close() {
   if (window_ == nullptr) return;
   const bool page_answers = listened_.contains(CLOSE_REQUESTED) && web_view_ != nullptr &&
                             webkit_web_view_get_is_web_process_responsive(web_view_);
+  log_for_tests(Json{{"close-request", page_answers ? "to the page" : "closed"}});
   if (!page_answers) {
     destroy_window();
     return;

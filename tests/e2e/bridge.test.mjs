@@ -33,6 +33,34 @@ describe("the page and the bridge", () => {
     assert.equal(answers[2].status, 200, "a path cannot climb above the document's root");
   });
 
+  test("scripts, style sheets, fonts and pictures of the document come with their types", async () => {
+    const types = await app.driver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const urls = [...document.querySelectorAll("script[type=module][src], link[rel=stylesheet][href]")]
+        .map((element) => element.src || element.href);
+      (async () => {
+        // The style sheet names the fonts and pictures.
+        for (const sheet of urls.filter((url) => url.endsWith(".css"))) {
+          const text = await (await fetch(sheet)).text();
+          for (const match of text.matchAll(/url\\(["']?([^"')]+)["']?\\)/g)) {
+            if (!match[1].startsWith("data:")) urls.push(new URL(match[1], sheet).href);
+          }
+        }
+        const pairs = await Promise.all(urls.map(async (url) => [new URL(url).pathname, (await fetch(url)).headers.get("content-type")]));
+        return Object.fromEntries(pairs);
+      })().then(done, (error) => done(String(error)));`);
+    const expected = { ".js": "text/javascript", ".css": "text/css; charset=utf-8", ".woff2": "font/woff2",
+      ".woff": "font/woff", ".webp": "image/webp", ".png": "image/png", ".jpg": "image/jpeg" };
+    const seen = new Set();
+    for (const [path, type] of Object.entries(types)) {
+      const extension = path.slice(path.lastIndexOf("."));
+      if (!(extension in expected)) continue;
+      assert.equal(type, expected[extension], path);
+      seen.add(extension);
+    }
+    for (const extension of [".js", ".css", ".woff2", ".woff"]) assert.ok(seen.has(extension), `no ${extension} file seen`);
+  });
+
   test("application commands go to the gateway and come back as JSON", async () => {
     assert.deepEqual(await app.invoke("next_wip_number"), { ok: 1 });
     assert.deepEqual(await app.invoke("recent_books"), { ok: [] });

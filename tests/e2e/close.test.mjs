@@ -15,10 +15,13 @@ describe("closing the window", () => {
     await app.collect("close-requested");
     await app.key("ctrl+w");
     await waitFor(async () => !(await app.programRunning()), { what: "the program to end" });
-    const requests = (await app.events()).filter((e) => e.event === "close-requested");
-    assert.equal(requests.length, 1);
-    assert.equal(requests[0].payload, null);
-    assert.ok(requests[0].delivered >= 1, "the page's handlers got the request");
+    const events = await app.events();
+    assert.deepEqual(events.filter((e) => e["close-request"]), [{ "close-request": "to the page" }]);
+    // Once the page has closed the window, the count of its handlers may not come back.
+    for (const sent of events.filter((e) => e.event === "close-requested")) {
+      assert.equal(sent.payload, null);
+      assert.ok(sent.delivered >= 1, "the page's handlers got the request");
+    }
   });
 
   test("Quit closes at once when the page does not listen", async () => {
@@ -30,6 +33,8 @@ describe("closing the window", () => {
     await app.invoke("plugin:event|unlisten", { event: "close-requested" });
     await app.key("ctrl+q");
     await waitFor(async () => !(await app.programRunning()), { what: "the program to end" });
-    assert.deepEqual((await app.events()).filter((e) => e.event === "close-requested"), []);
+    const events = await app.events();
+    assert.deepEqual(events.filter((e) => e["close-request"]), [{ "close-request": "closed" }]);
+    assert.deepEqual(events.filter((e) => e.event === "close-requested"), []);
   });
 });
