@@ -219,7 +219,7 @@ describe("menu commands", () => {
   test("Send Feedback opens the dialog", async () => {
     await startApp();
     await menu("send-feedback");
-    expect(screen.getByRole("dialog", { name: "SEND FEEDBACK" })).toBeInTheDocument();
+    expect(screen.getByRole("dialog", { name: "Send Feedback" })).toBeInTheDocument();
   });
 });
 
