@@ -1,7 +1,6 @@
 #include "history/history_commands.hpp"
 
 #include <fmt/format.h>
-#include <sys/stat.h>
 
 #include "history/verify.hpp"
 #include "notebook_file/book_db.hpp"
@@ -11,8 +10,7 @@ namespace {
 
 // Opens an existing notebook; a path without file-system metadata is never created.
 Result<sqlite::Database> open_existing(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return fail(fmt::format("{} doesn't exist", path));
+  if (!path_exists(path)) return fail(fmt::format("{} doesn't exist", path));
   return open_book_db(path);
 }
 

@@ -49,22 +49,6 @@ std::string invalid_args_text(std::string_view command, std::string_view key, st
   return fmt::format("invalid args `{}` for command `{}`: {}", key, command, reason);
 }
 
-std::string type_mismatch_text(const nlohmann::json& found, std::string_view expected) {
-  std::string what;
-  switch (found.type()) {
-    case nlohmann::json::value_t::null: what = "null"; break;
-    case nlohmann::json::value_t::boolean: what = fmt::format("boolean `{}`", found.get<bool>()); break;
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: what = fmt::format("integer `{}`", found.dump()); break;
-    case nlohmann::json::value_t::number_float: what = fmt::format("floating point `{}`", found.dump()); break;
-    case nlohmann::json::value_t::string: what = fmt::format("string {}", found.dump()); break;
-    case nlohmann::json::value_t::array: what = "array"; break;
-    case nlohmann::json::value_t::object: what = "object"; break;
-    default: what = "value"; break;
-  }
-  return fmt::format("invalid type: {}, expected {}", what, expected);
-}
-
 std::optional<std::string_view> member_text(std::string_view object, std::string_view key) {
   std::optional<std::string_view> found;
   std::size_t at = skip_space(object, 0);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/json_type_text.hpp"
 #include "base/result.hpp"
 
 namespace vesperline {
@@ -42,9 +43,6 @@ class CommandArgs {
 
 // The argument error for `key` of `command` with the given reason.
 std::string invalid_args_text(std::string_view command, std::string_view key, std::string_view reason);
-
-// "invalid type: {found}, expected {expected}", naming the value found, e.g. "integer `5`".
-std::string type_mismatch_text(const nlohmann::json& found, std::string_view expected);
 
 // The text of the value of the last top-level member named `key` of a valid JSON object text,
 // or nullopt when there is none.

@@ -1,5 +1,7 @@
 #include "notebook_file/save_request.hpp"
 
+#include "base/json_type_text.hpp"
+
 #include <fmt/format.h>
 
 #include <array>
@@ -14,24 +16,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-// What a JSON value is, as the decoding errors name it (worded as the gateway's argument errors).
-std::string describe(const Json& value) {
-  const auto text = [&] { return value.dump(-1, ' ', false, Json::error_handler_t::replace); };
-  switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return fmt::format("boolean `{}`", text());
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return fmt::format("integer `{}`", text());
-    case Json::value_t::number_float: return fmt::format("floating point `{}`", text());
-    case Json::value_t::string: return fmt::format("string {}", text());
-    case Json::value_t::array: return "array";
-    case Json::value_t::object: return "object";
-    default: return "unknown value";
-  }
-}
-
 std::unexpected<std::string> invalid_type(const Json& found, std::string_view expected) {
-  return fail(fmt::format("invalid type: {}, expected {}", describe(found), expected));
+  return fail(type_mismatch_text(found, expected));
 }
 
 Result<std::string> take_string(Json& value) {

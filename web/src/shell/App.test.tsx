@@ -2,6 +2,7 @@ import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, test } from "vitest";
 import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
+import { importPictures } from "../pictures/importPictures";
 import { App } from "./App";
 
 const BOOKS = "/home/w/Books";
@@ -71,6 +72,16 @@ describe("start-up", () => {
     expect(await screen.findByText("Your Notebooks will show up here once you've made one.")).toBeInTheDocument();
     expect(screen.getByPlaceholderText("WIP No. 01")).toBeInTheDocument();
   });
+});
+
+test("pictures that cannot be read show the picture notice", async () => {
+  await startApp();
+  await act(async () => {
+    await importPictures([new Blob(["not a picture"], { type: "image/png" }), new Blob(["nor this"], { type: "image/png" })]);
+  });
+  expect(screen.getByRole("alert")).toHaveTextContent(
+    "Couldn’t open that picture. Try another, or save a copy to your computer first.",
+  );
 });
 
 describe("a new notebook", () => {
@@ -208,7 +219,7 @@ describe("menu commands", () => {
   test("Send Feedback opens the dialog", async () => {
     await startApp();
     await menu("send-feedback");
-    expect(screen.getByRole("dialog", { name: "SEND FEEDBACK" })).toBeInTheDocument();
+    expect(screen.getByRole("dialog", { name: "Send Feedback" })).toBeInTheDocument();
   });
 });
 

@@ -23,7 +23,7 @@ describe("FeedbackDialog", () => {
   test("shows the address; Escape, the scrim and the close button close it, clicks inside do not", async () => {
     const user = userEvent.setup();
     const { onClose } = setup();
-    expect(screen.getByRole("dialog", { name: "SEND FEEDBACK" })).toHaveTextContent(FEEDBACK_ADDRESS);
+    expect(screen.getByRole("dialog", { name: "Send Feedback" })).toHaveTextContent(FEEDBACK_ADDRESS);
     await user.click(screen.getByText(FEEDBACK_ADDRESS));
     expect(onClose).not.toHaveBeenCalled();
     await user.keyboard("{Escape}");

@@ -60,7 +60,7 @@ export function FeedbackDialog({ onClose }: { onClose: () => void }) {
         onClick={(event) => event.stopPropagation()}
       >
         <h2 id="feedback-title" className="eyebrow feedback-title">
-          {texts.title.toUpperCase()}
+          {texts.title}
         </h2>
         <p className="feedback-body">{texts.body}</p>
         <p className="feedback-address">{texts.address}</p>

@@ -72,7 +72,6 @@ export function NotebookCover({ wipNumber, title, author, opened, onRename, onAu
           width={430}
           height={664}
           className="fresh-notebook"
-          label={texts.places.openNotebook}
           onClick={opened ? onOpen : undefined}
         >
           <div className="fresh-title-area" ref={titleArea} onClick={(event) => event.stopPropagation()}>

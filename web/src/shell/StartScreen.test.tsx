@@ -31,6 +31,16 @@ describe("the new-notebook form", () => {
     expect(onCreate).toHaveBeenCalledExactlyOnceWith("Night Train", "Ann Author", "notebook");
   });
 
+  test("arrow keys move the pick along the swatches and wrap around", async () => {
+    const { onPickStyle, user } = setup();
+    screen.getByRole("radio", { name: "Black" }).focus();
+    await user.keyboard("{ArrowLeft}");
+    expect(screen.getByRole("radio", { name: "Forest" })).toHaveFocus();
+    await user.keyboard("{ArrowRight}{ArrowDown}");
+    expect(screen.getByRole("radio", { name: "Oxblood" })).toHaveAttribute("aria-checked", "true");
+    expect(onPickStyle.mock.calls.map(([id]) => id)).toEqual(["forest", "notebook", "oxblood"]);
+  });
+
   test("offers the four styles and a tile that does nothing", () => {
     setup();
     expect(screen.getAllByRole("radio").map((r) => r.textContent)).toEqual(["Black", "Oxblood", "Claret", "Forest"]);

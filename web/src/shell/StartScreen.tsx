@@ -1,7 +1,7 @@
 // "Your Notebooks": the form that starts a new notebook on the left, the recently opened
 // notebooks and the open-file button on the right.
 
-import { useState, type FormEvent } from "react";
+import { useRef, useState, type FormEvent, type KeyboardEvent } from "react";
 import { pad2, type RecentBook } from "../book";
 import { fillTemplate, interfaceText } from "../text";
 import { ClosedNotebook } from "./ClosedNotebook";
@@ -55,6 +55,19 @@ export function StartScreen({
     onPickStyle(id);
   };
 
+  // Arrow keys move the pick along the swatches, as in any radio group.
+  const swatches = useRef<HTMLDivElement>(null);
+  const pickByKey = (event: KeyboardEvent) => {
+    const step = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[event.key];
+    if (step === undefined) return;
+    event.preventDefault();
+    const at = styles.findIndex((choice) => choice.id === style);
+    const next = styles[(at + step + styles.length) % styles.length];
+    if (!next) return;
+    pick(next.id);
+    swatches.current?.querySelector<HTMLElement>(`[data-style="${next.id}"]`)?.focus();
+  };
+
   return (
     <main className="screen start">
       <TopBar status={texts.topStatus} />
@@ -86,7 +99,13 @@ export function StartScreen({
             <span className="start-label" id="start-notebook-label">
               {texts.notebookLabel}
             </span>
-            <div className="start-styles" role="radiogroup" aria-labelledby="start-notebook-label">
+            <div
+              className="start-styles"
+              role="radiogroup"
+              aria-labelledby="start-notebook-label"
+              ref={swatches}
+              onKeyDown={pickByKey}
+            >
               {styles.map((choice) => {
                 const picked = choice.id === style;
                 return (
@@ -95,6 +114,8 @@ export function StartScreen({
                     type="button"
                     role="radio"
                     aria-checked={picked}
+                    tabIndex={picked ? 0 : -1}
+                    data-style={choice.id}
                     className={picked ? "start-style is-picked" : "start-style"}
                     onClick={() => pick(choice.id)}
                   >

@@ -1,0 +1,173 @@
+// The start screen and the notebook cover in the real program: creating a notebook through the
+// save dialog, editing its cover (autosaved into the file), opening from the recent list and
+// through File → Open, a broken file, the Notebook menu and the page in step, and feedback mail.
+// Leaves whole-window screenshots of the start screen and of the cover in every style under
+// build/e2e-shots.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
+import { mkdir, writeFile } from "node:fs/promises";
+import { existsSync } from "node:fs";
+import { join } from "node:path";
+import { promisify } from "node:util";
+import { By } from "selenium-webdriver";
+import { SHOTS, startApp, waitFor } from "./support/app.mjs";
+
+const run = promisify(execFile);
+
+/** The stored book document of a notebook file, read with the SQLite shell. */
+async function storedBook(file) {
+  const { stdout } = await run("sqlite3", ["-readonly", file, "SELECT state FROM book WHERE id = 1"]);
+  return JSON.parse(stdout);
+}
+
+describe("notebooks from the start screen", () => {
+  let app;
+  let driver;
+  let first;
+  let second;
+
+  before(async () => {
+    app = await startApp({ fakeOpener: true });
+    await app.waitForPage();
+    driver = app.driver;
+    first = join(app.home, "Night Train.vesperline");
+    second = join(app.home, "Second Book.vesperline");
+  });
+  after(() => app?.quit());
+
+  const find = (css) => waitFor(async () => (await driver.findElements(By.css(css)))[0], { what: css });
+  // textContent, not getText: the driver reads a line cut with an ellipsis as empty.
+  const text = async (css) => (await find(css)).getAttribute("textContent");
+  const texts = (css) =>
+    driver.executeScript("return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent)", css);
+  const pageStyle = () => driver.executeScript("return document.documentElement.getAttribute('data-notebook')");
+  const coverTitle = () => text("h1.fresh-title");
+  const waitForCover = (title) =>
+    waitFor(async () => (await driver.findElements(By.css("h1.fresh-title")))[0] && (await coverTitle()) === title, {
+      what: `the cover of ${title}`,
+    });
+  const waitForStart = () => find(".start-title");
+
+  /** A screenshot of the program's window alone. */
+  async function windowShot(name) {
+    await mkdir(SHOTS, { recursive: true });
+    const file = join(SHOTS, `${name}.png`);
+    await app.x("import", "-window", await app.windowId(), file);
+    return file;
+  }
+
+  /** Chooses an item of the window's Notebook or Help menu from the keyboard, as a user can. */
+  async function chooseMenuItem(mnemonic, index) {
+    await app.key(`alt+${mnemonic}`);
+    for (let i = 0; i < index; i += 1) await app.x("xdotool", "key", "Down");
+    await app.x("xdotool", "key", "Return");
+  }
+
+  async function createNotebook(title, author, style, file) {
+    await waitForStart();
+    await (await find(".start-title")).sendKeys(title);
+    const authorField = await find(".start-author");
+    await authorField.clear();
+    await authorField.sendKeys(author);
+    await (await find(`.start-style[role=radio]:nth-child(${style + 1})`)).click();
+    await app.answerDialog(file);
+    await (await find(".start-actions button")).click();
+    await waitForCover(title);
+  }
+
+  test("a new notebook is made through the save dialog and shows its cover", async () => {
+    await waitForStart();
+    assert.equal(await text(".start-recent-empty"), "Your Notebooks will show up here once you've made one.");
+    await createNotebook("Night Train", "Ann Author", 1, first);
+    assert.ok(existsSync(first));
+    const stored = await storedBook(first);
+    assert.equal(stored.workingTitle, "Night Train");
+    assert.equal(stored.author, "Ann Author");
+    assert.equal(stored.binderStyle, "oxblood");
+    assert.equal(await pageStyle(), "oxblood");
+    const menu = await waitFor(async () => {
+      const state = await app.menuState();
+      return state.find((item) => item.checked && item.enabled) ? state : null;
+    }, { what: "the Notebook menu to follow the book" });
+    assert.deepEqual(menu.filter((item) => item.checked).map((item) => item.label), ["Oxblood"]);
+  });
+
+  test("editing the title on the cover saves it into the file", async () => {
+    const actions = driver.actions({ async: true });
+    await actions.doubleClick(await find("h1.fresh-title")).perform();
+    const input = await find("input.fresh-title-input");
+    await input.sendKeys("\uE009a\uE009", "Night Train II\uE007");
+    await waitForCover("Night Train II");
+    await waitFor(async () => (await storedBook(first)).workingTitle === "Night Train II", {
+      what: "the autosave of the new title",
+    });
+  });
+
+  test("the start screen lists the notebooks made, newest first", async () => {
+    await app.key("ctrl+shift+o");
+    await waitForStart();
+    assert.equal(await pageStyle(), null);
+    await createNotebook("Second Book", "Bea", 3, second);
+    await app.key("ctrl+shift+o");
+    await waitForStart();
+    const titles = await waitFor(async () => {
+      const shown = await texts(".start-recent-title");
+      return shown.length === 2 ? shown : null;
+    }, { what: "two recent notebooks" });
+    assert.deepEqual(titles, ["Second Book", "Night Train II"]);
+    assert.match(await text(".start-recent-item .start-recent-meta"), /^by Bea · opened today$/);
+    await windowShot("start-screen");
+  });
+
+  test("a recent notebook and File → Open open their covers", async () => {
+    const items = await driver.findElements(By.css(".start-recent-item"));
+    await items[1].click();
+    await waitForCover("Night Train II");
+    assert.equal(await pageStyle(), "oxblood");
+
+    await app.answerDialog(second);
+    await app.key("ctrl+o");
+    await waitForCover("Second Book");
+    assert.equal(await pageStyle(), "forest");
+  });
+
+  test("a broken file shows the notice and keeps the open notebook", async () => {
+    const broken = join(app.home, "Broken.vesperline");
+    await writeFile(broken, "this is not a notebook at all");
+    await app.answerDialog(broken);
+    await app.key("ctrl+o");
+    const notice = await find(".notice[role=alert]");
+    assert.match(await notice.getText(), /^Couldn't open that book: /);
+    assert.equal(await coverTitle(), "Second Book");
+    await (await find(".notice-dismiss")).click();
+    await waitFor(async () => (await driver.findElements(By.css(".notice"))).length === 0, { what: "the notice to go" });
+  });
+
+  test("the Notebook menu restyles the page and the book, in step with its marks", async () => {
+    const styles = [
+      ["notebook", "Black"],
+      ["oxblood", "Oxblood"],
+      ["claret", "Claret"],
+      ["forest", "Forest"],
+    ];
+    for (const [index, [id, label]] of styles.entries()) {
+      await chooseMenuItem("n", index);
+      await waitFor(async () => ((await pageStyle()) ?? "notebook") === id, { what: `the page in ${label}` });
+      await waitFor(async () => {
+        const state = await app.menuState();
+        return state.every((item) => item.enabled && item.checked === (item.label === label));
+      }, { what: `the menu marks on ${label}` });
+      await waitFor(async () => (await storedBook(second)).binderStyle === id, { what: `${label} saved` });
+      await windowShot(`cover-${id}`);
+    }
+  });
+
+  test("Send Feedback hands a mailto link to the system opener", async () => {
+    await chooseMenuItem("h", 0);
+    await (await find(".feedback-open")).click();
+    await waitFor(async () => (await app.opened()).length === 1, { what: "the system opener" });
+    assert.match((await app.opened())[0], /^mailto:[^\s@]+@[^\s@]+/);
+    await waitFor(async () => (await driver.findElements(By.css(".feedback"))).length === 0, { what: "the dialog to close" });
+  });
+});
