@@ -67,4 +67,36 @@ describe("the menu bar", () => {
     assert.deepEqual(seen, ["z", "c", "v", "a"]);
     assert.deepEqual((await app.collected("menu")).slice(before), ["save"]);
   });
+
+  test("Edit's Select All, Copy and Paste act on the page's focused field", async () => {
+    await app.driver.executeScript(`
+      const field = document.createElement("input");
+      field.id = "edit-probe";
+      field.value = "draft";
+      document.body.prepend(field);
+      field.focus();
+      field.setSelectionRange(5, 5);`);
+    // The Edit menu from the keyboard: F10 opens the menu bar, Right twice reaches Edit.
+    const choose = async (position) => {
+      await app.key("F10");
+      await app.key("Right");
+      await app.key("Right");
+      for (let i = 0; i < position; i++) await app.key("Down");
+      await app.key("Return");
+    };
+    const field = () =>
+      app.driver.executeScript(`const f = document.getElementById("edit-probe");
+        return { value: f.value, start: f.selectionStart, end: f.selectionEnd, focused: document.activeElement === f };`);
+    await choose(6); // Select All
+    await waitFor(async () => {
+      const now = await field();
+      return now.start === 0 && now.end === 5;
+    }, { what: "the field's text selected" });
+    await choose(4); // Copy
+    await app.driver.executeScript(`document.getElementById("edit-probe").setSelectionRange(5, 5)`);
+    await choose(5); // Paste
+    await waitFor(async () => (await field()).value === "draftdraft", { what: "the pasted text" });
+    assert.equal((await field()).focused, true);
+    assert.deepEqual((await app.collected("menu")).filter((id) => !["your-notebooks", "open-notebook", "save"].includes(id)), []);
+  });
 });
