@@ -14,12 +14,19 @@ if [ ! -d node_modules/selenium-webdriver ]; then
   npm ci --no-audit --no-fund --loglevel=error
 fi
 
-ledger=$(mktemp)
+# Process groups the tests started and have not ended yet, one file per group. A group is ended
+# here only if its leader still carries this run's ledger in its environment (so a number the
+# system has given to another process since is left alone).
+ledger=$(mktemp -d)
 cleanup() {
-  while read -r pgid; do
-    [ -n "$pgid" ] && kill -KILL -- "-$pgid" 2>/dev/null || true
-  done < "$ledger"
-  rm -f "$ledger"
+  for entry in "$ledger"/*; do
+    [ -e "$entry" ] || continue
+    pgid=$(basename "$entry")
+    if tr '\0' '\n' < "/proc/$pgid/environ" 2>/dev/null | grep -qxF "VESPERLINE_E2E_PGIDS=$ledger"; then
+      kill -KILL -- "-$pgid" 2>/dev/null || true
+    fi
+  done
+  rm -rf "$ledger"
 }
 trap cleanup EXIT INT TERM
 

@@ -7,7 +7,7 @@
 //   const reply = await app.invoke("next_wip_number");
 //   await app.quit();
 import { spawn, execFile } from "node:child_process";
-import { mkdtemp, mkdir, readFile, rm, writeFile, appendFile } from "node:fs/promises";
+import { mkdtemp, mkdir, readFile, rm, writeFile } from "node:fs/promises";
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { createServer, connect } from "node:net";
 import { tmpdir } from "node:os";
@@ -65,11 +65,17 @@ function accepts(port) {
   });
 }
 
-// Every process group started here is written down, so tests/e2e/run.sh can end them even when
-// a test process dies before its clean-up.
+// Every process group started here is written down (one file per group in the folder
+// VESPERLINE_E2E_PGIDS), so tests/e2e/run.sh can end them even when a test process dies before
+// its clean-up; a group ended here is struck off again.
 async function remember(pgid) {
   const ledger = process.env.VESPERLINE_E2E_PGIDS;
-  if (ledger) await appendFile(ledger, `${pgid}\n`);
+  if (ledger) await writeFile(join(ledger, String(pgid)), "");
+}
+
+async function forget(pgid) {
+  const ledger = process.env.VESPERLINE_E2E_PGIDS;
+  if (ledger) await rm(join(ledger, String(pgid)), { force: true });
 }
 
 function groupAlive(pgid) {
@@ -92,6 +98,7 @@ export async function endGroup(pgid, timeout = 10_000) {
   try {
     process.kill(-pgid, "SIGTERM");
   } catch {
+    await forget(pgid);
     return;
   }
   try {
@@ -104,6 +111,7 @@ export async function endGroup(pgid, timeout = 10_000) {
     }
     await waitFor(() => !groupAlive(pgid), { timeout, what: `process group ${pgid} to die` });
   }
+  await forget(pgid);
 }
 
 async function startXvfb() {
