@@ -20,7 +20,7 @@ constexpr std::string_view SCRIPT = R"JS((() => {{
   function invoke(cmd, args) {{
     let message;
     try {{
-      message = JSON.stringify({{ token, cmd: String(cmd), args: args === undefined ? {{}} : args }});
+      message = {{ token, cmd: String(cmd), args: JSON.stringify(args === undefined ? {{}} : args) }};
     }} catch (error) {{
       return Promise.reject(error);
     }}

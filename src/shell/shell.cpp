@@ -281,22 +281,46 @@ void Shell::install_menu_bar(GtkWidget* menu_bar, GtkAccelGroup* accelerators) {
   gtk_widget_show_all(menu_bar_);
 }
 
+namespace {
+
+// A text member of the bridge's message object; nullopt when it is missing or no text.
+std::optional<std::string> text_member(JSCValue* message, const char* name) {
+  JSCValue* member = jsc_value_object_get_property(message, name);
+  std::optional<std::string> text;
+  if (member != nullptr && jsc_value_is_string(member)) {
+    g_autofree char* value = jsc_value_to_string(member);
+    text = value;
+  }
+  if (member != nullptr) g_object_unref(member);
+  return text;
+}
+
+}  // namespace
+
 void Shell::handle_message(JSCValue* message, WebKitScriptMessageReply* reply) {
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(message));
+  const auto refuse = [&] { pending->send(fail("the program's commands answer only its own page")); };
   const char* uri = web_view_ != nullptr ? webkit_web_view_get_uri(web_view_) : nullptr;
-  if (!ready_ || uri == nullptr || !is_document_url(configuration_, uri) || !jsc_value_is_string(message)) {
-    pending->send(fail("the program's commands answer only its own page"));
+  if (!ready_ || uri == nullptr || !is_document_url(configuration_, uri) || !jsc_value_is_object(message)) {
+    refuse();
     return;
   }
-  g_autofree char* text = jsc_value_to_string(message);
-  Json call = Json::parse(text, nullptr, false);
-  if (call.is_discarded() || !call.is_object() || !call.contains("token") || call["token"] != token_ ||
-      !call.contains("cmd") || !call["cmd"].is_string()) {
-    pending->send(fail("the program's commands answer only its own page"));
+  const auto token = text_member(message, "token");
+  const auto name = text_member(message, "cmd");
+  const auto args = text_member(message, "args");
+  if (!token || *token != token_ || !name || !args) {
+    refuse();
     return;
   }
-  Json args = call.contains("args") ? call["args"] : Json::object();
-  dispatch(call["cmd"].get<std::string>(), args, [pending](Result<Json> answer) {
+  if (!is_shell_command(*name)) {
+    // The gateway's arguments and reply pass through as the JSON texts they are.
+    auto answer = command_handler_ ? command_handler_(*name, *args, context_) : std::nullopt;
+    pending->send(answer ? *answer : fail(fmt::format("Command {} not found", *name)));
+    return;
+  }
+  Json parsed = Json::parse(*args, nullptr, false);
+  if (parsed.is_discarded()) parsed = Json::object();
+  dispatch_shell_command(*name, parsed, [pending](Result<Json> answer) {
     if (answer) {
       pending->send(answer->dump());
     } else {
@@ -305,32 +329,16 @@ void Shell::handle_message(JSCValue* message, WebKitScriptMessageReply* reply) {
   });
 }
 
-void Shell::dispatch(const std::string& name, const Json& args, Reply reply) {
-  if (is_shell_command(name)) {
-    const auto checked = check_shell_command(name, MAIN_WINDOW_LABEL);
-    if (!checked) {
-      reply(fail(checked.error()));
-      return;
-    }
-    const auto family = families_.find(checked->family);
-    if (family == families_.end() || !family->second(*this, checked->command, args, reply)) {
-      reply(fail(fmt::format("{}.{} is not available in this build of {}", checked->family, checked->command,
-                             configuration_.product_name)));
-    }
+void Shell::dispatch_shell_command(const std::string& name, const Json& args, Reply reply) {
+  const auto checked = check_shell_command(name, MAIN_WINDOW_LABEL);
+  if (!checked) {
+    reply(fail(checked.error()));
     return;
   }
-  auto answer = command_handler_ ? command_handler_(name, args.dump(), context_) : std::nullopt;
-  if (!answer) {
-    reply(fail(fmt::format("Command {} not found", name)));
-  } else if (!*answer) {
-    reply(fail(answer->error()));
-  } else {
-    Json value = Json::parse(**answer, nullptr, false);
-    if (value.is_discarded()) {
-      reply(fail(fmt::format("the reply of {} is not JSON", name)));
-    } else {
-      reply(std::move(value));
-    }
+  const auto family = families_.find(checked->family);
+  if (family == families_.end() || !family->second(*this, checked->command, args, reply)) {
+    reply(fail(fmt::format("{}.{} is not available in this build of {}", checked->family, checked->command,
+                           configuration_.product_name)));
   }
 }
 

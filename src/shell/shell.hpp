@@ -104,7 +104,7 @@ class Shell {
 
   void create_main_window();
   void handle_message(JSCValue* message, WebKitScriptMessageReply* reply);
-  void dispatch(const std::string& name, const Json& args, Reply reply);
+  void dispatch_shell_command(const std::string& name, const Json& args, Reply reply);
 
   const Configuration& configuration_;
   LaunchOptions options_;

@@ -85,9 +85,9 @@ describe("safety of the page", () => {
       const done = arguments[arguments.length - 1];
       const channel = window.webkit.messageHandlers.vesperline;
       Promise.all([
-        JSON.stringify({ token: "guess", cmd: "next_wip_number", args: {} }),
+        { token: "guess", cmd: "next_wip_number", args: "{}" },
+        { cmd: "next_wip_number", args: "{}" },
         JSON.stringify({ cmd: "next_wip_number", args: {} }),
-        "not json",
       ].map((message) => channel.postMessage(message).then((reply) => ({ reply }), (error) => ({ error: error.message }))))
         .then(done);`);
     for (const answer of reach) {
