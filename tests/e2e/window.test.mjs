@@ -53,6 +53,17 @@ describe("window management", () => {
     assert.ok(size.width >= inner.width && size.height >= inner.height, "the frame holds the window");
   });
 
+  test("center puts the window in the middle of the monitor's work area", async () => {
+    await ask("center");
+    const { workArea } = await ask("current_monitor");
+    await waitFor(async () => {
+      const [position, size] = [await ask("outer_position"), await ask("outer_size")];
+      const x = workArea.position.x + (workArea.size.width - size.width) / 2;
+      const y = workArea.position.y + (workArea.size.height - size.height) / 2;
+      return Math.abs(position.x - x) <= 1 && Math.abs(position.y - y) <= 1;
+    }, { what: "the window centred" });
+  });
+
   test("set_always_on_top keeps the window above, and takes it back", async () => {
     const id = await app.windowId();
     const above = async () => (await app.x("xprop", "-id", id, "_NET_WM_STATE")).includes("_NET_WM_STATE_ABOVE");
