@@ -47,8 +47,45 @@ constexpr std::string_view SCRIPT = R"JS((() => {{
     }}
     return delivered;
   }}
+  // Files dropped from the desktop: the engine's own drop event carries no files, so the host
+  // reads them and they follow in a second drop event on the same element. The engine's event is
+  // noted here; whichever of it and the host's files comes second completes the pair.
+  let nativeDrop = null;
+  let hostFiles = null;
+  const FRESH_MS = 5000;
+  function dispatchDroppedFiles() {{
+    if (!nativeDrop || !hostFiles || Math.abs(nativeDrop.at - hostFiles.at) > FRESH_MS) return;
+    const {{ target, clientX, clientY, screenX, screenY }} = nativeDrop;
+    const transfer = new DataTransfer();
+    for (const file of hostFiles.files) transfer.items.add(file);
+    nativeDrop = null;
+    hostFiles = null;
+    if (!target.isConnected) return;
+    target.dispatchEvent(new DragEvent("drop", {{
+      bubbles: true, cancelable: true, composed: true, clientX, clientY, screenX, screenY, dataTransfer: transfer,
+    }}));
+  }}
+  window.addEventListener("drop", (event) => {{
+    if (!event.isTrusted || !event.dataTransfer || event.dataTransfer.files.length > 0) return;
+    const {{ target, clientX, clientY, screenX, screenY }} = event;
+    nativeDrop = {{ target, clientX, clientY, screenX, screenY, at: Date.now() }};
+    setTimeout(dispatchDroppedFiles, 0);
+  }}, true);
+  function deliverDroppedFiles(files) {{
+    hostFiles = {{
+      at: Date.now(),
+      files: files.map(({{ name, type, modified, data }}) => {{
+        const text = atob(data);
+        const bytes = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; i += 1) bytes[i] = text.charCodeAt(i);
+        return new File([bytes], name, {{ type, lastModified: modified }});
+      }}),
+    }};
+    dispatchDroppedFiles();
+  }}
+
   Object.defineProperty(window, "__VESPERLINE__", {{
-    value: Object.freeze({{ invoke, on, off, emit }}),
+    value: Object.freeze({{ invoke, on, off, emit, deliverDroppedFiles }}),
     writable: false,
     configurable: false,
     enumerable: false,

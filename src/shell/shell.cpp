@@ -11,6 +11,7 @@
 #include "platform/spell_checking.hpp"
 #include "shell/bridge_script.hpp"
 #include "shell/commands.hpp"
+#include "shell/file_drop.hpp"
 #include "shell/web_document.hpp"
 
 namespace vesperline::shell {
@@ -248,6 +249,7 @@ void Shell::create_main_window() {
   g_signal_connect(web_view_, "load-changed", G_CALLBACK(Callbacks::load_changed), this);
   g_signal_connect(web_view_, "web-process-terminated", G_CALLBACK(Callbacks::web_process_terminated), this);
   g_signal_connect(web_view_, "close", G_CALLBACK(Callbacks::web_view_close), this);
+  forward_dropped_files(web_view_);
 
   const auto& settings_of_window = configuration_.window;
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
