@@ -17,23 +17,7 @@ namespace {
 
 using namespace vesperline;
 
-// The book, and the same book with a few words typed into one note body.
-struct Edit {
-  std::string before;
-  std::string after;
-};
-
-const Edit& edit() {
-  static const Edit both = [] {
-    Edit made{bench::large_book(), {}};
-    auto book = nlohmann::json::parse(made.before);
-    auto& body = book["notes"][150]["body"].get_ref<std::string&>();
-    body.insert(body.size() / 2, " and then the tide came in");
-    made.after = book.dump();
-    return made;
-  }();
-  return both;
-}
+const bench::OneNoteEdit& edit() { return bench::one_note_edit(); }
 
 std::string save_request(const std::string& state, const std::string& at) {
   return nlohmann::json{{"state", state}, {"changes", {"notes"}}, {"pasted", 0}, {"at", at}}.dump();

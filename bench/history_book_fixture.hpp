@@ -82,4 +82,22 @@ inline std::string large_book(unsigned seed = 1) {
   return book.dump();
 }
 
+// The large book, and the same book with a few words typed into one note body.
+struct OneNoteEdit {
+  std::string before;
+  std::string after;
+};
+
+inline const OneNoteEdit& one_note_edit() {
+  static const OneNoteEdit both = [] {
+    OneNoteEdit made{large_book(), {}};
+    auto book = nlohmann::json::parse(made.before);
+    auto& body = book["notes"][150]["body"].get_ref<std::string&>();
+    body.insert(body.size() / 2, " and then the tide came in");
+    made.after = book.dump();
+    return made;
+  }();
+  return both;
+}
+
 }  // namespace vesperline::bench

@@ -14,23 +14,7 @@ namespace {
 
 using namespace vesperline;
 
-struct Texts {
-  std::string before;
-  std::string after;
-};
-
-// The book, and the same book with a few words typed into one note body.
-const Texts& texts() {
-  static const Texts both = [] {
-    Texts made{bench::large_book(), {}};
-    auto book = nlohmann::json::parse(made.before);
-    auto& body = book["notes"][150]["body"].get_ref<std::string&>();
-    body.insert(body.size() / 2, " and then the tide came in");
-    made.after = book.dump();
-    return made;
-  }();
-  return both;
-}
+const bench::OneNoteEdit& texts() { return bench::one_note_edit(); }
 
 void BM_ParseAndFlattenBoth(benchmark::State& state) {
   for (auto _ : state) {
