@@ -19,11 +19,6 @@ namespace {
 
 constexpr const char* RECENT_FILE = "recent.json";
 
-bool path_exists(const std::filesystem::path& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
-}
-
 // True only when looking the path up fails because nothing is there.
 bool path_is_gone(const std::string& path) {
   struct stat info {};
@@ -52,7 +47,7 @@ void copy_earlier_list(const std::filesystem::path& folder, const std::filesyste
   const std::filesystem::path parent = folder.parent_path();
   for (std::string_view identifier : EARLIER_APP_IDENTIFIERS) {
     const std::filesystem::path earlier = parent / identifier / RECENT_FILE;
-    if (!path_exists(earlier)) continue;
+    if (!path_exists(earlier.string())) continue;
     std::error_code ignored;
     std::filesystem::copy_file(earlier, target, std::filesystem::copy_options::overwrite_existing, ignored);
     return;
@@ -66,7 +61,7 @@ Result<std::filesystem::path> recent_json_path() {
   if (!folder) return fail(folder.error());
   if (auto made = create_folder_all(*folder); !made) return fail(made.error());
   std::filesystem::path target = *folder / RECENT_FILE;
-  if (!path_exists(target)) copy_earlier_list(*folder, target);
+  if (!path_exists(target.string())) copy_earlier_list(*folder, target);
   return target;
 }
 

@@ -128,9 +128,13 @@ Result<std::string> read_book_state(sqlite::Database& db) {
   return stmt->text(0);
 }
 
-Result<StoredBook> read_book(const std::string& path) {
+Result<sqlite::Database> open_existing_book_db(const std::string& path) {
   if (!path_exists(path)) return fail(fmt::format("{} doesn't exist", path));
-  auto db = open_book_db(path);
+  return open_book_db(path);
+}
+
+Result<StoredBook> read_book(const std::string& path) {
+  auto db = open_existing_book_db(path);
   if (!db) return fail(db.error());
   if (auto ok = check_format_version(*db); !ok) return fail(ok.error());
   auto state = read_book_state(*db);

@@ -25,6 +25,9 @@ bool path_exists(const std::string& path);
 // Opens (creating when missing) and configures a connection; SQLite's error text on failure.
 Result<sqlite::Database> open_book_db(const std::string& path);
 
+// Opens a notebook that must already be there: "{} doesn't exist" when it isn't; never creates one.
+Result<sqlite::Database> open_existing_book_db(const std::string& path);
+
 // The `book` row's state text, or the database's error ("Query returned no rows").
 Result<std::string> read_book_state(sqlite::Database& db);
 

@@ -79,8 +79,7 @@ Result<void> write_save(sqlite::Database& db, const SaveRequest& request) {
 
 // The connection is closed on every path; a failure inside the transaction rolls it back first.
 Result<void> save_book(const std::string& path, const SaveRequest& request) {
-  if (!path_exists(path)) return fail(fmt::format("{} doesn't exist", path));
-  auto db = open_book_db(path);
+  auto db = open_existing_book_db(path);
   if (!db) return fail(db.error());
   auto transaction = sqlite::Transaction::begin(*db);
   if (!transaction) return fail(transaction.error());

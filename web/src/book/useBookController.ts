@@ -1,7 +1,7 @@
 // The book controller as a React hook: App creates exactly one, hands it every new document, and
 // calls its members from the start screen, the menu and the Record of Work.
 import { useEffect, useMemo, useRef, useState } from "react";
-import { inNativeShell, listen } from "../ipc/bridge";
+import { inNativeShell, listenUntilStopped } from "../ipc/bridge";
 import { mainWindow } from "../ipc/window";
 import { BookController, type Notice, type NoticeKind } from "./controller";
 import type { BookDocument } from "./document";
@@ -59,25 +59,14 @@ export function useBookController(
   useEffect(() => {
     if (!inNativeShell()) return;
     let closeRefused = false;
-    let unlisten: (() => void) | null = null;
-    let gone = false;
-    listen("close-requested", async () => {
+    return listenUntilStopped("close-requested", async () => {
       const saved = await controller.flush();
       if (saved || closeRefused) {
         await mainWindow.destroy().catch(() => undefined);
       } else {
         closeRefused = true;
       }
-    })
-      .then((off) => {
-        if (gone) off();
-        else unlisten = off;
-      })
-      .catch(() => undefined);
-    return () => {
-      gone = true;
-      unlisten?.();
-    };
+    });
   }, [controller]);
 
   const members = useMemo(

@@ -94,6 +94,26 @@ export async function listen<T = unknown>(
   };
 }
 
+/**
+ * Listens to a host event until the returned function is called, for effects that must stop
+ * synchronously: a stop that comes before the listening is in place still ends it, and a failure
+ * to listen is dropped (the page then simply hears nothing).
+ */
+export function listenUntilStopped<T = unknown>(event: string, handler: EventHandler<T>): () => void {
+  let stop: (() => void) | undefined;
+  let gone = false;
+  listen<T>(event, handler)
+    .then((off) => {
+      if (gone) off();
+      else stop = off;
+    })
+    .catch(() => undefined);
+  return () => {
+    gone = true;
+    stop?.();
+  };
+}
+
 function release(event: string): number {
   const left = Math.max(0, (handlerCounts.get(event) ?? 1) - 1);
   if (left === 0) handlerCounts.delete(event);

@@ -1,5 +1,5 @@
 // The page side of the bridge to the native host.
-export { invoke, listen, inNativeShell, NO_HOST_MESSAGE } from "./bridge";
+export { invoke, listen, listenUntilStopped, inNativeShell, NO_HOST_MESSAGE } from "./bridge";
 export type { HostBridge, EventHandler } from "./bridge";
 export { openDialog, saveDialog } from "./dialog";
 export type { DialogFilter, OpenDialogOptions, SaveDialogOptions } from "./dialog";

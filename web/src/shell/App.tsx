@@ -4,7 +4,7 @@
 
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { bookCommands, defaultBook, localPrefs, useBookController, type BookDocument, type RecentBook } from "../book";
-import { inNativeShell, listen, openDialog, revealItemInDir, saveDialog } from "../ipc";
+import { inNativeShell, listenUntilStopped, openDialog, revealItemInDir, saveDialog } from "../ipc";
 import { onPictureTrouble } from "../pictures/importPictures";
 import { applyNotebookStyle, DEFAULT_STYLE, setNotebookMenu } from "../style_sheet";
 import { IS_WINDOWS, interfaceText } from "../text";
@@ -148,18 +148,7 @@ export function App() {
 
   useEffect(() => {
     if (!inNativeShell()) return;
-    let stop: (() => void) | undefined;
-    let gone = false;
-    listen<string>("menu", (id) => menuCommand.current(String(id)))
-      .then((off) => {
-        if (gone) off();
-        else stop = off;
-      })
-      .catch(() => undefined);
-    return () => {
-      gone = true;
-      stop?.();
-    };
+    return listenUntilStopped<string>("menu", (id) => menuCommand.current(String(id)));
   }, []);
 
   useEffect(() => {
