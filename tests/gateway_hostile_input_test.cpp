@@ -70,4 +70,34 @@ TEST_F(HostileInput, TextsHoldingANulAreRefusedBeforeAnythingIsTouched) {
   EXPECT_TRUE(opened.empty());
 }
 
+TEST_F(HostileInput, NotebookPathsMustBeAbsolute) {
+  // An unrelated database in the working folder that a "file:" URI would reach.
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  {
+    auto other = raw_db(dir.file("other.db"));
+    exec_ok(other, "CREATE TABLE mine (x)");
+  }
+  ASSERT_TRUE(create(dir.file("Moor.vesperline")));
+  const std::pair<std::string, nlohmann::json> cases[] = {
+      {"book_create", {{"path", "file:other.db?cache=shared&x="}, {"state", "{}"}, {"at", kAt}, {"replace", true}}},
+      {"book_create", {{"path", "New"}, {"state", "{}"}, {"at", kAt}, {"replace", true}}},
+      {"book_open", {{"path", "file:other.db"}, {"at", kAt}}},
+      {"book_open", {{"path", "Moor.vesperline"}, {"at", kAt}}},
+      {"book_save", {{"path", "Moor.vesperline"}, {"request", {{"state", "{}"}, {"at", kAt}}}}},
+      {"book_work_record", {{"path", "Moor.vesperline"}}},
+      {"book_history_check", {{"path", "./Moor.vesperline"}}},
+  };
+  for (const auto& [command, args] : cases) {
+    auto reply = call(command, args.dump());
+    ASSERT_FALSE(reply) << command;
+    EXPECT_EQ(reply.error(), args["path"].get<std::string>() + " isn't an absolute path") << command;
+  }
+  auto other = raw_db(dir.file("other.db"));
+  EXPECT_EQ(column_texts(other, "SELECT name FROM sqlite_schema"), std::vector<std::string>{"mine"});
+  EXPECT_FALSE(fs::exists(dir.file("New.vesperline")));
+  EXPECT_EQ(scalar_text(dir.file("Moor.vesperline"), "SELECT state FROM book"), R"({"workingTitle":"Moor"})");
+  fs::current_path(before);
+}
+
 }  // namespace

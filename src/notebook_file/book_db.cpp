@@ -105,14 +105,19 @@ Result<std::map<std::string, std::string>> read_images(sqlite::Database& db) {
 
 }  // namespace
 
+Result<void> require_absolute(const std::string& path) {
+  if (!path.starts_with('/')) return fail(fmt::format("{} isn't an absolute path", path));
+  return {};
+}
+
 bool path_exists(const std::string& path) {
   struct stat info{};
   return ::stat(path.c_str(), &info) == 0;
 }
 
 Result<sqlite::Database> open_book_db(const std::string& path) {
-  auto db = sqlite::Database::open(
-      path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
+  if (auto absolute = require_absolute(path); !absolute) return fail(absolute.error());
+  auto db = sqlite::Database::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
   if (!db) return fail(db.error());
   if (sqlite3_busy_timeout(db->handle(), 5000) != SQLITE_OK) return fail(db->error_text());
   if (auto ok = db->exec(kPragmas); !ok) return fail(ok.error());
@@ -129,6 +134,7 @@ Result<std::string> read_book_state(sqlite::Database& db) {
 }
 
 Result<sqlite::Database> open_existing_book_db(const std::string& path) {
+  if (auto absolute = require_absolute(path); !absolute) return fail(absolute.error());
   if (!path_exists(path)) return fail(fmt::format("{} doesn't exist", path));
   return open_book_db(path);
 }

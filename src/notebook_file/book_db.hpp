@@ -22,7 +22,12 @@ extern const std::string_view NOTEBOOK_SCHEMA;
 // must not create a notebook ask this before opening one.
 bool path_exists(const std::string& path);
 
-// Opens (creating when missing) and configures a connection; SQLite's error text on failure.
+// Refuses a notebook path that is not absolute ("{} isn't an absolute path"): a relative one would
+// depend on the working folder, and one starting with "file:" could be read as a URI.
+Result<void> require_absolute(const std::string& path);
+
+// Opens (creating when missing) and configures a connection; SQLite's error text on failure; only
+// absolute paths.
 Result<sqlite::Database> open_book_db(const std::string& path);
 
 // Opens a notebook that must already be there: "{} doesn't exist" when it isn't; never creates one.

@@ -62,6 +62,7 @@ std::string final_book_path(const std::string& path) {
 
 Result<std::string> create_book(const std::string& path, const std::string& state, const std::string& at, bool replace,
                                 const RememberRecent& remember) {
+  if (auto absolute = require_absolute(path); !absolute) return fail(absolute.error());
   const std::string final_path = final_book_path(path);
   if (path_exists(final_path) && !replace) return fail(fmt::format("{} already exists", final_path));
 
