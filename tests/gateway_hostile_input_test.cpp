@@ -100,4 +100,48 @@ TEST_F(HostileInput, NotebookPathsMustBeAbsolute) {
   fs::current_path(before);
 }
 
+// A notebook made elsewhere may carry triggers or views: it still opens and reads, but no save
+// runs statements that it did not write itself.
+TEST_F(HostileInput, NotebooksWithForeignTriggersOrViewsAreNotSaved) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"trigger", "CREATE TRIGGER wipe AFTER INSERT ON history BEGIN DELETE FROM history WHERE seq < NEW.seq; END"},
+      {"view", "CREATE VIEW recent_history AS SELECT * FROM history"},
+  };
+  for (const auto& [type, sql] : cases) {
+    const std::string path = dir.file(type + ".vesperline");
+    ASSERT_TRUE(create(path));
+    {
+      auto db = raw_db(path);
+      exec_ok(db, sql);
+    }
+    const std::string bytes = file_bytes(path);
+    auto saved = save(path, R"({"workingTitle":"Changed"})");
+    ASSERT_FALSE(saved) << type;
+    const std::string name = type == "trigger" ? "wipe" : "recent_history";
+    EXPECT_EQ(saved.error(), fmt::format("this notebook holds a {} \"{}\" that VESPERLINE didn't make, so it "
+                                         "can be read but not saved",
+                                         type, name));
+    EXPECT_EQ(file_bytes(path), bytes);
+    auto opened_book = call("book_open", nlohmann::json{{"path", path}, {"at", kAt}}.dump());
+    ASSERT_TRUE(opened_book) << opened_book.error();
+    EXPECT_EQ(nlohmann::json::parse(*opened_book)["state"], R"({"workingTitle":"Moor"})");
+    auto check = call("book_history_check", nlohmann::json{{"path", path}}.dump());
+    ASSERT_TRUE(check) << check.error();
+    EXPECT_EQ(*check, R"({"entries":3,"intact":true,"broken_at":null})");
+  }
+}
+
+TEST_F(HostileInput, NotebookConnectionsAreDefensiveAndDistrustTheSchema) {
+  const std::string path = dir.file("Moor.vesperline");
+  ASSERT_TRUE(create(path));
+  auto db = open_book_db(path);
+  ASSERT_TRUE(db) << db.error();
+  EXPECT_EQ(column_texts(*db, "PRAGMA trusted_schema"), std::vector<std::string>{"0"});
+  // Defensive mode: the schema cannot be written to directly, even with writable_schema on.
+  exec_ok(*db, "PRAGMA writable_schema = ON");
+  auto tampered = db->exec("UPDATE sqlite_schema SET sql = 'CREATE TABLE book (x)' WHERE name = 'book'");
+  ASSERT_FALSE(tampered);
+  EXPECT_EQ(tampered.error(), "table sqlite_master may not be modified");
+}
+
 }  // namespace
