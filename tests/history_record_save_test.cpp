@@ -199,3 +199,13 @@ TEST_F(RecordSave, FirstErrorIsReturned) {
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error(), "no such table: meta");
 }
+
+TEST_F(RecordSave, RefusesToNumberARecordPastTheLargestSeq) {
+  create("{}");
+  ASSERT_TRUE(db().exec("INSERT INTO history (seq, at, kind, path, data, hash) "
+                        "VALUES (9223372036854775807, 't', 'edit', 'a', '{}', 'h')"));
+  auto done = record_save(db(), "{}", R"({"a":1})", kDay1Later, {}, {}, 0);
+  ASSERT_FALSE(done);
+  EXPECT_EQ(done.error(), "the writing history is full: its last record has the largest number a record can have");
+  EXPECT_EQ(last_seq(), 9223372036854775807);
+}
