@@ -144,4 +144,44 @@ TEST_F(HostileInput, NotebookConnectionsAreDefensiveAndDistrustTheSchema) {
   EXPECT_EQ(tampered.error(), "table sqlite_master may not be modified");
 }
 
+namespace {
+
+// Leaves `to` and its "-journal" as a save killed mid-way leaves them: the journal is hot.
+void copy_mid_save(const std::string& from, const std::string& to) {
+  auto db = raw_db(from);
+  exec_ok(db, "PRAGMA cache_size = 10");
+  exec_ok(db, "BEGIN");
+  auto update = db.prepare("UPDATE book SET state = ?1");
+  ASSERT_TRUE(update && update->bind_text(1, std::string(2'000'000, 'x')) && update->run());
+  ASSERT_TRUE(fs::exists(from + "-journal"));
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+  fs::copy_file(from + "-journal", to + "-journal", fs::copy_options::overwrite_existing);
+  exec_ok(db, "ROLLBACK");
+}
+
+}  // namespace
+
+TEST_F(HostileInput, ReplacingANotebookNeverInheritsItsJournal) {
+  const std::string source = dir.file("Source.vesperline");
+  ASSERT_TRUE(create(source));
+  // The target was being saved when its program was killed; another target is gone but its
+  // journal stayed behind.
+  const std::string replaced = dir.file("Novel.vesperline");
+  const std::string gone = dir.file("Gone.vesperline");
+  copy_mid_save(source, replaced);
+  copy_mid_save(source, gone);
+  fs::remove(gone);
+
+  for (const std::string& path : {replaced, gone}) {
+    nlohmann::json args = {{"path", path}, {"state", R"({"workingTitle":"New"})"}, {"at", kAt}, {"replace", true}};
+    auto reply = call("book_create", args.dump());
+    ASSERT_TRUE(reply) << reply.error();
+    EXPECT_FALSE(fs::exists(path + "-journal")) << path;
+    auto book = call("book_open", nlohmann::json{{"path", path}, {"at", kAt}}.dump());
+    ASSERT_TRUE(book) << path << ": " << book.error();
+    EXPECT_EQ(nlohmann::json::parse(*book)["state"], R"({"workingTitle":"New"})");
+    EXPECT_EQ(scalar_text(path, "PRAGMA integrity_check"), "ok");
+  }
+}
+
 }  // namespace
