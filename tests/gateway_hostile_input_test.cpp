@@ -184,4 +184,50 @@ TEST_F(HostileInput, ReplacingANotebookNeverInheritsItsJournal) {
   }
 }
 
+TEST_F(HostileInput, TwoCreatorsNeverShareTheTemporaryFile) {
+  const std::string path = dir.file("Moor.vesperline");
+  const std::string temporary = path + "-new";
+  // Another program is half-way through creating the same notebook: it holds the temporary file.
+  write_file(temporary, "being written");
+  int other = ::open(temporary.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  auto reply = create(path);
+  ASSERT_FALSE(reply);
+  EXPECT_EQ(reply.error(), "another program is creating " + path + " right now");
+  EXPECT_EQ(file_bytes(temporary), "being written");
+  EXPECT_FALSE(fs::exists(path));
+  ::close(other);
+
+  // Once it is gone, its leftover is cleared and the creation goes ahead.
+  ASSERT_TRUE(create(path));
+  EXPECT_FALSE(fs::exists(temporary));
+}
+
+TEST_F(HostileInput, EveryAcknowledgedCreationOfOneNotebookOpens) {
+  const std::string path = dir.file("Race.vesperline");
+  pid_t children[2];
+  for (int child = 0; child < 2; ++child) {
+    children[child] = ::fork();
+    ASSERT_GE(children[child], 0);
+    if (children[child] != 0) continue;
+    int failures = 0;
+    for (int round = 0; round < 40; ++round) {
+      const std::string state = fmt::format(R"({{"workingTitle":"{}-{}"}})", child, round);
+      nlohmann::json args = {{"path", path}, {"state", state}, {"at", kAt}, {"replace", true}};
+      auto reply = handle_command("book_create", args.dump(), context);
+      if (!reply || !*reply) continue;  // refused while the other creator was at work
+      auto book = read_book(path);
+      if (!book || book->state.find("workingTitle") == std::string::npos) ++failures;
+    }
+    ::_exit(failures == 0 ? 0 : 1);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a created notebook did not open";
+  }
+  EXPECT_TRUE(read_book(path));
+}
+
 }  // namespace
