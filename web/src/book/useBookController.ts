@@ -74,7 +74,7 @@ export function useBookController(
       dismissNotice: () => controller.dismissNotice(),
       say: (text: string, kind?: NoticeKind) => controller.say(text, kind),
       create: (p: string, doc: BookDocument) => controller.create(p, doc),
-      openPath: (p: string) => controller.open(p),
+      openPath: (p: string) => controller.openPath(p),
       flush: () => controller.flush(),
       saveNow: () => controller.saveNow(),
       close: () => controller.close(),
