@@ -91,9 +91,30 @@ void add_filters(GtkFileChooser* chooser, const DialogOptions& options) {
   }
 }
 
+// The deepest nesting of arrays and objects the seam writes out; writing is recursive, so a deeper
+// argument is refused, as the command gateway refuses deeper book documents.
+constexpr std::size_t kSeamMaxDepth = 128;
+
+// Whether `value` nests arrays and objects deeper than `limit`, found without recursion.
+bool nested_deeper_than(const Json& value, std::size_t limit) {
+  std::vector<std::pair<const Json*, std::size_t>> pending{{&value, 0}};
+  while (!pending.empty()) {
+    auto [current, depth] = pending.back();
+    pending.pop_back();
+    if (!current->is_structured()) continue;
+    if (depth + 1 > limit) return true;
+    for (const Json& child : *current) pending.emplace_back(&child, depth + 1);
+  }
+  return false;
+}
+
 // The test seam: the request is written to dialog-request.json and the answer taken (once) from
 // dialog-answer.json, {"choose": path | [paths] | null, "replace": bool}; no answer is a cancel.
-Json seam_answer(const fs::path& folder, std::string_view kind, const Json& args) {
+Result<Json> seam_answer(const fs::path& folder, std::string_view kind, const Json& args) {
+  if (nested_deeper_than(args, kSeamMaxDepth)) {
+    return fail(fmt::format("invalid args `options` for command `{}`: nested too deeply (more than {} levels)", kind,
+                            kSeamMaxDepth));
+  }
   {
     std::ofstream request(folder / "dialog-request.json", std::ios::trunc);
     request << Json{{"kind", kind}, {"args", args}}.dump();
@@ -114,7 +135,9 @@ void open_dialog(Shell& shell, const Json& args, Reply reply) {
   auto options = read_options(args, "open");
   if (!options) return reply(fail(options.error()));
   if (is_seamed(shell)) {
-    reply(seam_answer(shell.options().test_dir, "open", args).value("choose", Json(nullptr)));
+    const auto answer = seam_answer(shell.options().test_dir, "open", args);
+    if (!answer) return reply(fail(answer.error()));
+    reply(answer->value("choose", Json(nullptr)));
     return;
   }
   const auto action = options->directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
@@ -245,12 +268,13 @@ void save_dialog(Shell& shell, const Json& args, Reply reply) {
   auto options = read_options(args, "save");
   if (!options) return reply(fail(options.error()));
   if (is_seamed(shell)) {
-    const Json answer = seam_answer(shell.options().test_dir, "save", args);
-    const Json choose = answer.value("choose", Json(nullptr));
+    const auto answer = seam_answer(shell.options().test_dir, "save", args);
+    if (!answer) return reply(fail(answer.error()));
+    const Json choose = answer->value("choose", Json(nullptr));
     if (!choose.is_string()) return reply(nullptr);
     const std::string path = with_filter_extension(choose.get<std::string>(), save_extensions(*options));
     std::error_code error;
-    const bool replace = answer.value("replace", false);
+    const bool replace = answer->value("replace", false);
     reply(fs::exists(path, error) && !replace ? Json(nullptr) : Json(path));
     return;
   }

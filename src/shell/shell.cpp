@@ -109,9 +109,9 @@ struct Shell::Callbacks {
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
         const std::string_view target = uri != nullptr ? uri : "";
-        // The page never leaves the program's own document; outside links go to the system's
-        // handler through the link rule of the bridge script.
-        if (is_document_url(shell->configuration_, target) || target == "about:blank") {
+        // The page never leaves the program's own document, not even for about:blank; outside
+        // links go to the system's handler through the link rule of the bridge script.
+        if (is_document_url(shell->configuration_, target)) {
           webkit_policy_decision_use(decision);
         } else {
           webkit_policy_decision_ignore(decision);
@@ -285,13 +285,17 @@ void Shell::install_menu_bar(GtkWidget* menu_bar, GtkAccelGroup* accelerators) {
 
 namespace {
 
-// A text member of the bridge's message object; nullopt when it is missing or no text.
+// A text member of the bridge's message object, whole (a NUL character inside it included);
+// nullopt when it is missing or no text.
 std::optional<std::string> text_member(JSCValue* message, const char* name) {
   JSCValue* member = jsc_value_object_get_property(message, name);
   std::optional<std::string> text;
   if (member != nullptr && jsc_value_is_string(member)) {
-    g_autofree char* value = jsc_value_to_string(member);
-    text = value;
+    GBytes* bytes = jsc_value_to_string_as_bytes(member);
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    text = std::string(data != nullptr ? data : "", size);
+    g_bytes_unref(bytes);
   }
   if (member != nullptr) g_object_unref(member);
   return text;
