@@ -86,6 +86,27 @@ describe("safety of the page", () => {
     }
   });
 
+  test("what the picture import needs is still allowed: WebAssembly, data: and blob: pictures", async () => {
+    const outcome = await app.driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       const empty = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0]);
+       const dot = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
+       const load = (src) => new Promise((resolve) => {
+         const picture = new Image();
+         picture.onload = () => resolve(picture.width);
+         picture.onerror = () => resolve("refused");
+         picture.src = src;
+       });
+       (async () => {
+         const wasm = await WebAssembly.instantiate(empty).then(() => "compiled", (error) => error.message);
+         const blob = await (await fetch(dot)).blob();
+         const url = URL.createObjectURL(blob);
+         done({ wasm, data: await load(dot), blob: await load(url) });
+       })().catch((error) => done({ error: error.message }));`,
+    );
+    assert.deepEqual(outcome, { wasm: "compiled", data: 1, blob: 1 });
+  });
+
   test("huge window sizes from the page are held to the work area and the web process lives on", async () => {
     const window = async (command, value) => {
       const reply = await app.invoke(`plugin:window|${command}`, { label: "main", value });
