@@ -22,6 +22,10 @@ function shipFontLicences(): Plugin {
   };
 }
 
+const ZONED_TESTS = "src/**/*.zoned.test.{ts,tsx}";
+/** UTC, a zone with a daylight-saving change, and one half an hour off the hour. */
+const TEST_TIME_ZONES = ["UTC", "America/New_York", "Asia/Kolkata"];
+
 export default defineConfig({
   plugins: [react(), shipFontLicences()],
   base: "/",
@@ -37,6 +41,21 @@ export default defineConfig({
     environment: "jsdom",
     globals: true,
     setupFiles: ["./test/setup.ts"],
-    include: ["src/**/*.test.{ts,tsx}", "test/**/*.test.{ts,tsx}"],
+    projects: [
+      {
+        extends: true,
+        test: {
+          name: "web",
+          include: ["src/**/*.test.{ts,tsx}", "test/**/*.test.{ts,tsx}"],
+          exclude: [ZONED_TESTS],
+        },
+      },
+      // Tests of local-time arithmetic run once in each of these zones, the zone set before any
+      // date is made (each of these files checks that it took effect).
+      ...TEST_TIME_ZONES.map((zone) => ({
+        extends: true as const,
+        test: { name: `zone ${zone}`, include: [ZONED_TESTS], env: { TZ: zone } },
+      })),
+    ],
   },
 });
