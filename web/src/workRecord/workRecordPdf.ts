@@ -46,6 +46,17 @@ export const PDF_FONT_URLS: Readonly<Record<FontKey, string>> = {
   stamp: stampFontUrl,
 };
 
+// The embedded name of each font: a subset tag (six capitals and "+") before its PostScript name,
+// as PDF readers and print checks expect of a font that holds only the glyphs used.
+const EMBEDDED_NAMES: Readonly<Record<FontKey, string>> = {
+  body: "VLBODY+Literata-Regular",
+  italic: "VLITAL+Literata-Italic",
+  semi: "VLSEMI+Literata-SemiBold",
+  label: "VLLABL+CourierPrime-Regular",
+  labelBold: "VLLBLD+CourierPrime-Bold",
+  stamp: "VLSTMP+SpecialElite-Regular",
+};
+
 /** A colour given as six hexadecimal digits ("#963F26") as a PDF RGB colour. */
 export function pdfRgb(hex: string): RGB {
   const digits = hex.replace(/^#/, "");
@@ -243,7 +254,9 @@ async function fetchFont(url: string): Promise<ArrayBuffer> {
 async function embedFonts(doc: PDFDocument): Promise<PdfFonts> {
   const keys = Object.keys(PDF_FONT_URLS) as FontKey[];
   const files = await Promise.all(keys.map((key) => fetchFont(PDF_FONT_URLS[key])));
-  const fonts = await Promise.all(files.map((bytes) => doc.embedFont(bytes, { subset: true })));
+  const fonts = await Promise.all(
+    files.map((bytes, i) => doc.embedFont(bytes, { subset: true, customName: EMBEDDED_NAMES[keys[i] as FontKey] })),
+  );
   return Object.fromEntries(keys.map((key, i) => [key, fonts[i]])) as unknown as PdfFonts;
 }
 
