@@ -17,7 +17,6 @@ afterEach(() => host?.remove());
 function context(fields: Partial<RecordOfWorkContext> = {}) {
   const order: string[] = [];
   const said: Array<[string, string | undefined]> = [];
-  const busy: boolean[] = [];
   const ctx: RecordOfWorkContext = {
     path: "/b/Field.vesperline",
     book: defaultBook(1),
@@ -27,10 +26,9 @@ function context(fields: Partial<RecordOfWorkContext> = {}) {
       return true;
     },
     say: (text, kind) => said.push([text, kind]),
-    setBusy: (b) => busy.push(b),
     ...fields,
   };
-  return { ctx, order, said, busy };
+  return { ctx, order, said };
 }
 
 test.each([
@@ -45,18 +43,21 @@ test.each([
   expect(run.showYourWork).not.toHaveBeenCalled();
 });
 
-test("saves first, then makes the record and says it was saved and opened", async () => {
+const busy = () => document.documentElement.getAttribute("data-busy");
+
+test("saves first, then makes the record, busy meanwhile, and says it was saved and opened", async () => {
+  let busyDuringRun: string | null = null;
   run.showYourWork.mockImplementation(async () => {
-    expect(busyNow()).toBe(true);
+    busyDuringRun = busy();
     return true;
   });
-  const { ctx, order, said, busy } = context();
-  const busyNow = () => busy[busy.length - 1];
+  const { ctx, order, said } = context();
   await makeRecordOfWork(true, ctx);
   expect(order).toEqual(["close", "flush"]);
   expect(run.showYourWork).toHaveBeenCalledWith("/b/Field.vesperline", ctx.book, true);
   expect(said).toEqual([["Saved and opened your Record of Work", "info"]]);
-  expect(busy).toEqual([true, false]);
+  expect(busyDuringRun).toBe("record-of-work");
+  expect(busy()).toBeNull();
 });
 
 test("a cancelled save dialog ends quietly", async () => {
@@ -68,10 +69,10 @@ test("a cancelled save dialog ends quietly", async () => {
 
 test("a failure is shown in the error notice with its text", async () => {
   run.showYourWork.mockRejectedValue(new Error("Only PDFs can be saved here."));
-  const { ctx, said, busy } = context();
+  const { ctx, said } = context();
   await makeRecordOfWork(false, ctx);
   expect(said).toEqual([["Couldn’t make the Record of Work: Only PDFs can be saved here.", "error"]]);
-  expect(busy).toEqual([true, false]);
+  expect(busy()).toBeNull();
 });
 
 test("when the pending changes cannot be saved, no record is made and the save's error stays", async () => {

@@ -14,8 +14,19 @@ export interface RecordOfWorkContext {
   /** Saves what is pending; false when that save failed (its error notice is then showing). */
   flush(): Promise<boolean>;
   say(text: string, kind?: NoticeKind): void;
-  /** Marks the page busy while the record is made and saved. */
-  setBusy?(busy: boolean): void;
+}
+
+// While a record is made and saved the page shows it is busy (the progress pointer, and
+// aria-busy for assistive technology), through attributes of the root element.
+function markBusy(busy: boolean): void {
+  const root = document.documentElement;
+  if (busy) {
+    root.setAttribute("data-busy", "record-of-work");
+    root.setAttribute("aria-busy", "true");
+  } else {
+    root.removeAttribute("data-busy");
+    root.removeAttribute("aria-busy");
+  }
 }
 
 function messageOf(error: unknown): string {
@@ -31,7 +42,7 @@ export async function makeRecordOfWork(full: boolean, context: RecordOfWorkConte
     context.say(texts.noBook, "info");
     return;
   }
-  context.setBusy?.(true);
+  markBusy(true);
   try {
     // A record that left out the latest changes would not be the book's: when they could not be
     // saved, the save's own error stays showing and no record is made.
@@ -41,6 +52,6 @@ export async function makeRecordOfWork(full: boolean, context: RecordOfWorkConte
   } catch (error) {
     context.say(fillTemplate(texts.failed, { error: messageOf(error) }), "error");
   } finally {
-    context.setBusy?.(false);
+    markBusy(false);
   }
 }
