@@ -7,9 +7,12 @@
 import { spawn } from "node:child_process";
 import { existsSync, statSync } from "node:fs";
 import { mkdir, readdir, rm } from "node:fs/promises";
+import { createRequire } from "node:module";
 import { join } from "node:path";
-import { By } from "selenium-webdriver";
-import { startApp, waitFor } from "../tests/e2e/support/app.mjs";
+import { REPO, startApp, waitFor } from "../tests/e2e/support/app.mjs";
+
+// The WebDriver client is the end-to-end tests' own.
+const { By } = createRequire(join(REPO, "tests/e2e/package.json"))("selenium-webdriver");
 
 const [program, driverTool] = process.argv.slice(2);
 const RUNS = Number(process.env.RUNS ?? 3);
