@@ -5,4 +5,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -x build/dev/src/shell/vesperline ] || scripts/build.sh dev
 [ -x build/dev/tests/tools/gateway_driver ] || cmake --build build/dev --target gateway_driver
-exec node bench/record_of_work.mjs "$PWD/build/dev/src/shell/vesperline" "$PWD/build/dev/tests/tools/gateway_driver"
+VESPERLINE_PROGRAM="$PWD/build/dev/src/shell/vesperline" exec node bench/record_of_work.mjs "$PWD/build/dev/tests/tools/gateway_driver"

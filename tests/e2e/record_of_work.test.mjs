@@ -11,6 +11,7 @@ import { join } from "node:path";
 import { promisify } from "node:util";
 import { By } from "selenium-webdriver";
 import { SHOTS, startApp, waitFor } from "./support/app.mjs";
+import { bookDocument } from "./support/book_document.mjs";
 
 const run = promisify(execFile);
 
@@ -21,23 +22,7 @@ const NOTE_ID = "7d0c6f7e-3a0e-4a55-9a1e-0b6a3c2f1d11";
 const CAST_ID = "1f3b8c2a-9d4e-4f6a-8b7c-2e5d9a1c0b33";
 
 function bookState(step) {
-  const state = {
-    wipNumber: 3,
-    workingTitle: "Night Ledger",
-    author: "Ann Author",
-    binderStyle: "claret",
-    vowlet: null,
-    vowletScreenSeen: true,
-    story: { sentence: "", twoSentences: "", paragraph: "", firstLine: "" },
-    storyStep: 0,
-    cast: [],
-    selectedCastId: null,
-    world: [],
-    selectedPlaceId: null,
-    mood: [],
-    playlist: { url: "", label: "" },
-    notes: [],
-  };
+  const state = bookDocument({ wipNumber: 3, workingTitle: "Night Ledger", author: "Ann Author", binderStyle: "claret" });
   if (step >= 1) state.vowlet = "Zephyrine keeps the marmalade lighthouse";
   if (step >= 2) state.story.sentence = "A heron from Ostrava keeps the lighthouse ledger for Quillonby.";
   if (step >= 3) state.cast = [{ id: CAST_ID, name: "Zephyrine Quillonby", role: "keeper", image: null, position: 0 }];

@@ -2,6 +2,7 @@
 // menu's Show Your Work arrives while a notebook is open.
 
 import { useEffect, useRef, useState } from "react";
+import { useEscapeToClose } from "../shell/useEscapeToClose";
 import { interfaceText } from "../text";
 
 export interface ShowWorkDialogProps {
@@ -14,16 +15,10 @@ export function ShowWorkDialog({ onMake, onClose }: ShowWorkDialogProps) {
   const texts = interfaceText.ui.workRecord.dialog;
   const [full, setFull] = useState(false);
   const summaryChoice = useRef<HTMLInputElement>(null);
-  const closeLatest = useRef(onClose);
-  closeLatest.current = onClose;
+  useEscapeToClose(onClose);
 
   useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Escape") closeLatest.current();
-    };
-    document.addEventListener("keydown", onKey);
     summaryChoice.current?.focus();
-    return () => document.removeEventListener("keydown", onKey);
   }, []);
 
   const choices = [

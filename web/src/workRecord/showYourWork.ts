@@ -2,8 +2,8 @@
 // dialog, and the host writing the file and opening it. Loaded on demand the first time a Record
 // of Work is made; it loads the summary and the layout in turn.
 
-import type { BookDocument } from "../book";
-import { appVersion, invoke, saveDialog } from "../ipc";
+import { bookCommands, type BookDocument } from "../book";
+import { appVersion, saveDialog } from "../ipc";
 import { fillTemplate, interfaceText } from "../text";
 import type { WorkRecord } from "./workRecord";
 
@@ -43,7 +43,7 @@ export async function showYourWork(path: string, book: BookDocument, full: boole
   const { summarize, longDate } = await import("./workRecord");
   const { workRecordPdf, toBase64 } = await import("./workRecordPdf");
 
-  const record = await invoke<WorkRecord>("book_work_record", { path });
+  const record = (await bookCommands.workRecord(path)) as WorkRecord;
   const summary = summarize(record, noteKinds(book));
   const version = await appVersion();
   const title = typeof book.workingTitle === "string" ? book.workingTitle : "";
@@ -57,6 +57,6 @@ export async function showYourWork(path: string, book: BookDocument, full: boole
     filters: [{ name: texts.kind, extensions: ["pdf"] }],
   });
   if (!chosen) return false;
-  await invoke("save_pdf", { path: withPdfExtension(chosen), base64: toBase64(pdf) });
+  await bookCommands.savePdf(withPdfExtension(chosen), toBase64(pdf));
   return true;
 }
