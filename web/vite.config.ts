@@ -36,6 +36,9 @@ export default defineConfig({
     target: "es2022",
     // Pictures and fonts stay files under /assets/ (the logo and the fonts are fetched by path).
     assetsInlineLimit: 0,
+    // The Record of Work's PDF writer (with its font engine), loaded on demand, is one chunk of
+    // about 1.1 MB; the start-up bundle stays far below this.
+    chunkSizeWarningLimit: 1200,
   },
   test: {
     environment: "jsdom",
