@@ -2,6 +2,7 @@
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { defineConfig, type Plugin } from "vite";
+import { configDefaults } from "vitest/config";
 import react from "@vitejs/plugin-react";
 
 const require = createRequire(import.meta.url);
@@ -50,7 +51,7 @@ export default defineConfig({
         test: {
           name: "web",
           include: ["src/**/*.test.{ts,tsx}", "test/**/*.test.{ts,tsx}"],
-          exclude: [ZONED_TESTS],
+          exclude: [...configDefaults.exclude, ZONED_TESTS],
         },
       },
       // Tests of local-time arithmetic run once in each of these zones, the zone set before any
