@@ -376,10 +376,16 @@ interface WorkSave {
 
 /** Summarises a work record into the figures of the Record of Work. */
 export function summarize(record: WorkRecord, kinds?: NoteKinds): WorkSummary {
+  // Every record of one save carries the same time text: each text is read once.
+  const instants = new Map<string, Instant | null>();
   const timed: TimedEntry[] = [];
   for (const entry of Array.isArray(record?.entries) ? record.entries : []) {
     if (!entry || typeof entry !== "object" || typeof entry.kind !== "string" || typeof entry.path !== "string") continue;
-    const when = parseTimeText(entry.at);
+    let when = instants.get(entry.at);
+    if (when === undefined) {
+      when = parseTimeText(entry.at);
+      instants.set(entry.at, when);
+    }
     if (when !== null) timed.push({ entry, when });
   }
 
@@ -523,11 +529,18 @@ function calendarMonths(started: Instant | null, lastWorked: Instant | null): Ca
 function findMilestones(begin: TimedEntry | undefined, changes: readonly TimedEntry[], kinds: NoteKinds | undefined): Milestone[] {
   const texts = interfaceText.ui.workRecord.pdf.milestone;
   const milestones: Milestone[] = begin ? [{ label: texts.began, at: begin.when }] : [];
-  const edits = changes.filter((t) => t.entry.kind === "edit" && count(t.entry.added) > 0);
-  const split = edits.map((t) => t.entry.path.split("/"));
-  for (const [key, test] of MILESTONE_TESTS) {
-    const i = split.findIndex((segments) => test(segments, kinds));
-    if (i >= 0) milestones.push({ label: texts[key], at: (edits[i] as TimedEntry).when });
+  const firsts = new Map<MilestoneKey, Instant>();
+  for (const { entry, when } of changes) {
+    if (firsts.size === MILESTONE_TESTS.length) break;
+    if (entry.kind !== "edit" || count(entry.added) <= 0) continue;
+    const segments = entry.path.split("/");
+    for (const [key, test] of MILESTONE_TESTS) {
+      if (!firsts.has(key) && test(segments, kinds)) firsts.set(key, when);
+    }
+  }
+  for (const [key] of MILESTONE_TESTS) {
+    const at = firsts.get(key);
+    if (at !== undefined) milestones.push({ label: texts[key], at });
   }
   return milestones.sort((a, b) => a.at - b.at);
 }
