@@ -160,6 +160,19 @@ describe("workRecordPdf", { timeout: 30_000 }, () => {
     expect(bytes.length).toBeLessThan(fontFiles / 2);
   });
 
+  test("a font that cannot be loaded fails the record; the fonts are fetched again next time, then kept", async () => {
+    vi.resetModules();
+    const fresh = await import("./workRecordPdf");
+    const fetchFont = vi.fn(async (url: string) => new Response(readFileSync(fontFile(url))));
+    vi.stubGlobal("fetch", async (url: string) => (url.includes("special-elite") ? new Response("", { status: 404 }) : fetchFont(url)));
+    await expect(fresh.workRecordPdf(summaryOf(), "T", "", "0.6.0", false)).rejects.toThrow(/special-elite.*\(404\)/);
+    vi.stubGlobal("fetch", fetchFont);
+    fetchFont.mockClear();
+    await fresh.workRecordPdf(summaryOf(), "T", "", "0.6.0", false);
+    await fresh.workRecordPdf(summaryOf(), "T", "", "0.6.0", true);
+    expect(fetchFont).toHaveBeenCalledTimes(6);
+  });
+
   test("a blank title is Untitled; without an author there is no byline", async () => {
     const bytes = await make(summaryOf(), { title: "  ", author: " " });
     const pdf = await PDFDocument.load(bytes, { updateMetadata: false });

@@ -251,9 +251,23 @@ async function fetchFont(url: string): Promise<ArrayBuffer> {
   return response.arrayBuffer();
 }
 
+// The font files are fetched once, with the first record made; a failed fetch is tried again
+// the next time.
+let fontFiles: Promise<ArrayBuffer[]> | null = null;
+
+function loadFontFiles(keys: readonly FontKey[]): Promise<ArrayBuffer[]> {
+  if (!fontFiles) {
+    fontFiles = Promise.all(keys.map((key) => fetchFont(PDF_FONT_URLS[key])));
+    fontFiles.catch(() => {
+      fontFiles = null;
+    });
+  }
+  return fontFiles;
+}
+
 async function embedFonts(doc: PDFDocument): Promise<PdfFonts> {
   const keys = Object.keys(PDF_FONT_URLS) as FontKey[];
-  const files = await Promise.all(keys.map((key) => fetchFont(PDF_FONT_URLS[key])));
+  const files = await loadFontFiles(keys);
   const fonts = await Promise.all(
     files.map((bytes, i) => doc.embedFont(bytes, { subset: true, customName: EMBEDDED_NAMES[keys[i] as FontKey] })),
   );
