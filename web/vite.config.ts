@@ -45,6 +45,8 @@ export default defineConfig({
     environment: "jsdom",
     globals: true,
     setupFiles: ["./test/setup.ts"],
+    // Component tests render whole screens; on a busy two-core machine one can take seconds.
+    testTimeout: 30000,
     projects: [
       {
         extends: true,
