@@ -4,6 +4,7 @@ import { Extension } from "@tiptap/core";
 import type { Node as PMNode } from "@tiptap/pm/model";
 import { Selection, TextSelection } from "@tiptap/pm/state";
 import type { EditorState, Transaction } from "@tiptap/pm/state";
+import { dispatching } from "./schemaTypes";
 
 const ITEMS = new Set(["listItem", "taskItem"]);
 const LISTS = new Set(["bulletList", "orderedList", "taskList"]);
@@ -73,13 +74,6 @@ export const listBackspace = Extension.create({
   name: "listBackspace",
   priority: 1100,
   addKeyboardShortcuts() {
-    return {
-      Backspace: ({ editor }) => {
-        const tr = listBackspaceTransaction(editor.state);
-        if (!tr) return false;
-        editor.view.dispatch(tr.scrollIntoView());
-        return true;
-      },
-    };
+    return { Backspace: dispatching((state) => listBackspaceTransaction(state)?.scrollIntoView() ?? null) };
   },
 });

@@ -52,10 +52,20 @@ class SlashList {
 
   update(props: MenuProps) {
     this.props = props;
-    this.items = props.items;
-    this.active = 0;
-    this.draw();
-    const rect = props.clientRect?.();
+    // The entries follow the query at once: the pop-up's own item list arrives a tick later.
+    const items = filterSlashItems(props.query);
+    const changed = items.length !== this.items.length || items.some((item, index) => item !== this.items[index]);
+    this.items = items;
+    if (changed || !this.element.hasChildNodes()) {
+      this.active = 0;
+      this.draw();
+    }
+    let rect: DOMRect | null = null;
+    try {
+      rect = props.clientRect?.() ?? null;
+    } catch {
+      rect = null;
+    }
     if (rect) {
       this.element.style.left = `${rect.left}px`;
       this.element.style.top = `${rect.bottom + MENU_GAP_PX}px`;

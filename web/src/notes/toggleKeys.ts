@@ -1,7 +1,7 @@
 // Enter around toggles: leaving a toggle's body from its empty last lines (`toggleExit`), and the
 // next toggle from a closed toggle's title (`toggleNext`), the way Enter starts the next line.
 import { Extension } from "@tiptap/core";
-import { nodeType } from "./schemaTypes";
+import { dispatching, nodeType } from "./schemaTypes";
 import { Plugin, PluginKey, TextSelection } from "@tiptap/pm/state";
 import type { EditorState, Transaction } from "@tiptap/pm/state";
 
@@ -60,14 +60,7 @@ export const toggleExit = Extension.create({
   name: "toggleExit",
   priority: 1100,
   addKeyboardShortcuts() {
-    return {
-      Enter: ({ editor }) => {
-        const tr = exitToggleBody(editor.state);
-        if (!tr) return false;
-        editor.view.dispatch(tr);
-        return true;
-      },
-    };
+    return { Enter: dispatching(exitToggleBody) };
   },
 });
 
@@ -75,14 +68,7 @@ export const toggleNext = Extension.create({
   name: "toggleNext",
   priority: 1100,
   addKeyboardShortcuts() {
-    return {
-      Enter: ({ editor }) => {
-        const tr = nextToggle(editor.state);
-        if (!tr) return false;
-        editor.view.dispatch(tr);
-        return true;
-      },
-    };
+    return { Enter: dispatching(nextToggle) };
   },
   addProseMirrorPlugins() {
     // An empty title is hard to hit, its placeholder being drawn over it: a press on it puts the
