@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, test } from "vitest";
 import type { Editor } from "@tiptap/core";
 import { TextSelection } from "@tiptap/pm/state";
-import { caretAt, makeEditor, press } from "./testEditor";
+import { caretAt, makeEditor, press, typeText } from "./testEditor";
 import { noteHtml } from "./noteHtml";
 
 let editor: Editor | null = null;
@@ -68,14 +68,6 @@ describe("editing keys", () => {
 });
 
 describe("typed shortcuts", () => {
-  const typeText = (current: Editor, text: string) => {
-    for (const char of text) {
-      const { from, to } = current.state.selection;
-      let handled = false;
-      current.view.someProp("handleTextInput", (handler) => (handled = handler(current.view, from, to, char, () => current.state.tr.insertText(char, from, to))));
-      if (!handled) current.view.dispatch(current.state.tr.insertText(char, from, to));
-    }
-  };
   test.each([
     ["### ", "<h3></h3><p></p>"],
     ["- ", "<ul><li><p></p></li></ul><p></p>"],

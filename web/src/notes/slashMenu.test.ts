@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, test } from "vitest";
 import type { Editor } from "@tiptap/core";
-import { makeEditor, press } from "./testEditor";
+import { makeEditor, press, typeText } from "./testEditor";
 import { noteHtml } from "./noteHtml";
 
 let editor: Editor | null = null;
@@ -9,9 +9,6 @@ afterEach(() => {
   editor = null;
 });
 
-const typeText = (current: Editor, text: string) => {
-  for (const char of text) current.view.dispatch(current.state.tr.insertText(char));
-};
 const entries = () => [...document.querySelectorAll(".slash-menu .slash-item")].map((entry) => entry.textContent);
 const activeEntry = () => document.querySelector(".slash-item.is-active")?.textContent;
 

@@ -31,3 +31,14 @@ export function press(editor: Editor, key: string, modifiers: Partial<Record<"al
   });
   return handled;
 }
+
+/** Types the text one character at a time, through the typed-input rules, as the keyboard would. */
+export function typeText(editor: Editor, text: string): void {
+  for (const char of text) {
+    const { from, to } = editor.state.selection;
+    const insert = () => editor.state.tr.insertText(char, from, to);
+    let handled = false;
+    editor.view.someProp("handleTextInput", (handler) => (handled = handler(editor.view, from, to, char, insert) === true));
+    if (!handled) editor.view.dispatch(insert());
+  }
+}
