@@ -35,9 +35,11 @@ export function NotesEditor({ html, placeholder = "", label, onChange, onFocus, 
   const handlers = useRef({ onChange, onFocus, onReady });
   handlers.current = { onChange, onFocus, onReady };
   const [wrap, setWrap] = useState<HTMLDivElement | null>(null);
+  // Built once: the editor is made once per mounted component.
+  const [extensions] = useState(() => notesExtensions({ placeholder }));
 
   const editor = useEditor({
-    extensions: notesExtensions({ placeholder }),
+    extensions,
     content: html,
     immediatelyRender: true,
     shouldRerenderOnTransaction: false,
