@@ -45,6 +45,14 @@ describe("editing keys", () => {
     if (caretText !== null) expect(editor.state.selection.$from.parent.textContent).toBe(caretText);
   });
 
+  test("a toggle's title takes no line break", () => {
+    editor = makeEditor(toggle("Title", "<p>b</p>") + "<p></p>");
+    caretAt(editor, "Title", 2);
+    expect(press(editor, "Enter", { shiftKey: true })).toBe(true);
+    expect(press(editor, "Enter", { ctrlKey: true })).toBe(true);
+    expect(noteHtml(editor)).toBe(toggle("Title", "<p>b</p>") + "<p></p>");
+  });
+
   test("Backspace in an empty note changes nothing", () => {
     editor = makeEditor("");
     press(editor, "Backspace");

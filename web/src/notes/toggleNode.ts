@@ -114,6 +114,9 @@ const NotesDetails = Details.extend({
         view.dispatch(tr);
         return true;
       },
+      // A title holds no line breaks: the break keys do nothing there.
+      "Shift-Enter": ({ editor }) => editor.state.selection.$head.parent.type.name === "detailsSummary",
+      "Mod-Enter": ({ editor }) => editor.state.selection.$head.parent.type.name === "detailsSummary",
       ArrowRight: ({ editor }) => moveBelowClosedTitle(editor, true),
       ArrowDown: ({ editor }) => moveBelowClosedTitle(editor, false),
     };
