@@ -152,7 +152,7 @@ describe("the notes editor", () => {
     const start = `<p>first</p><p>second</p><ul data-type="taskList">${CHECKLIST_ITEM("task")}${CHECKLIST_ITEM("other")}</ul><p></p>`;
     await load(start);
     const rect = (script, ...args) => driver.executeScript(`const r = (${script}).getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height };`, ...args);
-    const item = await rect("[...document.querySelectorAll('.note-text li')].find((e) => e.textContent === 'task')");
+    const item = await rect("[...document.querySelectorAll('.note-text li p')].find((e) => e.textContent === 'task').closest('li')");
     const first = await rect("[...document.querySelectorAll('.note-text p')].find((e) => e.textContent === 'first')");
     const at = (x, y) => ({ origin: Origin.VIEWPORT, x: Math.round(x), y: Math.round(y) });
     // The grip shows in the gutter left of the item under the pointer.

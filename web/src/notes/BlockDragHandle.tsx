@@ -190,11 +190,11 @@ export function BlockDragHandle({ editor, wrap }: BlockDragHandleProps) {
     };
     dragRef.current = state;
     setDrag({ ...state });
-    editor.view.dispatch(setMovingBlock(editor.state, block.pos));
-    document.body.classList.add("is-block-dragging");
-
+    // The ghost copies the block as it looks before it is marked as moving.
     const source = editor.view.nodeDOM(block.pos);
     if (ghostRef.current && source instanceof HTMLElement) ghostRef.current.replaceChildren(source.cloneNode(true));
+    editor.view.dispatch(setMovingBlock(editor.state, block.pos));
+    document.body.classList.add("is-block-dragging");
 
     const scroller = scrollingArea(wrap);
     let pointer: { x: number; y: number } | null = null;
