@@ -93,6 +93,8 @@ describe("the notes editor", () => {
 
   test("the window's Ctrl+A and Ctrl+Z act in the editor", async () => {
     await load("<p>alpha</p><p>beta</p>");
+    // Typing within half a second of a change joins that change's undo step.
+    await driver.sleep(600);
     await app.key("ctrl+a");
     await typeKeys("z");
     await waitForHtml("<p>z</p>", "everything replaced by the typed letter");
