@@ -148,6 +148,10 @@ describe("the notes editor", () => {
     await waitForHtml("<ol><li><p>1</p></li><li><p>A</p></li><li><p>2</p></li></ol><ul><li><p>B</p></li></ul><p></p>", "the moved item");
     await app.key("ctrl+z");
     await waitForHtml(start, "the move undone in one step");
+    // The same keys through the window (not only into the page) reach the editor too.
+    await caretInto("A", 1);
+    await app.key("alt+shift+Up");
+    await waitForHtml("<ol><li><p>1</p></li><li><p>A</p></li><li><p>2</p></li></ol><ul><li><p>B</p></li></ul><p></p>", "the move by the window's keys");
   });
 
   test("a checklist item dragged by its grip lands between two paragraphs; one undo restores it", async () => {
@@ -181,5 +185,20 @@ describe("the notes editor", () => {
     await app.key("ctrl+z");
     await waitForHtml(start, "the drag undone in one step");
     await app.screenshot("notes-editor-after-drag");
+
+    // Escape during a drag ends it without moving anything.
+    await driver.actions({ async: true }).move(at(item.x - 14, item.y + 8)).perform();
+    const again = await rect("document.querySelector('.block-grip')");
+    await driver
+      .actions({ async: true })
+      .move(at(again.x + again.w / 2, again.y + again.h / 2))
+      .press()
+      .move(at(first.x + 30, first.y + first.h * 0.75))
+      .perform();
+    await find(".block-drop-line");
+    await typeKeys(Key.ESCAPE);
+    await driver.actions({ async: true }).release().perform();
+    assert.equal((await driver.findElements(By.css(".block-drop-line, .note-text .is-moving"))).length, 0);
+    assert.equal(await html(), start);
   });
 });
