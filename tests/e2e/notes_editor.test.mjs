@@ -161,19 +161,22 @@ describe("the notes editor", () => {
     const item = await rect("[...document.querySelectorAll('.note-text li p')].find((e) => e.textContent === 'task').closest('li')");
     const first = await rect("[...document.querySelectorAll('.note-text p')].find((e) => e.textContent === 'first')");
     const at = (x, y) => ({ origin: Origin.VIEWPORT, x: Math.round(x), y: Math.round(y) });
-    // The grip shows in the gutter left of the item under the pointer.
-    await driver.actions({ async: true }).move(at(item.x - 14, item.y + 8)).perform();
-    const grip = await find(".block-grip");
-    assert.equal(await grip.getAttribute("aria-label"), "Drag to move. Alt-Shift-Up or Down moves it from the keyboard.");
-    const g = await rect("document.querySelector('.block-grip')");
-    await driver
-      .actions({ async: true })
-      .move(at(g.x + g.w / 2, g.y + g.h / 2))
-      .press()
-      .move(at(first.x + 20, first.y + first.h * 0.6))
-      .move(at(first.x + 30, first.y + first.h * 0.75))
-      .perform();
-    await find(".block-drop-line");
+    /** Hovers the item so that its grip shows, presses the grip and moves into the lower part of "first". */
+    async function dragItemOntoFirst() {
+      await driver.actions({ async: true }).move(at(item.x - 14, item.y + 8)).perform();
+      const grip = await find(".block-grip");
+      assert.equal(await grip.getAttribute("aria-label"), "Drag to move. Alt-Shift-Up or Down moves it from the keyboard.");
+      const g = await rect("document.querySelector('.block-grip')");
+      await driver
+        .actions({ async: true })
+        .move(at(g.x + g.w / 2, g.y + g.h / 2))
+        .press()
+        .move(at(first.x + 20, first.y + first.h * 0.6))
+        .move(at(first.x + 30, first.y + first.h * 0.75))
+        .perform();
+      await find(".block-drop-line");
+    }
+    await dragItemOntoFirst();
     assert.equal((await driver.findElements(By.css(".note-text .is-moving"))).length, 1);
     await app.screenshot("notes-editor-dragging");
     await driver.actions({ async: true }).release().perform();
@@ -187,15 +190,7 @@ describe("the notes editor", () => {
     await app.screenshot("notes-editor-after-drag");
 
     // Escape during a drag ends it without moving anything.
-    await driver.actions({ async: true }).move(at(item.x - 14, item.y + 8)).perform();
-    const again = await rect("document.querySelector('.block-grip')");
-    await driver
-      .actions({ async: true })
-      .move(at(again.x + again.w / 2, again.y + again.h / 2))
-      .press()
-      .move(at(first.x + 30, first.y + first.h * 0.75))
-      .perform();
-    await find(".block-drop-line");
+    await dragItemOntoFirst();
     await typeKeys(Key.ESCAPE);
     await driver.actions({ async: true }).release().perform();
     assert.equal((await driver.findElements(By.css(".block-drop-line, .note-text .is-moving"))).length, 0);
