@@ -81,6 +81,11 @@ describe("the notes editor", () => {
     const area = await find(".note-text");
     assert.equal(await area.getAttribute("spellcheck"), "true");
     assert.equal(await area.getAttribute("aria-label"), "Synopsis");
+    assert.equal(
+      await driver.executeScript("return document.querySelector('.note-text p.is-editor-empty').getAttribute('data-placeholder')"),
+      "Keep going: expand on your story here…",
+    );
+    await app.screenshot("notes-editor-empty");
     await area.click();
     await typeKeys("a");
     await waitForHtml("<p>a</p>", "the typed letter");
