@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "shell/glib_ref.hpp"
+
 namespace vesperline::shell {
 namespace {
 
@@ -54,12 +56,12 @@ void describe(WebKitURISchemeResponse* response, guint status, const char* reaso
 
 void answer_not_found(WebKitURISchemeRequest* request, const SchemeData& data) {
   static constexpr std::string_view BODY = "Not found";
-  GInputStream* stream = g_memory_input_stream_new_from_data(BODY.data(), static_cast<gssize>(BODY.size()), nullptr);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(BODY.size()));
-  describe(response, 404, "Not Found", "text/plain; charset=utf-8", data.content_policy);
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
+  GObjectRef<GInputStream> stream(
+      g_memory_input_stream_new_from_data(BODY.data(), static_cast<gssize>(BODY.size()), nullptr));
+  GObjectRef<WebKitURISchemeResponse> response(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(BODY.size())));
+  describe(response.get(), 404, "Not Found", "text/plain; charset=utf-8", data.content_policy);
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 void answer_request(WebKitURISchemeRequest* request, gpointer user_data) {
@@ -75,20 +77,18 @@ void answer_request(WebKitURISchemeRequest* request, gpointer user_data) {
     return;
   }
   const std::string resource = data->root + std::string(path);
-  GBytes* bytes = g_resources_lookup_data(resource.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
-  if (bytes == nullptr) {
+  const GOwned<GBytes, g_bytes_unref> bytes(
+      g_resources_lookup_data(resource.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr));
+  if (!bytes) {
     answer_not_found(request, *data);
     return;
   }
-  const auto size = static_cast<gint64>(g_bytes_get_size(bytes));
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
+  const auto size = static_cast<gint64>(g_bytes_get_size(bytes.get()));
+  GObjectRef<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
+  GObjectRef<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
   const std::string type(content_type_for(path));
-  describe(response, 200, "OK", type.c_str(), data->content_policy);
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
+  describe(response.get(), 200, "OK", type.c_str(), data->content_policy);
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 }  // namespace
