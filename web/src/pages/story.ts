@@ -9,6 +9,11 @@ import { trimSpace, WHITE_SPACE_CLASS, type Story } from "../book";
 export const STORY_STEPS = ["sentence", "twoSentences", "paragraph"] as const;
 export type StoryStepKey = (typeof STORY_STEPS)[number];
 
+/** The open step for a stored `storyStep`: a whole number 0 to 2; anything else opens step 0. */
+export function openStoryStep(stored: unknown): number {
+  return typeof stored === "number" && Number.isInteger(stored) && stored >= 0 && stored < STORY_STEPS.length ? stored : 0;
+}
+
 /** Duration of the rail marker's move between steps. */
 export const RAIL_ANIMATION_MS = 450;
 
