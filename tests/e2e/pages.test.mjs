@@ -220,8 +220,8 @@ describe("the notebook's pages", () => {
     assert.equal(await value(".cast-name"), "Cy");
     await press("More options for Cy");
     await press("Delete");
-    const question = await find(".card-menu-question");
-    assert.equal(await question.getText(), "Deleting Cy here also removes them from Notes. Continue?\nNo\nYes");
+    const question = await find(".card-menu-question-text");
+    assert.equal(await question.getText(), "Deleting Cy here also removes them from Notes. Continue?");
     assert.deepEqual(await tileNames(), ["Ben", "Cy", "Ann"]);
     await press("Yes");
     await waitFor(async () => (await tileNames()).join(" ") === "Ben Ann", { what: "Cy gone" });

@@ -19,7 +19,7 @@ function cards(spec: string): CastMember[] {
   }));
 }
 
-function renderGrid(items: CastMember[], handlers: Partial<Parameters<typeof CardGrid>[0]> = {}) {
+function renderGrid(items: CastMember[]) {
   const props = {
     items,
     labels,
@@ -30,7 +30,6 @@ function renderGrid(items: CastMember[], handlers: Partial<Parameters<typeof Car
     onAdd: vi.fn(),
     onMove: vi.fn(),
     onDelete: vi.fn(),
-    ...handlers,
   };
   const view = render(<CardGrid {...props} />);
   return { ...props, ...view };
