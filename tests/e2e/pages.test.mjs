@@ -251,7 +251,8 @@ describe("the notebook's pages", () => {
     source = await dragFromDesktop(app, dragSource, [picture], await centreOf(app, photo, offset), async () =>
       (await driver.executeScript("return window.__overPhoto")) > 1,
     );
-    await find(".cast-photo:not(.is-empty) img");
+    const shown = await find(".cast-photo:not(.is-empty) img");
+    await driver.executeAsyncScript("const done = arguments[1]; arguments[0].decode().then(() => done(true), () => done(false));", shown);
     const book = await stored((b) => b.cast[0].image && b, "the picture");
     await waitFor(async () => (await sqlite(file, "SELECT count(*) FROM images")).trim() === "1", { what: "the stored picture" });
     const rows = (await sqlite(file, "SELECT id, mime, length(bytes) FROM images")).trim().split("\n");
