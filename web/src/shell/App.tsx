@@ -3,9 +3,26 @@
 // events and runs the flows that create and open notebook files through the native dialogs.
 
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { bookCommands, defaultBook, localPrefs, useBookController, type BookDocument, type RecentBook } from "../book";
+import {
+  bookCommands,
+  defaultBook,
+  deleteCard,
+  localPrefs,
+  newId,
+  reorder,
+  useBookController,
+  type BookDocument,
+  type RecentBook,
+  type Story,
+} from "../book";
 import { inNativeShell, listenUntilStopped, openDialog, revealItemInDir, saveDialog } from "../ipc";
+import { useDisplayImages } from "../pictures/displayImages";
 import { onPictureTrouble } from "../pictures/importPictures";
+import { CastPage } from "../pages/CastPage";
+import { StoryPage } from "../pages/StoryPage";
+import { openStoryStep, syncStory } from "../pages/story";
+import { VowletScreen } from "../pages/VowletScreen";
+import { WorldPage } from "../pages/WorldPage";
 import { applyNotebookStyle, DEFAULT_STYLE, setNotebookMenu } from "../style_sheet";
 import { IS_WINDOWS, interfaceText } from "../text";
 import { bookFileName, folderOf } from "./bookFileName";
@@ -14,7 +31,18 @@ import { NotebookCover } from "./NotebookCover";
 import { NoticeBar } from "./NoticeBar";
 import { PlaceholderScreen } from "./PlaceholderScreen";
 import { PlacesContext, type Places } from "./PlacesContext";
-import { bookFileFilters, currentPlace, isPageScreen, placesShown, windowsShortcut, type PageScreen, type ScreenId } from "./screens";
+import { addCastMember, appendPlace, updateCard, withPicture } from "./bookEdits";
+import {
+  BUILT_PAGES,
+  PAGE_SCREENS,
+  bookFileFilters,
+  currentPlace,
+  isPageScreen,
+  placesShown,
+  windowsShortcut,
+  type PageScreen,
+  type ScreenId,
+} from "./screens";
 import { StartScreen } from "./StartScreen";
 
 type DocumentChange = BookDocument | ((current: BookDocument) => BookDocument);
@@ -43,6 +71,17 @@ export function App() {
   );
 
   const showScreen = useCallback((id: ScreenId) => setScreen(id), []);
+  const images = useDisplayImages(document.images);
+
+  // A picture stored under a new picture id, which is returned at once.
+  const storePicture = useCallback(
+    (dataUrl: string) => {
+      const pictureId = newId();
+      editDocument((current) => withPicture(current, pictureId, dataUrl));
+      return pictureId;
+    },
+    [editDocument],
+  );
 
   const shownScreen = useRef(screen);
   shownScreen.current = screen;
@@ -189,6 +228,18 @@ export function App() {
     const text = interfaceText.ui;
     const pageNames = text.insidePages.pageNames;
     const next = (label: string, to: ScreenId) => ({ label, go: () => showScreen(to) });
+    const pageProps = {
+      onTab: (page: number) => {
+        const to = PAGE_SCREENS[page];
+        if (to) showScreen(to);
+      },
+      builtPages: BUILT_PAGES,
+    };
+    const cardHandlers = {
+      images,
+      onAddImage: storePicture,
+      onDelete: (id: string) => editDocument((current) => deleteCard(current, id)),
+    };
     switch (screen) {
       case "start":
         return (
@@ -217,19 +268,46 @@ export function App() {
           />
         );
       case "vowlet":
+        return <VowletScreen current={document.vowlet} onSet={(vowlet) => leaveVowlet({ vowlet })} onSkip={() => leaveVowlet({})} />;
+      case "story":
         return (
-          <PlaceholderScreen
-            name="Vowlet"
-            status={text.topBar.choosingVowlet}
-            next={{ label: text.vowlet.skip, go: () => leaveVowlet({}) }}
+          <StoryPage
+            {...pageProps}
+            story={document.story}
+            step={openStoryStep(document.storyStep)}
+            onChange={(patch: Partial<Story>) => editDocument((current) => ({ ...current, story: syncStory(current.story, patch) }))}
+            onStep={(storyStep) => patchDocument({ storyStep })}
+            onDone={() => showScreen("cast")}
           />
         );
-      case "story":
-        return <PlaceholderScreen name={pageNames[0] ?? "Story"} withFocus next={next(text.story.toCast, "cast")} />;
       case "cast":
-        return <PlaceholderScreen name={pageNames[1] ?? "Cast"} withFocus next={next(text.cast.toWorld, "world")} />;
+        return (
+          <CastPage
+            {...pageProps}
+            {...cardHandlers}
+            cast={document.cast}
+            selectedId={document.selectedCastId}
+            onSelect={(selectedCastId) => patchDocument({ selectedCastId })}
+            onAdd={() => editDocument((current) => addCastMember(current)[0])}
+            onChange={(id, fields) => editDocument((current) => updateCard(current, "cast", id, fields))}
+            onMove={(from, to) => editDocument((current) => ({ ...current, cast: reorder(current.cast, from, to) }))}
+            onDone={() => showScreen("world")}
+          />
+        );
       case "world":
-        return <PlaceholderScreen name={pageNames[2] ?? "World"} withFocus next={next(text.world.next, "mood")} />;
+        return (
+          <WorldPage
+            {...pageProps}
+            {...cardHandlers}
+            world={document.world}
+            selectedId={document.selectedPlaceId}
+            onSelect={(selectedPlaceId) => patchDocument({ selectedPlaceId })}
+            onAdd={() => editDocument((current) => appendPlace(current)[0])}
+            onChange={(id, fields) => editDocument((current) => updateCard(current, "world", id, fields))}
+            onMove={(from, to) => editDocument((current) => ({ ...current, world: reorder(current.world, from, to) }))}
+            onDone={() => showScreen("mood")}
+          />
+        );
       case "mood":
         return <PlaceholderScreen name={pageNames[3] ?? "Mood"} withFocus next={next(text.mood.next, "notes")} />;
       case "notes":
