@@ -18,7 +18,11 @@ import {
 import { inNativeShell, listenUntilStopped, openDialog, revealItemInDir, saveDialog } from "../ipc";
 import { useDisplayImages } from "../pictures/displayImages";
 import { onPictureTrouble } from "../pictures/importPictures";
+import { Board } from "../pages/Board";
 import { CastPage } from "../pages/CastPage";
+import { enterFocusWindow, leaveFocusWindow } from "../pages/focusMode";
+import { FocusWindow } from "../pages/FocusWindow";
+import { MoodPage } from "../pages/MoodPage";
 import { StoryPage } from "../pages/StoryPage";
 import { openStoryStep, syncStory } from "../pages/story";
 import { VowletScreen } from "../pages/VowletScreen";
@@ -31,7 +35,7 @@ import { NotebookCover } from "./NotebookCover";
 import { NoticeBar } from "./NoticeBar";
 import { PlaceholderScreen } from "./PlaceholderScreen";
 import { PlacesContext, type Places } from "./PlacesContext";
-import { addCastMember, appendPlace, updateCard, withPicture } from "./bookEdits";
+import { addCastMember, addMoodPictures, appendPlace, removeMoodPicture, updateCard, withPicture } from "./bookEdits";
 import {
   BUILT_PAGES,
   PAGE_SCREENS,
@@ -58,6 +62,7 @@ export function App() {
   const [vowletReturn, setVowletReturn] = useState<ScreenId>("story");
   const [lastPage, setLastPage] = useState<PageScreen>("story");
   const [focusReturn, setFocusReturn] = useState<ScreenId>("board");
+  const [focusLink, setFocusLink] = useState(false);
   const [feedbackOpen, setFeedbackOpen] = useState(false);
 
   const book = useBookController(document, setDocument);
@@ -85,8 +90,16 @@ export function App() {
 
   const shownScreen = useRef(screen);
   shownScreen.current = screen;
-  const enterFocus = useCallback(() => {
-    setFocusReturn(shownScreen.current);
+  // The screen changes only once the window has become the focus panel; a failed step leaves
+  // the screen as it was.
+  const enterFocus = useCallback(async () => {
+    const from = shownScreen.current;
+    try {
+      await enterFocusWindow();
+    } catch {
+      return;
+    }
+    setFocusReturn(from);
     setScreen("focus");
   }, []);
 
@@ -181,6 +194,7 @@ export function App() {
   }, [screen, document.binderStyle]);
 
   useEffect(() => {
+    if (previousScreen.current === "focus" && screen !== "focus") leaveFocusWindow().catch(() => undefined);
     previousScreen.current = screen;
     if (isPageScreen(screen)) setLastPage(screen);
   }, [screen]);
@@ -208,7 +222,7 @@ export function App() {
       current: currentPlace(screen),
       toNotebook: () => showScreen(screen === "board" ? "notes" : lastPage),
       toBoard: () => showScreen("board"),
-      toFocus: enterFocus,
+      toFocus: () => void enterFocus(),
     }),
     [screen, document.vowletScreenSeen, lastPage, showScreen, enterFocus],
   );
@@ -224,12 +238,19 @@ export function App() {
     showScreen(vowletReturn);
   };
 
+  const displayDraft = useMemo(() => ({ ...document, images }), [document, images]);
+  const showMood = (link: boolean) => {
+    setFocusLink(link);
+    showScreen("mood");
+  };
+
   const renderScreen = () => {
     const text = interfaceText.ui;
     const pageNames = text.insidePages.pageNames;
     const next = (label: string, to: ScreenId) => ({ label, go: () => showScreen(to) });
     const pageProps = {
       onTab: (page: number) => {
+        setFocusLink(false);
         const to = PAGE_SCREENS[page];
         if (to) showScreen(to);
       },
@@ -305,17 +326,75 @@ export function App() {
             onAdd={() => editDocument((current) => appendPlace(current)[0])}
             onChange={(id, fields) => editDocument((current) => updateCard(current, "world", id, fields))}
             onMove={(from, to) => editDocument((current) => ({ ...current, world: reorder(current.world, from, to) }))}
-            onDone={() => showScreen("mood")}
+            onDone={() => {
+              setFocusLink(false);
+              showScreen("mood");
+            }}
           />
         );
       case "mood":
-        return <PlaceholderScreen name={pageNames[3] ?? "Mood"} withFocus next={next(text.mood.next, "notes")} />;
+        return (
+          <MoodPage
+            {...pageProps}
+            focusLink={focusLink}
+            title={document.workingTitle}
+            mood={document.mood}
+            playlist={document.playlist}
+            images={images}
+            onAddPictures={(dataUrls) => editDocument((current) => addMoodPictures(current, dataUrls))}
+            onMove={(from, to) => editDocument((current) => ({ ...current, mood: reorder(current.mood, from, to) }))}
+            onDelete={(id) => editDocument((current) => removeMoodPicture(current, id))}
+            onPlaylist={(fields) => editDocument((current) => ({ ...current, playlist: { ...current.playlist, ...fields } }))}
+            onDone={() => showScreen("notes")}
+          />
+        );
       case "notes":
         return <PlaceholderScreen name={pageNames[4] ?? "Notes"} withFocus next={next(text.mood.toBoard, "board")} />;
       case "board":
-        return <PlaceholderScreen name={text.places.board} withFocus />;
+        return (
+          <Board
+            draft={displayDraft}
+            onEditVowlet={() => {
+              setVowletReturn("board");
+              showScreen("vowlet");
+            }}
+            onRename={(workingTitle) => patchDocument({ workingTitle })}
+            onAuthor={(author) => patchDocument({ author })}
+            onStory={(step) => {
+              if (step !== undefined) patchDocument({ storyStep: step });
+              showScreen("story");
+            }}
+            onMood={(link) => showMood(link)}
+            onCast={(id) => {
+              if (id !== undefined) patchDocument({ selectedCastId: id });
+              showScreen("cast");
+            }}
+            onWorld={(id) => {
+              if (id !== undefined) patchDocument({ selectedPlaceId: id });
+              showScreen("world");
+            }}
+            onAddPictures={(dataUrls) => editDocument((current) => addMoodPictures(current, dataUrls))}
+            onMoveMood={(from, to) => editDocument((current) => ({ ...current, mood: reorder(current.mood, from, to) }))}
+            onMoveCast={(from, to) => editDocument((current) => ({ ...current, cast: reorder(current.cast, from, to) }))}
+            onMoveWorld={(from, to) => editDocument((current) => ({ ...current, world: reorder(current.world, from, to) }))}
+          />
+        );
       case "focus":
-        return <PlaceholderScreen name={text.places.focus} next={next(text.focusWindow.expand, focusReturn)} />;
+        return (
+          <FocusWindow
+            draft={displayDraft}
+            onExpand={(target) => {
+              if (target.to === "back") {
+                showScreen(focusReturn);
+              } else if (target.to === "cast") {
+                patchDocument({ selectedCastId: target.id });
+                showScreen("cast");
+              } else {
+                showMood(target.link === true);
+              }
+            }}
+          />
+        );
     }
   };
 
