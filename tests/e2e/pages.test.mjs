@@ -122,7 +122,7 @@ describe("the notebook's pages", () => {
 
     // Closed and opened again: the screen has been passed, so the cover leads to the story page.
     await reopenNotebook();
-    await press("Open the Notebook");
+    await press("Open Notebook");
     await find(".story-steps");
     // A notebook whose vowlet screen is due again starts it from the stored vowlet.
     await app.key("ctrl+shift+o");
@@ -166,7 +166,8 @@ describe("the notebook's pages", () => {
     await press("IN A SENTENCE");
     const sentence = await step();
     await waitFor(async () => (await sentence.getAttribute("value")) === "A girl finds a map.", { what: "the first step open" });
-    await sentence.sendKeys(Key.chord(Key.CONTROL, "a"), "A boy finds a map.");
+    await app.key("ctrl+a");
+    await sentence.sendKeys("A boy finds a map.");
     await press("Keep going");
     await waitFor(async () => (await (await step()).getAttribute("value")) === "A boy finds a map. It leads home.", {
       what: "the new sentence in the second step",

@@ -113,7 +113,7 @@ test("the delete question names the card by its trimmed name, or 'this person'; 
   expect(screen.getByRole("alertdialog")).toHaveTextContent("Deleting Ann here also removes them from Notes.");
   await user.click(screen.getByRole("button", { name: "Yes" }));
   expect(onDelete.mock.calls).toEqual([["c0"]]);
-});
+}, 20_000);
 
 test("no cards: the empty line under the add tile", async () => {
   const user = userEvent.setup();

@@ -11,7 +11,7 @@
 //   images      picture id → display URL
 //   onSelect (id), onAdd (), onMove (from, to), onDelete (id)
 
-import { useState, type DragEvent } from "react";
+import { useEffect, useState, type DragEvent } from "react";
 import { boardNoteIndex, hasNameOrPicture, textOf, trimSpace, type Card } from "../book";
 import { endReorderDrag, startReorderDrag } from "../pictures/reorderDrag";
 import { fillTemplate } from "../text";
@@ -53,6 +53,22 @@ export function CardGrid({ items, labels, subline, wide = false, selectedId, ima
     setDragged(null);
     setTarget(null);
   };
+
+  // A drag ends with its drop anywhere in the page too: WebKitGTK may never send "dragend".
+  const dragging = dragged !== null;
+  useEffect(() => {
+    if (!dragging) return;
+    const ended = () => {
+      setDragged(null);
+      setTarget(null);
+    };
+    window.addEventListener("drop", ended);
+    window.addEventListener("dragend", ended);
+    return () => {
+      window.removeEventListener("drop", ended);
+      window.removeEventListener("dragend", ended);
+    };
+  }, [dragging]);
 
   const tile = (card: Card, index: number) => {
     const name = trimSpace(textOf(card.name));

@@ -2,7 +2,7 @@
 // slots): which element is dragged, which one is under it, and the drag handlers of each element.
 // Only drags that started in the same row count; a drop hands the two indexes to `drop`.
 
-import { useState, type DragEvent } from "react";
+import { useEffect, useState, type DragEvent } from "react";
 import { endReorderDrag, startReorderDrag } from "../pictures/reorderDrag";
 
 export function useReorderDrag(drop: (from: number, to: number) => void) {
@@ -13,6 +13,18 @@ export function useReorderDrag(drop: (from: number, to: number) => void) {
     setDragged(null);
     setTarget(null);
   };
+
+  // A drag also ends with a drop anywhere in the page: WebKitGTK may never send "dragend".
+  const dragging = dragged !== null;
+  useEffect(() => {
+    if (!dragging) return;
+    window.addEventListener("drop", clear);
+    window.addEventListener("dragend", clear);
+    return () => {
+      window.removeEventListener("drop", clear);
+      window.removeEventListener("dragend", clear);
+    };
+  }, [dragging]);
 
   const handlers = (index: number, draggable: boolean) => {
     const over = (event: DragEvent) => {

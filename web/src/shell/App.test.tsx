@@ -1,6 +1,6 @@
 import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { afterEach, beforeEach, describe, expect, test } from "vitest";
+import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
 import { importPictures } from "../pictures/importPictures";
 import { App } from "./App";
@@ -24,6 +24,9 @@ function answer(overrides: Answers = {}) {
     "plugin:dialog|open": () => OPENED,
     book_create: (args) => args.path,
     book_open: () => ({ state: JSON.stringify(STORED), images: {} }),
+    "plugin:window|outer_position": () => ({ x: 40, y: 30 }),
+    "plugin:window|outer_size": () => ({ width: 1280, height: 800 }),
+    "plugin:window|is_maximized": () => false,
     ...overrides,
   };
 }
@@ -242,8 +245,11 @@ describe("places", () => {
     await user.click(screen.getByRole("button", { name: "Notebook" }));
     expect(screen.getByRole("heading", { name: "Notes" })).toBeInTheDocument();
     await user.click(screen.getByRole("button", { name: "Focus" }));
-    await user.click(screen.getByRole("button", { name: "Back to the full Notebook" }));
+    await user.click(await screen.findByRole("button", { name: "Back to the full Notebook" }));
     expect(screen.getByRole("heading", { name: "Notes" })).toBeInTheDocument();
+    // Leaving focus mode gives the window back its size and place.
+    await vi.waitFor(() => expect(host.commands().at(-1)).toBe("plugin:window|set_focus"));
+    expect(callsOf("plugin:window|set_size").at(-1)).toEqual({ label: "main", value: { width: 1280, height: 800, logical: false } });
 
     answer();
     await menu("your-notebooks");

@@ -1,0 +1,115 @@
+// The screen flow: which screen shows and what the flow remembers to get back (the last page of
+// the notebook, the screen after the vowlet, the screen focus mode returns to), and the places
+// the top bar offers. Every change of screen goes through here.
+
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import type { BookDocument } from "../book";
+import { enterFocusWindow, leaveFocusWindow } from "../pages/focusMode";
+import type { Places } from "./PlacesContext";
+import { currentPlace, isPageScreen, placesShown, type PageScreen, type ScreenId } from "./screens";
+
+export interface ScreenFlow {
+  screen: ScreenId;
+  /** Shows a screen. */
+  showScreen(id: ScreenId): void;
+  /** The last notebook page shown in this run, across notebooks. */
+  lastPage: PageScreen;
+  /** The screen shown after the vowlet is set or skipped. */
+  vowletReturn: ScreenId;
+  setVowletReturn(id: ScreenId): void;
+  /** The screen focus mode goes back to. */
+  focusReturn: ScreenId;
+  /** Focus mode, remembering the screen it was entered from, once the window is the panel. */
+  enterFocus(): Promise<void>;
+  /** Whether the mood page puts the caret into its playlist link field. */
+  focusLink: boolean;
+  /** The mood page, with the caret in the playlist link field when `link`. */
+  showMood(link: boolean): void;
+  /** The cover's open: the vowlet the first time, else the last page. */
+  openCover(): void;
+  /** The vowlet set or skipped (`fields` holds what was set): the screen it was entered for. */
+  leaveVowlet(fields: Partial<BookDocument>): void;
+  /** What the top bar's places show and do. */
+  places: Places;
+}
+
+export function useScreenFlow(book: BookDocument, patchBook: (fields: Partial<BookDocument>) => void): ScreenFlow {
+  const [screen, setScreen] = useState<ScreenId>("start");
+  const [vowletReturn, setVowletReturn] = useState<ScreenId>("story");
+  const [lastPage, setLastPage] = useState<PageScreen>("story");
+  const [focusReturn, setFocusReturn] = useState<ScreenId>("board");
+
+  const [focusLink, setFocusLink] = useState(false);
+
+  // Every other way to a screen leaves the link field alone.
+  const showScreen = useCallback((id: ScreenId) => {
+    setFocusLink(false);
+    setScreen(id);
+  }, []);
+  const showMood = useCallback((link: boolean) => {
+    setFocusLink(link);
+    setScreen("mood");
+  }, []);
+
+  const shownScreen = useRef(screen);
+  shownScreen.current = screen;
+  // The screen changes only once the window has become the focus panel; a failed step leaves the
+  // screen as it was.
+  const enterFocus = useCallback(async () => {
+    const from = shownScreen.current;
+    try {
+      await enterFocusWindow();
+    } catch {
+      return;
+    }
+    setFocusReturn(from);
+    setScreen("focus");
+  }, []);
+
+  const previousScreen = useRef(screen);
+  useEffect(() => {
+    if (previousScreen.current === "focus" && screen !== "focus") leaveFocusWindow().catch(() => undefined);
+    previousScreen.current = screen;
+    if (isPageScreen(screen)) setLastPage(screen);
+  }, [screen]);
+
+  const seen = book.vowletScreenSeen;
+  const openCover = useCallback(() => {
+    setVowletReturn("story");
+    showScreen(seen ? lastPage : "vowlet");
+  }, [seen, lastPage, showScreen]);
+
+  const leaveVowlet = useCallback(
+    (fields: Partial<BookDocument>) => {
+      patchBook({ ...fields, vowletScreenSeen: true });
+      showScreen(vowletReturn);
+    },
+    [patchBook, showScreen, vowletReturn],
+  );
+
+  const places = useMemo<Places>(
+    () => ({
+      show: placesShown(screen, seen),
+      current: currentPlace(screen),
+      toNotebook: () => showScreen(screen === "board" ? "notes" : lastPage),
+      toBoard: () => showScreen("board"),
+      toFocus: () => void enterFocus(),
+    }),
+    [screen, seen, lastPage, showScreen, enterFocus],
+  );
+
+  return {
+    screen,
+    showScreen,
+    lastPage,
+    vowletReturn,
+    setVowletReturn,
+    focusReturn,
+    enterFocus,
+    focusLink,
+    showMood,
+    openCover,
+    leaveVowlet,
+    places,
+  };
+}
