@@ -31,6 +31,22 @@ describe("mood board, board and focus mode", () => {
     app = await startApp({ windowManager: true });
     await app.waitForPage();
     driver = app.driver;
+    // Under the window manager more than one window may carry the program's name (a drag leaves a
+    // small one behind): window main is the largest of them.
+    app.windowId = async () => {
+      const ids = await waitFor(
+        async () => (await app.x("xdotool", "search", "--onlyvisible", "--name", "^VESPERLINE$")).trim().split("\n").filter(Boolean),
+        { what: "the window main" },
+      );
+      let best = { id: ids[0], area: -1 };
+      for (const id of ids) {
+        const text = await app.x("xdotool", "getwindowgeometry", "--shell", id).catch(() => "");
+        const values = Object.fromEntries(text.trim().split("\n").map((line) => line.split("=")));
+        const area = Number(values.WIDTH) * Number(values.HEIGHT);
+        if (area > best.area) best = { id, area };
+      }
+      return best.id;
+    };
     file = join(app.home, "Night Ferry.vesperline");
     const colours = ["#b43c28", "#2f6b52", "#234a7a", "#c9a227", "#5b3a78", "#8a6236"];
     for (const [index, colour] of colours.entries()) {
@@ -63,9 +79,17 @@ describe("mood board, board and focus mode", () => {
   };
   const wmState = async () => app.x("xprop", "-id", await app.windowId(), "_NET_WM_STATE");
 
+  // The window with its frame, as the screen shows it.
   async function windowShot(name) {
     await mkdir(SHOTS, { recursive: true });
-    await app.x("import", "-window", await app.windowId(), join(SHOTS, `${name}.png`));
+    const [{ x, y }, { width, height }] = [await window("outer_position"), await window("outer_size")];
+    await app.x("import", "-window", "root", "-crop", `${width}x${height}+${x}+${y}`, "+repage", join(SHOTS, `${name}.png`));
+  }
+
+  // Keys pressed on the window once the window manager has made it the active one.
+  async function keys(chord) {
+    await app.x("xdotool", "windowactivate", "--sync", await app.windowId());
+    await app.x("xdotool", "key", "--clearmodifiers", chord);
   }
 
   test("pictures picked through the file chooser and dropped from the desktop are stored once each, as WebP", async () => {
@@ -119,7 +143,7 @@ describe("mood board, board and focus mode", () => {
   test("the board shows the first five pictures and the first four people and places; a person dragged onto an empty slot moves there", async () => {
     const moodSources = await sources(".mood-tile img");
     // People and places written into the file, then the notebook opened again.
-    await app.key("ctrl+shift+o");
+    await keys("ctrl+shift+o");
     await find(".start-title");
     const card = (name, i) => ({ id: `00000000-0000-4000-8000-00000000000${i}`, createdAt: "2026-01-01T00:00:00.000Z", updatedAt: "2026-01-01T00:00:00.000Z", name, role: "", image: null, position: i });
     const cast = ["Ann", "", "Ben", "Cy"].map((name, i) => ({ ...card(name, i), playedBy: "", wantsMost: "", internalConflict: "", externalConflict: "" }));
@@ -129,7 +153,7 @@ describe("mood board, board and focus mode", () => {
       `UPDATE book SET state = json_set(state, '$.cast', json('${JSON.stringify(cast)}'), '$.world', json('${JSON.stringify(world)}'), '$.vowlet', 'Simplify.', '$.story.sentence', 'A ferry that never docks.') WHERE id = 1`,
     ]);
     await (await find(".start-recent-item")).click();
-    await press("Open the Notebook");
+    await press("Open Notebook");
     await press("Board");
     await find(".board");
 
@@ -170,6 +194,11 @@ describe("mood board, board and focus mode", () => {
     assert.match(state, /_NET_WM_STATE_ABOVE/);
     assert.doesNotMatch(state, /MAXIMIZED/);
     await waitFor(async () => (await driver.executeScript("return window.innerHeight")) > 400, { what: "the panel's height" });
+    // Everything of the panel shows: the body does not scroll.
+    await waitFor(
+      () => driver.executeScript("const b = document.querySelector('.focus-window-body'); return b.scrollHeight <= b.clientHeight + 1"),
+      { what: "the panel fitted to its content" },
+    );
     await windowShot("focus-panel");
 
     await press("Back to the full Notebook");

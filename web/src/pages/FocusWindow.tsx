@@ -209,7 +209,7 @@ export function FocusWindow({ draft, onExpand }: FocusWindowProps) {
           )}
           {chips.length > 0 && (
             <div className="focus-window-cast">
-              <span className="focus-window-label" title={text.castHint}>
+              <span className="focus-window-label is-light" title={text.castHint}>
                 {text.cast}
               </span>
               <div className="focus-window-chips">
