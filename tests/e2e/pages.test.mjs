@@ -92,6 +92,9 @@ describe("the notebook's pages", () => {
   const stored = (check, what) => waitFor(async () => check(await storedBook(file)), { what: `${what} in the file` });
 
   async function windowShot(name) {
+    // The pointer leaves the window first, so no tooltip of what it rests on covers the page.
+    await app.x("xdotool", "mousemove", "--sync", "1590", "990");
+    await new Promise((r) => setTimeout(r, 300));
     await mkdir(SHOTS, { recursive: true });
     await app.x("import", "-window", await app.windowId(), join(SHOTS, `${name}.png`));
   }
@@ -251,7 +254,8 @@ describe("the notebook's pages", () => {
     source = await dragFromDesktop(app, dragSource, [picture], await centreOf(app, photo, offset), async () =>
       (await driver.executeScript("return window.__overPhoto")) > 1,
     );
-    await find(".cast-photo:not(.is-empty) img");
+    const shown = await find(".cast-photo:not(.is-empty) img");
+    await driver.executeAsyncScript("const done = arguments[1]; arguments[0].decode().then(() => done(true), () => done(false));", shown);
     const book = await stored((b) => b.cast[0].image && b, "the picture");
     await waitFor(async () => (await sqlite(file, "SELECT count(*) FROM images")).trim() === "1", { what: "the stored picture" });
     const rows = (await sqlite(file, "SELECT id, mime, length(bytes) FROM images")).trim().split("\n");
@@ -263,6 +267,7 @@ describe("the notebook's pages", () => {
     assert.equal((await sqlite(file, "SELECT hex(substr(bytes, 9, 4)) FROM images")).trim(), "57454250");
     source.kill();
     await windowShot("cast-page-black");
+
   });
 
   test("the world page, and both pages in another style", async () => {
