@@ -49,6 +49,9 @@ ShellBuilder& ShellBuilder::invoke_handler(CommandHandler handler) {
 }
 
 Result<void> ShellBuilder::run(const Configuration& configuration, const LaunchOptions& options, AppContext& context) {
+  // Placement and keep-on-top are refused to clients under Wayland: X11 (XWayland on a Wayland
+  // session) first, Wayland only where no X server can be reached.
+  gdk_set_allowed_backends("x11,wayland");
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = g_getenv("DISPLAY");
     return fail(fmt::format("cannot open display: {}", display != nullptr ? display : ""));

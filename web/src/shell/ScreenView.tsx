@@ -5,13 +5,16 @@
 
 import { lazy, Suspense, type ReactNode } from "react";
 import { deleteCard, localPrefs, newId, reorder, type BookDocument, type NoticeKind } from "../book";
+import { Board } from "../pages/Board";
 import { CastPage } from "../pages/CastPage";
+import { FocusWindow } from "../pages/FocusWindow";
+import { MoodPage } from "../pages/MoodPage";
 import { StoryPage } from "../pages/StoryPage";
 import { openStoryStep, syncStory } from "../pages/story";
 import { VowletScreen } from "../pages/VowletScreen";
 import { WorldPage } from "../pages/WorldPage";
 import { interfaceText } from "../text";
-import { addCastMember, appendPlace, updateCard, withPicture } from "./bookEdits";
+import { addCastMember, addMoodPictures, appendPlace, removeMoodPicture, updateCard, withPicture } from "./bookEdits";
 import { NotebookCover } from "./NotebookCover";
 import { PlaceholderScreen } from "./PlaceholderScreen";
 import { BUILT_PAGES, PAGE_SCREENS, type ScreenId } from "./screens";
@@ -134,7 +137,21 @@ const SCREENS: Record<ScreenId, (props: ScreenProps) => ReactNode> = {
       onDone={() => props.flow.showScreen("mood")}
     />
   ),
-  mood: (props) => <PlaceholderScreen name={pageNames[3] ?? "Mood"} withFocus next={next(props, text.mood.next, "notes")} />,
+  mood: (props) => (
+    <MoodPage
+      {...pageProps(props)}
+      focusLink={props.flow.focusLink}
+      title={props.book.workingTitle}
+      mood={props.book.mood}
+      playlist={props.book.playlist}
+      images={props.images}
+      onAddPictures={(dataUrls) => props.editBook((current) => addMoodPictures(current, dataUrls))}
+      onMove={(from, to) => props.editBook((current) => ({ ...current, mood: reorder(current.mood, from, to) }))}
+      onDelete={(id) => props.editBook((current) => removeMoodPicture(current, id))}
+      onPlaylist={(fields) => props.editBook((current) => ({ ...current, playlist: { ...current.playlist, ...fields } }))}
+      onDone={() => props.flow.showScreen("notes")}
+    />
+  ),
   notes: (props) => (
     <PlaceholderScreen name={pageNames[4] ?? "Notes"} withFocus next={next(props, text.mood.toBoard, "board")}>
       <Suspense fallback={null}>
@@ -142,8 +159,49 @@ const SCREENS: Record<ScreenId, (props: ScreenProps) => ReactNode> = {
       </Suspense>
     </PlaceholderScreen>
   ),
-  board: () => <PlaceholderScreen name={text.places.board} withFocus />,
-  focus: (props) => <PlaceholderScreen name={text.places.focus} next={next(props, text.focusWindow.expand, props.flow.focusReturn)} />,
+  board: ({ book, images, editBook, patchBook, flow }) => (
+    <Board
+      draft={{ ...book, images }}
+      onEditVowlet={() => {
+        flow.setVowletReturn("board");
+        flow.showScreen("vowlet");
+      }}
+      onRename={(workingTitle) => patchBook({ workingTitle })}
+      onAuthor={(author) => patchBook({ author })}
+      onStory={(step) => {
+        if (step !== undefined) patchBook({ storyStep: step });
+        flow.showScreen("story");
+      }}
+      onMood={flow.showMood}
+      onCast={(id) => {
+        if (id !== undefined) patchBook({ selectedCastId: id });
+        flow.showScreen("cast");
+      }}
+      onWorld={(id) => {
+        if (id !== undefined) patchBook({ selectedPlaceId: id });
+        flow.showScreen("world");
+      }}
+      onAddPictures={(dataUrls) => editBook((current) => addMoodPictures(current, dataUrls))}
+      onMoveMood={(from, to) => editBook((current) => ({ ...current, mood: reorder(current.mood, from, to) }))}
+      onMoveCast={(from, to) => editBook((current) => ({ ...current, cast: reorder(current.cast, from, to) }))}
+      onMoveWorld={(from, to) => editBook((current) => ({ ...current, world: reorder(current.world, from, to) }))}
+    />
+  ),
+  focus: ({ book, images, patchBook, flow }) => (
+    <FocusWindow
+      draft={{ ...book, images }}
+      onExpand={(target) => {
+        if (target.to === "back") {
+          flow.showScreen(flow.focusReturn);
+        } else if (target.to === "cast") {
+          patchBook({ selectedCastId: target.id });
+          flow.showScreen("cast");
+        } else {
+          flow.showMood(target.link === true);
+        }
+      }}
+    />
+  ),
 };
 
 /** The page of the screen the flow shows. */
