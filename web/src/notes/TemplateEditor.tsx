@@ -7,6 +7,7 @@ import { createPortal } from "react-dom";
 import type { Editor } from "@tiptap/core";
 import { trimSpace } from "../book";
 import { interfaceText } from "../text";
+import "../style_sheet/templates.css";
 import { NotesEditor } from "./NotesEditor";
 import { NotesToolbar } from "./NotesToolbar";
 import type { OutlineTemplate, TemplateDraft } from "./outlineTemplates";

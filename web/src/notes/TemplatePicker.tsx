@@ -3,6 +3,7 @@
 
 import { useEffect, useRef, useState } from "react";
 import { fillTemplate, interfaceText } from "../text";
+import "../style_sheet/templates.css";
 import { outlineTemplates, useOutlineTemplates, type OutlineTemplate } from "./outlineTemplates";
 import { BUILT_IN_TEMPLATES } from "./templates";
 
