@@ -2,22 +2,30 @@
 // user from the start screen through the cover into the notebook, answers the host's menu
 // events and runs the flows that create and open notebook files through the native dialogs.
 
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { bookCommands, defaultBook, localPrefs, useBookController, type BookDocument, type RecentBook } from "../book";
+import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { bookCommands, deleteNote, defaultBook, localPrefs, newId, useBookController, type BookDocument, type RecentBook } from "../book";
+import { addCardWithNote, moveCard, updateNote } from "../notes/notesEdits";
+import { normalizeNotes } from "../notes/notesModel";
+import { onTemplateStoreTrouble } from "../notes/outlineTemplates";
+import { useDisplayImages } from "../pictures/displayImages";
 import { inNativeShell, listenUntilStopped, openDialog, revealItemInDir, saveDialog } from "../ipc";
 import { onPictureTrouble } from "../pictures/importPictures";
 import { applyNotebookStyle, DEFAULT_STYLE, setNotebookMenu } from "../style_sheet";
 import { IS_WINDOWS, interfaceText } from "../text";
 import { bookFileName, folderOf } from "./bookFileName";
+import { updateCard, withPicture } from "./bookEdits";
 import { FeedbackDialog } from "./FeedbackDialog";
 import { NotebookCover } from "./NotebookCover";
 import { NoticeBar } from "./NoticeBar";
 import { PlaceholderScreen } from "./PlaceholderScreen";
 import { PlacesContext, type Places } from "./PlacesContext";
-import { bookFileFilters, currentPlace, isPageScreen, placesShown, windowsShortcut, type PageScreen, type ScreenId } from "./screens";
+import { BUILT_PAGES, PAGE_SCREENS, bookFileFilters, currentPlace, isPageScreen, placesShown, windowsShortcut, type PageScreen, type ScreenId } from "./screens";
 import { StartScreen } from "./StartScreen";
 
 type DocumentChange = BookDocument | ((current: BookDocument) => BookDocument);
+
+// The notes page carries the notes editor; it is loaded when first shown.
+const NotesPage = lazy(() => import("../notes/NotesPage").then((module) => ({ default: module.NotesPage })));
 
 export function App() {
   const [document, setDocument] = useState<BookDocument>(() => defaultBook(1));
@@ -42,7 +50,23 @@ export function App() {
     [editDocument],
   );
 
-  const showScreen = useCallback((id: ScreenId) => setScreen(id), []);
+  // The latest document, for edits whose result the page needs at once.
+  const latest = useRef(document);
+  latest.current = document;
+  const replaceDocument = useCallback((next: BookDocument) => {
+    latest.current = next;
+    setDocument(next);
+  }, []);
+
+  // The notes show with their notes in order: one per section and per card.
+  const openNotes = useCallback(() => {
+    const normal = normalizeNotes(latest.current);
+    if (normal !== latest.current) replaceDocument(normal);
+    setScreen("notes");
+  }, [replaceDocument]);
+
+  const showScreen = useCallback((id: ScreenId) => (id === "notes" ? openNotes() : setScreen(id)), [openNotes]);
+  const images = useDisplayImages(document.images);
 
   const shownScreen = useRef(screen);
   shownScreen.current = screen;
@@ -130,6 +154,7 @@ export function App() {
   const say = useRef(book.say);
   say.current = book.say;
   useEffect(() => onPictureTrouble(() => say.current(interfaceText.ui.files.pictureTrouble, "error")), []);
+  useEffect(() => onTemplateStoreTrouble((message) => say.current(message, "error")), []);
 
   const shownStyle = screen === "start" ? previewStyle : document.binderStyle;
   useEffect(() => {
@@ -233,7 +258,33 @@ export function App() {
       case "mood":
         return <PlaceholderScreen name={pageNames[3] ?? "Mood"} withFocus next={next(text.mood.next, "notes")} />;
       case "notes":
-        return <PlaceholderScreen name={pageNames[4] ?? "Notes"} withFocus next={next(text.mood.toBoard, "board")} />;
+        return (
+          <Suspense fallback={null}>
+            <NotesPage
+              draft={document}
+              images={images}
+              onChangeNote={(id, fields) => editDocument((current) => updateNote(current, id, fields))}
+              onDeleteNote={(id) => editDocument((current) => deleteNote(current, id))}
+              onChangeCast={(id, fields) => editDocument((current) => updateCard(current, "cast", id, fields))}
+              onChangePlace={(id, fields) => editDocument((current) => updateCard(current, "world", id, fields))}
+              onChangeParagraph={(paragraph) => editDocument((current) => ({ ...current, story: { ...current.story, paragraph } }))}
+              onAddImage={(dataUrl) => {
+                const pictureId = newId();
+                editDocument((current) => withPicture(current, pictureId, dataUrl));
+                return pictureId;
+              }}
+              onAddCard={(kind) => {
+                const [next, noteId] = addCardWithNote(latest.current, kind);
+                replaceDocument(next);
+                return noteId;
+              }}
+              onMoveCard={(kind, from, to) => editDocument((current) => moveCard(current, kind, from, to))}
+              onTab={(page) => showScreen(PAGE_SCREENS[page] ?? "notes")}
+              builtPages={BUILT_PAGES}
+              onDone={() => showScreen("board")}
+            />
+          </Suspense>
+        );
       case "board":
         return <PlaceholderScreen name={text.places.board} withFocus />;
       case "focus":
