@@ -96,7 +96,7 @@ afterEach(() => {
 async function openBook(stored: unknown = { workingTitle: "Salt Road" }, images: Record<string, string> = {}) {
   fake = bookHost({ stored, images });
   const c = makeController();
-  const doc = await c.controller.open(PATH);
+  const doc = await c.controller.openPath(PATH);
   expect(doc).not.toBeNull();
   c.controller.change(c.doc());
   return c;
@@ -267,19 +267,19 @@ describe("the Save command", () => {
       c.edit((d) => ({ ...d, author: "Ada" }));
     }
     await c.controller.saveNow();
-    expect(c.controller.currentNotice?.text).toBe(shown);
+    expect(c.controller.notice?.text).toBe(shown);
   });
 
   test("shows Saved for 1,600 ms; an error stays", async () => {
     const c = await openBook();
     await c.controller.saveNow();
     await vi.advanceTimersByTimeAsync(1_599);
-    expect(c.controller.currentNotice).toEqual({ text: "Saved", kind: "info" });
+    expect(c.controller.notice).toEqual({ text: "Saved", kind: "info" });
     await vi.advanceTimersByTimeAsync(1);
-    expect(c.controller.currentNotice).toBeNull();
+    expect(c.controller.notice).toBeNull();
     c.controller.say("Couldn't save: x", "error");
     await vi.advanceTimersByTimeAsync(60_000);
-    expect(c.controller.currentNotice?.kind).toBe("error");
+    expect(c.controller.notice?.kind).toBe("error");
   });
 
   test("does nothing without an open notebook", async () => {
@@ -310,7 +310,7 @@ describe("create, open and close", () => {
     const c = makeController();
     const doc = defaultBook(2);
     expect(await c.controller.create("/home/w/Salt Road", doc)).toBe(true);
-    expect(c.controller.openPath).toBe(PATH);
+    expect(c.controller.path).toBe(PATH);
     expect(c.doc()).toBe(doc);
   });
 
@@ -321,8 +321,8 @@ describe("create, open and close", () => {
       return null;
     });
     expect(await c.controller.create("/x.vesperline", defaultBook())).toBe(false);
-    expect(c.controller.currentNotice).toEqual({ text: "Couldn't make the book's file: permission denied (os error 13)", kind: "error" });
-    expect(c.controller.openPath).toBe(PATH);
+    expect(c.controller.notice).toEqual({ text: "Couldn't make the book's file: permission denied (os error 13)", kind: "error" });
+    expect(c.controller.path).toBe(PATH);
   });
 
   test.each([
@@ -332,9 +332,9 @@ describe("create, open and close", () => {
     const c = await openBook();
     const before = c.doc();
     fake.host.answer((command) => (command === "book_open" ? answer() : null));
-    expect(await c.controller.open("/other.vesperline")).toBeNull();
-    expect(c.controller.currentNotice?.text.startsWith(lead)).toBe(true);
-    expect(c.controller.openPath).toBe(PATH);
+    expect(await c.controller.openPath("/other.vesperline")).toBeNull();
+    expect(c.controller.notice?.text.startsWith(lead)).toBe(true);
+    expect(c.controller.path).toBe(PATH);
     expect(c.doc()).toBe(before);
     c.edit((d) => ({ ...d, author: "Ada" }));
     await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS);
@@ -343,7 +343,7 @@ describe("create, open and close", () => {
 
   test.each([
     ["create", (c: BookController) => c.create("/new.vesperline", defaultBook(9)), false],
-    ["open", (c: BookController) => c.open("/other.vesperline"), null],
+    ["open", (c: BookController) => c.openPath("/other.vesperline"), null],
     ["close", (c: BookController) => c.close(), false],
   ])("a failed save before %s keeps the open notebook and its edits", async (_, act, result) => {
     const c = await openBook();
@@ -352,8 +352,8 @@ describe("create, open and close", () => {
     const callsBefore = fake.host.calls.length;
     expect(await act(c.controller)).toBe(result);
     expect(fake.host.calls.slice(callsBefore).map((x) => x.command)).toEqual(["book_save"]);
-    expect(c.controller.openPath).toBe(PATH);
-    expect(c.controller.currentNotice?.text).toBe("Couldn't save: disk full");
+    expect(c.controller.path).toBe(PATH);
+    expect(c.controller.notice?.text).toBe("Couldn't save: disk full");
 
     fake.succeedSaves();
     await c.controller.flush();
@@ -365,7 +365,7 @@ describe("create, open and close", () => {
     c.edit((d) => ({ ...d, author: "Ada" }));
     expect(await c.controller.close()).toBe(true);
     expect(fake.saves()).toHaveLength(1);
-    expect(c.controller.openPath).toBeNull();
+    expect(c.controller.path).toBeNull();
     c.edit((d) => ({ ...d, author: "after" }));
     await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS * 2);
     expect(fake.saves()).toHaveLength(1);
@@ -376,6 +376,6 @@ describe("create, open and close", () => {
     const doc = defaultBook(4);
     expect(await c.controller.create("", doc)).toBe(true);
     expect(c.doc()).toBe(doc);
-    expect(c.controller.openPath).toBeNull();
+    expect(c.controller.path).toBeNull();
   });
 });

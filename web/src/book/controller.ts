@@ -1,25 +1,22 @@
-// The page-side owner of the open notebook: its path, the state last saved, the pictures the file
-// holds and the notice line. Saves the document 800 ms after the last change, one save at a time,
-// and creates, opens and closes notebooks through the host. `useBookController` wraps it for React.
+// The page-side owner of the open notebook: its path, the state last saved and the pictures the
+// file holds. Saves the document 800 ms after the last change, one save at a time, and creates,
+// opens and closes notebooks through the host. What a save sends is composed in `saveRequest`,
+// the notice line is `NoticeLine`; `useBookController` wraps the controller for React.
 import { inNativeShell } from "../ipc/bridge";
+import { fillTemplate } from "../text/fillTemplate";
 import { interfaceText } from "../text/interfaceText";
 import { bookCommands } from "./bookCommands";
 import { migrateBook, stripImages, type BookDocument } from "./document";
 import { nowIso } from "./ids";
+import { NoticeLine, type Notice, type NoticeKind } from "./notices";
 import { pasteCounter } from "./pasteCounter";
-import { changedKeys, partTexts, referencedImageIds } from "./saveRequest";
+import { composeSave, partTexts } from "./saveRequest";
+
+export { INFO_NOTICE_MS } from "./notices";
+export type { Notice, NoticeKind } from "./notices";
 
 /** Time from the last change to the autosave. */
 export const AUTOSAVE_DELAY_MS = 800;
-/** How long an info notice stays. */
-export const INFO_NOTICE_MS = 1600;
-
-export type NoticeKind = "error" | "info";
-
-export interface Notice {
-  text: string;
-  kind: NoticeKind;
-}
 
 export interface BookControllerEvents {
   /** The open notebook's path changed (null: no notebook). */
@@ -30,39 +27,42 @@ export interface BookControllerEvents {
   onDocument(doc: BookDocument): void;
 }
 
-function messageOf(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
+/** A lead-in of the text table followed by the error's text. */
+function failure(template: string, error: unknown): string {
+  return fillTemplate(template, { error: error instanceof Error ? error.message : String(error) });
 }
 
 export class BookController {
-  private path: string | null = null;
-  private notice: Notice | null = null;
+  private filePath: string | null = null;
   private current: BookDocument;
   private savedParts: Map<string, string> | null = null;
   private storedImages = new Set<string>();
   private autosaveTimer: ReturnType<typeof setTimeout> | null = null;
-  private noticeTimer: ReturnType<typeof setTimeout> | null = null;
   private chain: Promise<unknown> = Promise.resolve();
+  private readonly notices: NoticeLine;
 
   constructor(
     initial: BookDocument,
     private readonly events: BookControllerEvents,
   ) {
     this.current = initial;
+    this.notices = new NoticeLine((notice) => events.onNotice(notice));
   }
 
-  get openPath(): string | null {
-    return this.path;
+  /** The open notebook's path; null while none is open. */
+  get path(): string | null {
+    return this.filePath;
   }
 
-  get currentNotice(): Notice | null {
-    return this.notice;
+  /** The notice showing; null when none. */
+  get notice(): Notice | null {
+    return this.notices.notice;
   }
 
   /** Takes the App's newest document; with a notebook open, restarts the autosave timer. */
   change(doc: BookDocument): void {
     this.current = doc;
-    if (this.path === null) return;
+    if (this.filePath === null) return;
     this.cancelAutosave();
     this.autosaveTimer = setTimeout(() => {
       this.autosaveTimer = null;
@@ -80,7 +80,7 @@ export class BookController {
     const save = this.chain
       .then(() => this.saveChanges())
       .catch((error: unknown) => {
-        this.say(`Couldn't save: ${messageOf(error)}`, "error");
+        this.say(failure(interfaceText.ui.files.saveFailed, error), "error");
         return false;
       });
     this.chain = save;
@@ -89,7 +89,7 @@ export class BookController {
 
   /** The Save command: with a notebook open, flush, then "Saved" unless an error is showing. */
   async saveNow(): Promise<void> {
-    if (this.path === null) return;
+    if (this.filePath === null) return;
     await this.flush();
     if (this.notice?.kind !== "error") this.say(interfaceText.ui.files.saved, "info");
   }
@@ -110,7 +110,7 @@ export class BookController {
     try {
       finalPath = await bookCommands.create(path, state);
     } catch (error) {
-      this.say(`Couldn't make the book's file: ${messageOf(error)}`, "error");
+      this.say(failure(interfaceText.ui.files.createFailed, error), "error");
       return false;
     }
     this.savedParts = partTexts(state);
@@ -125,14 +125,14 @@ export class BookController {
    * be opened (the notebook open before stays open). As with `create`, a failed save of the open
    * notebook stops the switch.
    */
-  async open(path: string): Promise<BookDocument | null> {
+  async openPath(path: string): Promise<BookDocument | null> {
     if (!(await this.flush())) return null;
     let doc: BookDocument;
     try {
       const opened = await bookCommands.open(path);
       doc = migrateBook(opened.state, opened.images);
     } catch (error) {
-      this.say(`Couldn't open that book: ${messageOf(error)}`, "error");
+      this.say(failure(interfaceText.ui.files.openFailed, error), "error");
       return null;
     }
     this.savedParts = partTexts(stripImages(doc));
@@ -156,57 +156,44 @@ export class BookController {
 
   /** Shows a notice in place of the current one; an info notice goes after 1,600 ms. */
   say(text: string, kind: NoticeKind = "error"): void {
-    this.showNotice({ text, kind });
+    this.notices.say(text, kind);
   }
 
   /** Removes the notice. */
   dismissNotice(): void {
-    this.showNotice(null);
+    this.notices.dismiss();
   }
 
   /** Stops the timers (the controller's owner is going away). */
   dispose(): void {
     this.cancelAutosave();
-    if (this.noticeTimer !== null) clearTimeout(this.noticeTimer);
-    this.noticeTimer = null;
+    this.notices.dispose();
   }
 
   private async saveChanges(): Promise<boolean> {
-    const path = this.path;
+    const path = this.filePath;
     if (path === null) return true;
-    const doc = this.current;
-    const state = stripImages(doc);
-    const parts = partTexts(state);
-    const referenced = referencedImageIds(doc);
-    const images = doc.images ?? {};
-    const add: Record<string, string> = {};
-    for (const id of referenced) {
-      const url = images[id];
-      if (!this.storedImages.has(id) && typeof url === "string") add[id] = url;
-    }
-    const referencedSet = new Set(referenced);
-    const remove = [...this.storedImages].filter((id) => !referencedSet.has(id));
-    const changes = changedKeys(this.savedParts, parts);
-    if (changes.length === 0 && Object.keys(add).length === 0 && remove.length === 0) return true;
+    const delta = composeSave(this.current, this.savedParts, this.storedImages);
+    if (delta === null) return true;
 
     const pasted = pasteCounter.pending();
     try {
       await bookCommands.save(path, {
-        state: JSON.stringify(state),
-        add_images: add,
-        remove_images: remove,
-        changes,
+        state: JSON.stringify(delta.state),
+        add_images: delta.add,
+        remove_images: delta.remove,
+        changes: delta.changes,
         pasted,
         at: nowIso(),
       });
     } catch (error) {
-      this.say(`Couldn't save: ${messageOf(error)}`, "error");
+      this.say(failure(interfaceText.ui.files.saveFailed, error), "error");
       return false;
     }
     pasteCounter.saved(pasted);
-    this.savedParts = parts;
-    for (const id of Object.keys(add)) this.storedImages.add(id);
-    for (const id of remove) this.storedImages.delete(id);
+    this.savedParts = delta.parts;
+    for (const id of Object.keys(delta.add)) this.storedImages.add(id);
+    for (const id of delta.remove) this.storedImages.delete(id);
     return true;
   }
 
@@ -215,8 +202,9 @@ export class BookController {
     this.events.onDocument(doc);
   }
 
+  /** A new path (or none) starts a new count of pasted characters. */
   private setPath(path: string | null): void {
-    this.path = path;
+    this.filePath = path;
     pasteCounter.reset();
     pasteCounter.listen();
     this.events.onPath(path);
@@ -225,18 +213,5 @@ export class BookController {
   private cancelAutosave(): void {
     if (this.autosaveTimer !== null) clearTimeout(this.autosaveTimer);
     this.autosaveTimer = null;
-  }
-
-  private showNotice(notice: Notice | null): void {
-    if (this.noticeTimer !== null) clearTimeout(this.noticeTimer);
-    this.noticeTimer = null;
-    this.notice = notice;
-    this.events.onNotice(notice);
-    if (notice?.kind === "info") {
-      this.noticeTimer = setTimeout(() => {
-        this.noticeTimer = null;
-        if (this.notice === notice) this.showNotice(null);
-      }, INFO_NOTICE_MS);
-    }
   }
 }

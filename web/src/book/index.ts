@@ -10,6 +10,6 @@ export { localPrefs } from "./localPrefs";
 export { countPaste, pasteCounter } from "./pasteCounter";
 export { changedKeys, referencedImageIds } from "./saveRequest";
 export { AUTOSAVE_DELAY_MS, BookController, INFO_NOTICE_MS } from "./controller";
-export type { Notice, NoticeKind } from "./controller";
+export type { Notice, NoticeKind } from "./notices";
 export { useBookController } from "./useBookController";
 export type { BookControllerApi } from "./useBookController";

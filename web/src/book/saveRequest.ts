@@ -1,5 +1,5 @@
 // What a save sends: the pictures to add and remove and the top-level parts that changed.
-import type { BookDocument, BookState } from "./document";
+import { stripImages, type BookDocument, type BookState } from "./document";
 import { isRecord, listOf } from "./stored";
 
 /** The picture ids the document references: cast, then places, then mood pictures, each once. */
@@ -25,4 +25,35 @@ export function partTexts(state: BookState): Map<string, string> {
 export function changedKeys(saved: Map<string, string> | null, next: Map<string, string>): string[] {
   if (saved === null) return ["everything"];
   return [...next].filter(([key, text]) => saved.get(key) !== text).map(([key]) => key);
+}
+
+/** What one save sends, composed from the newest document and what the file already holds. */
+export interface SaveDelta {
+  state: BookState;
+  parts: Map<string, string>;
+  changes: string[];
+  add: Record<string, string>;
+  remove: string[];
+}
+
+/**
+ * The save of a document against the last saved parts and the picture ids the file holds: every
+ * referenced picture new to the file (with a data URL) to add, every stored one no longer
+ * referenced to remove, and the changed parts; null when there is nothing to send.
+ */
+export function composeSave(doc: BookDocument, savedParts: Map<string, string> | null, storedImages: ReadonlySet<string>): SaveDelta | null {
+  const state = stripImages(doc);
+  const parts = partTexts(state);
+  const referenced = referencedImageIds(doc);
+  const images = doc.images ?? {};
+  const add: Record<string, string> = {};
+  for (const id of referenced) {
+    const url = images[id];
+    if (!storedImages.has(id) && typeof url === "string") add[id] = url;
+  }
+  const referencedSet = new Set(referenced);
+  const remove = [...storedImages].filter((id) => !referencedSet.has(id));
+  const changes = changedKeys(savedParts, parts);
+  if (changes.length === 0 && Object.keys(add).length === 0 && remove.length === 0) return null;
+  return { state, parts, changes, add, remove };
 }

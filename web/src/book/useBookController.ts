@@ -26,33 +26,33 @@ export interface BookControllerApi {
 }
 
 /**
- * The book controller for App's document. `setDocument` receives the document of each notebook
+ * The book controller for App's document. `setBook` receives the document of each notebook
  * created or opened. Inside the native shell the hook also answers the window's close request:
  * it saves, then closes the window; when that save fails the window stays open with the error
  * showing, and the next close request closes it whatever happens.
  */
 export function useBookController(
-  document: BookDocument,
-  setDocument: (doc: BookDocument) => void,
+  book: BookDocument,
+  setBook: (doc: BookDocument) => void,
 ): BookControllerApi {
   const [path, setPath] = useState<string | null>(null);
   const [notice, setNotice] = useState<Notice | null>(null);
-  const setDocumentRef = useRef(setDocument);
-  setDocumentRef.current = setDocument;
+  const setBookRef = useRef(setBook);
+  setBookRef.current = setBook;
 
   const controllerRef = useRef<BookController | null>(null);
   if (controllerRef.current === null) {
-    controllerRef.current = new BookController(document, {
+    controllerRef.current = new BookController(book, {
       onPath: setPath,
       onNotice: setNotice,
-      onDocument: (doc) => setDocumentRef.current(doc),
+      onDocument: (doc) => setBookRef.current(doc),
     });
   }
   const controller = controllerRef.current;
 
   useEffect(() => {
-    controller.change(document);
-  }, [controller, document]);
+    controller.change(book);
+  }, [controller, book]);
 
   useEffect(() => () => controller.dispose(), [controller]);
 
@@ -74,7 +74,7 @@ export function useBookController(
       dismissNotice: () => controller.dismissNotice(),
       say: (text: string, kind?: NoticeKind) => controller.say(text, kind),
       create: (p: string, doc: BookDocument) => controller.create(p, doc),
-      openPath: (p: string) => controller.open(p),
+      openPath: (p: string) => controller.openPath(p),
       flush: () => controller.flush(),
       saveNow: () => controller.saveNow(),
       close: () => controller.close(),

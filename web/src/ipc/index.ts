@@ -7,3 +7,4 @@ export { openUrl, revealItemInDir } from "./opener";
 export { appVersion } from "./app";
 export { mainWindow } from "./window";
 export type { Monitor, PhysicalPosition, PhysicalSize, PositionValue, SizeValue } from "./window";
+export { sendFeedback, setMenuStyle } from "./commands";

@@ -2,7 +2,10 @@
 // normalisation the App runs before the notes page shows, and the small functions of notes and
 // their dated entries. Pure: nothing here changes its input.
 
-import { collapseSpace, newId, nowIso, textOf, trimSpace, type BookDocument, type Note, type NoteKind } from "../book";
+import type { BookDocument, Note, NoteKind } from "../book/document";
+import { newId, nowIso } from "../book/ids";
+import { textOf } from "../book/stored";
+import { collapseSpace, trimSpace } from "../book/text";
 import { interfaceText } from "../text";
 
 /** The kinds that have one note each and a section of their own on the notes page. */

@@ -2,7 +2,7 @@
 // program (the host composes the mailto link and hands it to the system).
 
 import { useEffect, useRef, useState } from "react";
-import { inNativeShell, invoke } from "../ipc";
+import { inNativeShell, sendFeedback } from "../ipc";
 import { interfaceText } from "../text";
 import { copyText } from "./copyText";
 
@@ -41,7 +41,7 @@ export function FeedbackDialog({ onClose }: { onClose: () => void }) {
       return;
     }
     try {
-      await invoke("send_feedback", { address: texts.address });
+      await sendFeedback(texts.address);
     } catch {
       return;
     }

@@ -1,28 +1,5 @@
 import { expect, test } from "vitest";
-import { currentPlace, placesShown, windowsShortcut, type ScreenId } from "./screens";
-
-const press = (key: string, mods: { ctrl?: boolean; shift?: boolean; alt?: boolean; meta?: boolean } = {}) => ({
-  key,
-  ctrlKey: mods.ctrl ?? true,
-  shiftKey: mods.shift ?? false,
-  altKey: mods.alt ?? false,
-  metaKey: mods.meta ?? false,
-});
-
-test.each([
-  ["Ctrl+N", press("n"), "new-notebook"],
-  ["Ctrl+O", press("o"), "open-notebook"],
-  ["Ctrl+Shift+O", press("O", { shift: true }), "your-notebooks"],
-  ["Ctrl+S", press("s"), "save"],
-  ["Ctrl+Shift+N", press("N", { shift: true }), null],
-  ["Ctrl+Shift+S", press("S", { shift: true }), null],
-  ["Ctrl+Alt+O", press("o", { alt: true }), null],
-  ["Ctrl+Meta+S", press("s", { meta: true }), null],
-  ["O alone", press("o", { ctrl: false }), null],
-  ["Ctrl+B", press("b"), null],
-])("on Windows %s stands for %s", (_, key, id) => {
-  expect(windowsShortcut(key)).toBe(id);
-});
+import { currentPlace, placesShown, type ScreenId } from "./screens";
 
 test.each<[ScreenId, boolean, boolean]>([
   ["start", true, false],

@@ -28,25 +28,9 @@ export function placesShown(screen: ScreenId, vowletScreenSeen: boolean): boolea
   return screen !== "start" && screen !== "vowlet" && screen !== "focus" && vowletScreenSeen;
 }
 
-// The place marked as current on a screen.
+// The place marked as current on a screen (the cover, screen "fresh", is the closed notebook).
 export function currentPlace(screen: ScreenId): PlaceId {
   if (screen === "fresh") return "closed";
   if (screen === "board") return "board";
   return "notebook";
-}
-
-// The menu id a key press stands for on Windows, where the menu carries no accelerators; null
-// for every key the web view keeps.
-export function windowsShortcut(key: { key: string; ctrlKey: boolean; shiftKey: boolean; altKey: boolean; metaKey: boolean }): string | null {
-  if (!key.ctrlKey || key.altKey || key.metaKey) return null;
-  switch (key.key.toLowerCase()) {
-    case "n":
-      return key.shiftKey ? null : "new-notebook";
-    case "o":
-      return key.shiftKey ? "your-notebooks" : "open-notebook";
-    case "s":
-      return key.shiftKey ? null : "save";
-    default:
-      return null;
-  }
 }

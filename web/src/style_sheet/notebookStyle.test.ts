@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, test } from "vitest";
 import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
-import { applyNotebookStyle, setNotebookMenu, styleAttribute } from "./notebookStyle";
+import { setNotebookMenu } from "./notebookMenu";
+import { applyNotebookStyle, styleAttribute } from "./notebookStyle";
 import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";

@@ -1,6 +1,5 @@
-// The four notebook styles: which ids are valid, how a style is put on the page, and how it is
-// mirrored in the native menu's Notebook items.
-import { invoke } from "../ipc/bridge";
+// The four notebook styles: which ids are valid and how a style is put on the page. How a style
+// is mirrored in the native menu is `notebookMenu`.
 import { interfaceText } from "../text/interfaceText";
 
 /** The style of a new notebook (Black). */
@@ -28,12 +27,4 @@ export function applyNotebookStyle(style: string | null | undefined): void {
   const value = styleAttribute(style);
   if (value === null) root.removeAttribute("data-notebook");
   else root.setAttribute("data-notebook", value);
-}
-
-/**
- * Tells the host which style the menu's Notebook items show: null while no notebook is shown,
- * else the style's id (the default style for an unknown id). Completes when the host answered.
- */
-export async function setNotebookMenu(style: string | null): Promise<void> {
-  await invoke("set_notebook_menu", { style: style === null ? null : (styleAttribute(style) ?? DEFAULT_STYLE) });
 }

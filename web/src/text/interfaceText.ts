@@ -213,6 +213,10 @@ function buildText(optionKey: string) {
         saved: "Saved",
         pictureTrouble:
           "Couldn’t open that picture. Try another, or save a copy to your computer first.",
+        // The controller's error lead-ins, written with a plain apostrophe.
+        saveFailed: "Couldn't save: {error}",
+        createFailed: "Couldn't make the book's file: {error}",
+        openFailed: "Couldn't open that book: {error}",
       },
       workRecord: {
         fileName: "{title} · Record of Work · {date}",

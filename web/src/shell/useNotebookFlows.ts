@@ -1,0 +1,105 @@
+// The notebook flows: the start screen's data (recent notebooks, next WIP number, the previewed
+// style), making a new notebook through the save dialog, opening one from a path or the open
+// dialog, and closing the open one to go back to the start screen.
+
+import { useCallback, useEffect, useState } from "react";
+import { bookCommands, defaultBook, localPrefs, type BookControllerApi, type BookDocument, type RecentBook } from "../book";
+import { inNativeShell, openDialog, saveDialog } from "../ipc";
+import { DEFAULT_STYLE } from "../style_sheet";
+import { bookFileName, folderOf } from "./bookFileName";
+import { bookFileFilters, type ScreenId } from "./screens";
+
+export interface NotebookFlows {
+  recent: RecentBook[];
+  nextWipNumber: number;
+  /** Identity of the start screen: a new key builds its form anew. */
+  startFormKey: number;
+  /** The style shown while the start screen is up. */
+  previewStyle: string;
+  setPreviewStyle(style: string): void;
+  /** Closes the notebook (saving first) and shows the start screen with a fresh form. */
+  backToStart(): Promise<void>;
+  /** Makes a notebook file through the save dialog and shows its cover. */
+  createNotebook(title: string, author: string, style: string): Promise<void>;
+  /** Opens the notebook at a path on its cover. */
+  openNotebookAt(path: string): Promise<void>;
+  /** The open dialog, then `openNotebookAt`. */
+  openNotebookFile(): Promise<void>;
+}
+
+export function useNotebookFlows(controller: BookControllerApi, showScreen: (id: ScreenId) => void): NotebookFlows {
+  const [recent, setRecent] = useState<RecentBook[]>([]);
+  const [nextWipNumber, setNextWipNumber] = useState(1);
+  const [startFormKey, setStartFormKey] = useState(0);
+  const [previewStyle, setPreviewStyle] = useState<string>(DEFAULT_STYLE);
+
+  const refreshStartData = useCallback(async () => {
+    if (!inNativeShell()) return;
+    setRecent(await bookCommands.recent().catch(() => []));
+    setNextWipNumber(await bookCommands.nextWipNumber().catch(() => 1));
+  }, []);
+
+  useEffect(() => {
+    void refreshStartData();
+  }, [refreshStartData]);
+
+  // Closing saves first; a notebook whose last changes could not be saved stays open and shown,
+  // with the error notice, rather than being left behind unsaved.
+  const backToStart = useCallback(async () => {
+    if (!(await controller.close())) return;
+    await refreshStartData();
+    setStartFormKey((key) => key + 1);
+    setPreviewStyle(DEFAULT_STYLE);
+    showScreen("start");
+  }, [controller, refreshStartData, showScreen]);
+
+  const createNotebook = useCallback(
+    async (title: string, author: string, style: string) => {
+      const fresh: BookDocument = { ...defaultBook(nextWipNumber), workingTitle: title, author, binderStyle: style };
+      localPrefs.author = author;
+      let path = "";
+      if (inNativeShell()) {
+        const folder = localPrefs.lastDir ?? (await bookCommands.defaultDir().catch(() => ""));
+        const name = bookFileName(title);
+        const chosen = await saveDialog({ defaultPath: folder ? `${folder}/${name}` : name, filters: bookFileFilters }).catch(
+          () => null,
+        );
+        if (!chosen) return;
+        path = chosen;
+        localPrefs.lastDir = folderOf(path);
+      }
+      if (await controller.create(path, fresh)) showScreen("fresh");
+    },
+    [controller, nextWipNumber, showScreen],
+  );
+
+  const openNotebookAt = useCallback(
+    async (path: string) => {
+      const opened = await controller.openPath(path);
+      if (opened) showScreen("fresh");
+      else await refreshStartData();
+    },
+    [controller, refreshStartData, showScreen],
+  );
+
+  const openNotebookFile = useCallback(async () => {
+    const chosen = await openDialog({
+      multiple: false,
+      filters: bookFileFilters,
+      defaultPath: localPrefs.lastDir ?? undefined,
+    }).catch(() => null);
+    if (typeof chosen === "string") await openNotebookAt(chosen);
+  }, [openNotebookAt]);
+
+  return {
+    recent,
+    nextWipNumber,
+    startFormKey,
+    previewStyle,
+    setPreviewStyle,
+    backToStart,
+    createNotebook,
+    openNotebookAt,
+    openNotebookFile,
+  };
+}
