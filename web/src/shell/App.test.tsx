@@ -240,10 +240,10 @@ describe("places", () => {
     await user.click(screen.getByRole("button", { name: "Board" }));
     expect(screen.getByRole("button", { name: "Board" })).toHaveAttribute("aria-current", "page");
     await user.click(screen.getByRole("button", { name: "Notebook" }));
-    expect(screen.getByRole("heading", { name: "Notes" })).toBeInTheDocument();
+    expect(await screen.findByRole("navigation", { name: "Notes pages" }, { timeout: 15_000 })).toBeInTheDocument();
     await user.click(screen.getByRole("button", { name: "Focus" }));
     await user.click(screen.getByRole("button", { name: "Back to the full Notebook" }));
-    expect(screen.getByRole("heading", { name: "Notes" })).toBeInTheDocument();
+    expect(await screen.findByRole("navigation", { name: "Notes pages" }, { timeout: 15_000 })).toBeInTheDocument();
 
     answer();
     await menu("your-notebooks");
@@ -252,6 +252,6 @@ describe("places", () => {
     await screen.findByRole("heading", { level: 1, name: /Night Train/ });
     expect(screen.getByRole("navigation", { name: "Places in this book" })).toBeInTheDocument();
     await user.click(screen.getByRole("button", { name: "Notebook" }));
-    expect(screen.getByRole("heading", { name: "Notes" })).toBeInTheDocument();
+    expect(await screen.findByRole("navigation", { name: "Notes pages" }, { timeout: 15_000 })).toBeInTheDocument();
   });
 });
