@@ -58,11 +58,11 @@ async function createNotebook(app, title, file) {
   await (await withText("button", "Skip for now")).click();
 }
 
-/** The HTML of the first note editor on the page, as the editor reports it. */
-const editorHtml = (driver, index = 0) =>
+/** The HTML of a note editor (the first on the page by default), as the editor reports it. */
+const editorHtml = (driver, css = ".note-text") =>
   driver.executeScript(
-    "const e = document.querySelectorAll('.note-text')[arguments[0]].editor; const h = e.getHTML(); return h === '<p></p>' ? '' : h;",
-    index,
+    "const e = document.querySelector(arguments[0]).editor; const h = e.getHTML(); return h === '<p></p>' ? '' : h;",
+    css,
   );
 
 describe("the notes pages", () => {
@@ -183,5 +183,32 @@ describe("the notes pages", () => {
       what: "the outline saved",
     });
     await page.windowShot("notes-outline-three-acts");
+  });
+  test("an own outline template is still listed after the program restarts", async () => {
+    await page.section("Outline");
+    await (await page.withText(".notes-head-button", "Create a template")).click();
+    const name = await page.find(".template-editor-name input");
+    await waitFor(() => page.driver.executeScript("return document.activeElement === arguments[0]", name), { what: "the name field focused" });
+    await (await page.withText(".template-editor-foot button", "Save template")).click();
+    await page.withText(".template-editor-error", "Give it a name to save it.");
+    await name.sendKeys("  Harbour plan ", Key.ENTER);
+    await page.typeKeys("Who comes ashore first?");
+    await waitFor(async () => (await editorHtml(page.driver, ".template-editor .note-text")) === "<p>Who comes ashore first?</p>", { what: "the template typed" });
+    await page.windowShot("notes-template-editor");
+    await (await page.withText(".template-editor-foot button", "Save template")).click();
+    await page.withText(".notes-saved", "Saved “Harbour plan”. It’s under Use a template, in every book.");
+
+    await app.quit({ keepFolders: true });
+    app = await startApp({ root: app.root });
+    await app.waitForPage();
+    page = pageOf(app);
+    await (await page.withText(".start-recent-item", "Lantern Street")).click();
+    await page.find("h1.fresh-title");
+    await (await page.withText(".places-item", "Board")).click();
+    await (await page.withText(".places-item", "Notebook")).click();
+    await page.section("Outline");
+    await (await page.withText(".notes-head-button", "Use a template")).click();
+    assert.deepEqual(await page.texts(".templates-row .templates-item"), ["Harbour plan"]);
+    await page.windowShot("notes-outline-templates");
   });
 });
