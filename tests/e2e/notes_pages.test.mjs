@@ -212,3 +212,85 @@ describe("the notes pages", () => {
     await page.windowShot("notes-outline-templates");
   });
 });
+
+describe("a notebook made before the notes", () => {
+  let app;
+  let page;
+  let file;
+  const PIXEL = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=";
+
+  const sql = async (query) => (await run("sqlite3", ["-readonly", file, query])).stdout.trim();
+  const historyKindsAfter = async (seq) => (await sql(`SELECT kind FROM history WHERE seq > ${seq} ORDER BY seq`)).split("\n").filter(Boolean);
+
+  before(async () => {
+    app = await startApp();
+    await app.waitForPage();
+    page = pageOf(app);
+    file = join(app.home, "Old Ledger.vesperline");
+    // As an older VESPERLINE left it: no notes at all, a cast member, and a picture in the file
+    // that nothing shows any more.
+    const state = JSON.stringify({
+      wipNumber: 3,
+      workingTitle: "Old Ledger",
+      author: "M. Vale",
+      binderStyle: "notebook",
+      vowlet: "Simplify.",
+      vowletScreenSeen: true,
+      story: { sentence: "", twoSentences: "", paragraph: "", firstLine: "" },
+      storyStep: 0,
+      cast: [{ id: "5d6f1f7e-8a1b-4c55-9d1e-0f7a7c3e2b10", createdAt: "2024-01-02T10:00:00.000Z", updatedAt: "2024-01-02T10:00:00.000Z", name: "Tamsin", role: "", image: null, position: 0, playedBy: "", wantsMost: "", internalConflict: "", externalConflict: "" }],
+      selectedCastId: null,
+      world: [],
+      selectedPlaceId: null,
+      mood: [],
+      playlist: { url: "", label: "" },
+    });
+    const at = "2024-01-02T10:00:00.000Z";
+    assert.deepEqual(await app.invoke("book_create", { path: file, state, at, replace: false }), { ok: file });
+    const request = { state, add_images: { "9e0c3c1a-2b7d-4f0e-8c55-3a1d2e4f5a6b": PIXEL }, remove_images: [], changes: [], pasted: 0, at };
+    assert.deepEqual(await app.invoke("book_save", { path: file, request }), { ok: null });
+    await app.driver.navigate().refresh();
+    await app.waitForPage();
+  });
+  after(() => app?.quit());
+
+  test("opening it and leaving it untouched writes nothing but the picture clean-up; the notes are written once", async () => {
+    const before = await sql("SELECT state FROM book WHERE id = 1");
+    const lastSeq = Number(await sql("SELECT max(seq) FROM history"));
+    await (await page.withText(".start-recent-item", "Old Ledger")).click();
+    await page.find("h1.fresh-title");
+    await waitFor(async () => (await sql("SELECT count(*) FROM images")) === "0", { what: "the unused picture removed" });
+    await new Promise((r) => setTimeout(r, 2000));
+    // The clean-up's save carries the opened document, which has an empty list of notes by
+    // default; the history records the picture's removal (with the day's tally) and no edit.
+    assert.deepEqual(JSON.parse(await sql("SELECT state FROM book WHERE id = 1")), { ...JSON.parse(before), notes: [] });
+    assert.deepEqual((await historyKindsAfter(lastSeq)).filter((kind) => kind !== "tally"), ["picture-"]);
+
+    // The notes, shown the first time, come into being and are saved once.
+    const cleaned = Number(await sql("SELECT max(seq) FROM history"));
+    await (await page.withText(".places-item", "Board")).click();
+    await (await page.withText(".places-item", "Notebook")).click();
+    await page.find(".notes-pages");
+    const notes = async () => (await storedBook(file)).notes ?? [];
+    await waitFor(async () => (await notes()).length === 7, { what: "the notes saved" });
+    assert.deepEqual((await notes()).map((n) => [n.kind, n.title]), [
+      ["synopsis", "Synopsis"],
+      ["outline", "Outline"],
+      ["characters", "Your Cast"],
+      ["setting", "Your World"],
+      ["open_questions", "Open questions"],
+      ["thoughts", "Thoughts"],
+      ["character", "Tamsin"],
+    ]);
+    const saved = Number(await sql("SELECT max(seq) FROM history"));
+    assert.ok(saved > cleaned);
+
+    // Showing them again changes nothing, so nothing more is written.
+    await (await page.withText(".places-item", "Board")).click();
+    await (await page.withText(".places-item", "Notebook")).click();
+    await page.section("Your Cast");
+    assert.deepEqual(await page.texts(".notes-toggle-title"), ["Tamsin"]);
+    await new Promise((r) => setTimeout(r, 2000));
+    assert.equal(Number(await sql("SELECT max(seq) FROM history")), saved);
+  });
+});
