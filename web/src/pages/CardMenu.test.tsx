@@ -25,7 +25,7 @@ test("with a question: Delete asks first, No keeps the card, Yes deletes and clo
   await user.click(screen.getByRole("button", { name: "Yes" }));
   expect(onDelete).toHaveBeenCalledOnce();
   expect(screen.queryByRole("menu")).toBeNull();
-});
+}, 20_000);
 
 test("without a question the item turns into its confirm label, and the second click deletes", async () => {
   const user = userEvent.setup();

@@ -234,7 +234,7 @@ describe("places", () => {
     await user.click(screen.getByRole("button", { name: "Open the Notebook" }));
     expect(screen.getByText("New Notebook")).toBeInTheDocument();
     await user.click(screen.getByRole("button", { name: "Skip for now" }));
-    expect(screen.getByRole("heading", { name: "Story" })).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "STORY" })).toHaveAttribute("aria-current", "page");
     await user.click(screen.getByRole("button", { name: "Meet the cast" }));
 
     await user.click(screen.getByRole("button", { name: "Board" }));

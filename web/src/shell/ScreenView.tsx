@@ -3,13 +3,19 @@
 // A page comes in by replacing its line in `SCREENS`; the screens whose pages are not built yet
 // show a placeholder with the way on along the screen flow.
 
-import type { ReactNode } from "react";
-import { localPrefs, type BookDocument, type NoticeKind } from "../book";
+import { lazy, Suspense, type ReactNode } from "react";
+import { deleteCard, deleteNote, localPrefs, newId, reorder, type BookDocument, type NoticeKind } from "../book";
+import { addCardWithNote, moveCard, updateNote } from "../notes/notesEdits";
+import { CastPage } from "../pages/CastPage";
+import { StoryPage } from "../pages/StoryPage";
+import { openStoryStep, syncStory } from "../pages/story";
+import { VowletScreen } from "../pages/VowletScreen";
+import { WorldPage } from "../pages/WorldPage";
 import { interfaceText } from "../text";
+import { addCastMember, appendPlace, updateCard, withPicture } from "./bookEdits";
 import { NotebookCover } from "./NotebookCover";
-import { NotesScreen } from "./NotesScreen";
 import { PlaceholderScreen } from "./PlaceholderScreen";
-import type { ScreenId } from "./screens";
+import { BUILT_PAGES, PAGE_SCREENS, type ScreenId } from "./screens";
 import { StartScreen } from "./StartScreen";
 import type { NotebookFlows } from "./useNotebookFlows";
 import type { ScreenFlow } from "./useScreenFlow";
@@ -30,6 +36,8 @@ export interface ScreenProps {
   say(text: string, kind?: NoticeKind): void;
   /** The start screen's data and the flows that make, open and close notebooks. */
   notebooks: NotebookFlows;
+  /** Picture id → display URL of every picture of the book. */
+  images: Readonly<Record<string, string>>;
 }
 
 const text = interfaceText.ui;
@@ -37,6 +45,33 @@ const pageNames = text.insidePages.pageNames;
 
 /** A placeholder's way on: a label and the screen it leads to. */
 const next = ({ flow }: ScreenProps, label: string, to: ScreenId) => ({ label, go: () => flow.showScreen(to) });
+
+/** What every inside page gets: its tabs lead to the page screens. */
+const pageProps = ({ flow }: ScreenProps) => ({
+  onTab: (page: number) => {
+    const to = PAGE_SCREENS[page];
+    if (to) flow.showScreen(to);
+  },
+  builtPages: BUILT_PAGES,
+});
+
+/** A picture stored in the book under a new picture id, which is returned at once. */
+const storePicture = ({ editBook }: ScreenProps) => (dataUrl: string) => {
+  const pictureId = newId();
+  editBook((current) => withPicture(current, pictureId, dataUrl));
+  return pictureId;
+};
+
+/** What the cast and world pages share: pictures, storing one, deleting a card. */
+const cardProps = (props: ScreenProps) => ({
+  ...pageProps(props),
+  images: props.images,
+  onAddImage: storePicture(props),
+  onDelete: (id: string) => props.editBook((current) => deleteCard(current, id)),
+});
+
+// The notes page carries the notes editor; its code is loaded when the notes are first shown.
+const NotesPage = lazy(() => import("../notes/NotesPage").then((module) => ({ default: module.NotesPage })));
 
 const SCREENS: Record<ScreenId, (props: ScreenProps) => ReactNode> = {
   start: ({ notebooks }) => (
@@ -63,14 +98,66 @@ const SCREENS: Record<ScreenId, (props: ScreenProps) => ReactNode> = {
       onOpen={flow.openCover}
     />
   ),
-  vowlet: ({ flow }) => (
-    <PlaceholderScreen name="Vowlet" status={text.topBar.choosingVowlet} next={{ label: text.vowlet.skip, go: () => flow.leaveVowlet({}) }} />
+  vowlet: ({ book, flow }) => (
+    <VowletScreen current={book.vowlet} onSet={(vowlet) => flow.leaveVowlet({ vowlet })} onSkip={() => flow.leaveVowlet({})} />
   ),
-  story: (props) => <PlaceholderScreen name={pageNames[0] ?? "Story"} withFocus next={next(props, text.story.toCast, "cast")} />,
-  cast: (props) => <PlaceholderScreen name={pageNames[1] ?? "Cast"} withFocus next={next(props, text.cast.toWorld, "world")} />,
-  world: (props) => <PlaceholderScreen name={pageNames[2] ?? "World"} withFocus next={next(props, text.world.next, "mood")} />,
+  story: (props) => (
+    <StoryPage
+      {...pageProps(props)}
+      story={props.book.story}
+      step={openStoryStep(props.book.storyStep)}
+      onChange={(patch) => props.editBook((current) => ({ ...current, story: syncStory(current.story, patch) }))}
+      onStep={(storyStep) => props.patchBook({ storyStep })}
+      onDone={() => props.flow.showScreen("cast")}
+    />
+  ),
+  cast: (props) => (
+    <CastPage
+      {...cardProps(props)}
+      cast={props.book.cast}
+      selectedId={props.book.selectedCastId}
+      onSelect={(selectedCastId) => props.patchBook({ selectedCastId })}
+      onAdd={() => props.editBook((current) => addCastMember(current)[0])}
+      onChange={(id, fields) => props.editBook((current) => updateCard(current, "cast", id, fields))}
+      onMove={(from, to) => props.editBook((current) => ({ ...current, cast: reorder(current.cast, from, to) }))}
+      onDone={() => props.flow.showScreen("world")}
+    />
+  ),
+  world: (props) => (
+    <WorldPage
+      {...cardProps(props)}
+      world={props.book.world}
+      selectedId={props.book.selectedPlaceId}
+      onSelect={(selectedPlaceId) => props.patchBook({ selectedPlaceId })}
+      onAdd={() => props.editBook((current) => appendPlace(current)[0])}
+      onChange={(id, fields) => props.editBook((current) => updateCard(current, "world", id, fields))}
+      onMove={(from, to) => props.editBook((current) => ({ ...current, world: reorder(current.world, from, to) }))}
+      onDone={() => props.flow.showScreen("mood")}
+    />
+  ),
   mood: (props) => <PlaceholderScreen name={pageNames[3] ?? "Mood"} withFocus next={next(props, text.mood.next, "notes")} />,
-  notes: (props) => <NotesScreen {...props} />,
+  notes: (props) => (
+    <Suspense fallback={null}>
+      <NotesPage
+        {...pageProps(props)}
+        draft={props.book}
+        images={props.images}
+        onChangeNote={(id, fields) => props.editBook((current) => updateNote(current, id, fields))}
+        onDeleteNote={(id) => props.editBook((current) => deleteNote(current, id))}
+        onChangeCast={(id, fields) => props.editBook((current) => updateCard(current, "cast", id, fields))}
+        onChangePlace={(id, fields) => props.editBook((current) => updateCard(current, "world", id, fields))}
+        onChangeParagraph={(paragraph) => props.editBook((current) => ({ ...current, story: syncStory(current.story, { paragraph }) }))}
+        onAddImage={storePicture(props)}
+        onAddCard={(kind) => {
+          const [next, noteId] = addCardWithNote(props.book, kind);
+          props.editBook(next);
+          return noteId;
+        }}
+        onMoveCard={(kind, from, to) => props.editBook((current) => moveCard(current, kind, from, to))}
+        onDone={() => props.flow.showScreen("board")}
+      />
+    </Suspense>
+  ),
   board: () => <PlaceholderScreen name={text.places.board} withFocus />,
   focus: (props) => <PlaceholderScreen name={text.places.focus} next={next(props, text.focusWindow.expand, props.flow.focusReturn)} />,
 };
