@@ -93,6 +93,8 @@ describe("the notes editor", () => {
 
   test("the window's Ctrl+A and Ctrl+Z act in the editor", async () => {
     await load("<p>alpha</p><p>beta</p>");
+    // Typing within half a second of a change joins that change's undo step.
+    await driver.sleep(600);
     await app.key("ctrl+a");
     await typeKeys("z");
     await waitForHtml("<p>z</p>", "everything replaced by the typed letter");
@@ -152,7 +154,7 @@ describe("the notes editor", () => {
     const start = `<p>first</p><p>second</p><ul data-type="taskList">${CHECKLIST_ITEM("task")}${CHECKLIST_ITEM("other")}</ul><p></p>`;
     await load(start);
     const rect = (script, ...args) => driver.executeScript(`const r = (${script}).getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height };`, ...args);
-    const item = await rect("[...document.querySelectorAll('.note-text li')].find((e) => e.textContent === 'task')");
+    const item = await rect("[...document.querySelectorAll('.note-text li p')].find((e) => e.textContent === 'task').closest('li')");
     const first = await rect("[...document.querySelectorAll('.note-text p')].find((e) => e.textContent === 'first')");
     const at = (x, y) => ({ origin: Origin.VIEWPORT, x: Math.round(x), y: Math.round(y) });
     // The grip shows in the gutter left of the item under the pointer.

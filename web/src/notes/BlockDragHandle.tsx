@@ -190,11 +190,18 @@ export function BlockDragHandle({ editor, wrap }: BlockDragHandleProps) {
     };
     dragRef.current = state;
     setDrag({ ...state });
+    // The ghost copies the block as it looks before it is marked as moving.
+    // A list item is copied inside an empty copy of its list, so that it looks as it does in place.
+    const source = editor.view.nodeDOM(block.pos);
+    if (ghostRef.current && source instanceof HTMLElement) {
+      const copy = source.cloneNode(true);
+      const list = source.parentElement;
+      const holder = source.tagName === "LI" && list ? list.cloneNode(false) : null;
+      holder?.appendChild(copy);
+      ghostRef.current.replaceChildren(holder ?? copy);
+    }
     editor.view.dispatch(setMovingBlock(editor.state, block.pos));
     document.body.classList.add("is-block-dragging");
-
-    const source = editor.view.nodeDOM(block.pos);
-    if (ghostRef.current && source instanceof HTMLElement) ghostRef.current.replaceChildren(source.cloneNode(true));
 
     const scroller = scrollingArea(wrap);
     let pointer: { x: number; y: number } | null = null;

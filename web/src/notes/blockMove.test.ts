@@ -3,7 +3,7 @@ import type { Editor } from "@tiptap/core";
 import type { Node as PMNode } from "@tiptap/pm/model";
 import { blockAt, movePlacement, moveBlockTo, parentBlock, parentList } from "./blockMove";
 import type { BlockRef } from "./blockMove";
-import { caretAt, makeEditor, press } from "./testEditor";
+import { caretAt, makeEditor, press, typeText } from "./testEditor";
 import { noteHtml } from "./noteHtml";
 
 let editor: Editor | null = null;
@@ -110,8 +110,10 @@ describe("moving with Alt-Shift-Up and Down", () => {
     expect(noteHtml(editor)).toBe(expected);
   });
 
-  test("the caret keeps its place in the moved text, and one undo restores the block", () => {
-    editor = makeEditor(p("x") + ul("only") + p(""));
+  test("the caret keeps its place in the moved text, and one undo restores the block, not the typing before", () => {
+    editor = makeEditor(p("x") + ul("onl") + p(""));
+    caretAt(editor, "onl", 3);
+    typeText(editor, "y");
     caretAt(editor, "only", 2);
     press(editor, "ArrowUp", { altKey: true, shiftKey: true });
     const { $from } = editor.state.selection;
@@ -119,5 +121,7 @@ describe("moving with Alt-Shift-Up and Down", () => {
     expect($from.parentOffset).toBe(2);
     editor.commands.undo();
     expect(noteHtml(editor)).toBe(p("x") + ul("only") + p(""));
+    editor.commands.undo();
+    expect(noteHtml(editor)).toBe(p("x") + ul("onl") + p(""));
   });
 });

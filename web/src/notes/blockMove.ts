@@ -7,6 +7,7 @@ import { Fragment } from "@tiptap/pm/model";
 import type { Node as PMNode } from "@tiptap/pm/model";
 import { Plugin, PluginKey, TextSelection } from "@tiptap/pm/state";
 import type { EditorState, Transaction } from "@tiptap/pm/state";
+import { closeHistory } from "@tiptap/pm/history";
 import { canJoin } from "@tiptap/pm/transform";
 import { Decoration, DecorationSet } from "@tiptap/pm/view";
 
@@ -151,7 +152,8 @@ export function moveBlockTo(state: EditorState, block: BlockRef, target: number,
     } else {
       tr.setSelection(TextSelection.near(tr.doc.resolve(Math.min(place + 1, size))));
     }
-    return tr.scrollIntoView();
+    // A move is an undo step of its own, never merged with the typing just before it.
+    return closeHistory(tr).scrollIntoView();
   } catch {
     return null;
   }

@@ -62,4 +62,15 @@ describe("the stored HTML", () => {
   ])("%s", (_name, input, output) => {
     expect(load(input)).toBe(output);
   });
+
+  test("the blocks written one by one give the toolkit's serialisation of the whole note, also after edits", () => {
+    const html =
+      '<h3>A &amp; B</h3><p data-hint="Q?">x<br>y</p><ul data-type="taskList"><li data-checked="true" data-type="taskItem"><label><input type="checkbox" checked="checked"><span></span></label><div><p><strong><em>z</em></strong></p></div></li></ul>' +
+      '<details open=""><summary>T</summary><div data-type="detailsContent"><ol start="2"><li><p><mark>m</mark></p></li></ol></div></details><p>end</p>';
+    expect(load(html)).toBe(editor!.getHTML());
+    editor!.commands.setTextSelection(3);
+    editor!.commands.insertContent("new");
+    expect(noteHtml(editor!)).toBe(editor!.getHTML());
+    expect(noteHtml(editor!)).toContain("<h3>A new&amp; B</h3>");
+  });
 });

@@ -1,5 +1,6 @@
 // How the cost of one typed character, and of writing the note's HTML, grows with the note:
-// a note of 50 paragraphs beside one of 5,000. Run: npx vitest bench --run src/notes/notesEditor.bench.ts
+// a note of 50 paragraphs beside one of 5,000, under jsdom (bench/notes_editor.mjs measures the
+// same in the program's web view). Run: npx vitest bench --run src/notes/notesEditor.bench.ts
 import { afterAll, bench, describe } from "vitest";
 import { TextSelection } from "@tiptap/pm/state";
 import { makeEditor } from "./testEditor";
@@ -22,8 +23,14 @@ for (const size of [50, 5_000]) {
     bench("apply one typed character", () => {
       editor.view.dispatch(editor.state.tr.insertText("x"));
     });
-    bench("serialise to HTML", () => {
+    // What every keystroke reports: only the changed block is written again.
+    bench("apply one typed character and write the note's HTML", () => {
+      editor.view.dispatch(editor.state.tr.insertText("x"));
       noteHtml(editor);
+    });
+    // The whole note written from nothing (the toolkit's own serialisation; the same text).
+    bench("write the whole note's HTML from scratch", () => {
+      editor.getHTML();
     });
   });
 }

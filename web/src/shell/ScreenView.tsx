@@ -41,6 +41,7 @@ export interface ScreenProps {
 }
 
 const text = interfaceText.ui;
+
 const pageNames = text.insidePages.pageNames;
 
 /** A placeholder's way on: a label and the screen it leads to. */
