@@ -160,6 +160,13 @@ describe("the notes pages", () => {
     await waitFor(async () => (await storedBook(file)).cast?.map((c) => `${c.name}${c.position}`).join() === "Cy0,Ada1,Bea2", {
       what: "the cast reordered in the file",
     });
+
+    // The Cast page shows the renamed card in the new order.
+    await (await page.withText(".inside-tab", "CAST")).click();
+    await waitFor(async () => (await page.texts(".card-tile-name")).join() === "Cy,Ada,Bea", { what: "the Cast page's cards" });
+    await page.windowShot("notes-cast-page-after");
+    await (await page.withText(".inside-tab", "NOTES")).click();
+    await waitFor(async () => (await page.texts(".notes-toggle-title")).join() === "Cy,Ada,Bea", { what: "back on Your Cast" });
   });
 
   test("Three acts fills an empty outline with three open toggles", async () => {
