@@ -191,6 +191,23 @@ describe("the notes pages", () => {
     });
     await page.windowShot("notes-outline-three-acts");
   });
+  test("the six sections, written in, in one style", async () => {
+    await page.section("Synopsis");
+    await (await page.find(".notes-paragraph textarea")).sendKeys("A lamplighter finds the street's oldest lantern lit by someone else.");
+    await page.section("Your World");
+    await (await page.withText(".notes-head-button", "Add a place")).click();
+    await page.driver.switchTo().activeElement().sendKeys("The Lantern Steps");
+    await page.section("Open questions");
+    await (await page.find(".note-text")).click();
+    await page.typeKeys("Who lit it first?");
+    await waitFor(async () => (await storedBook(file)).world?.[0]?.name === "The Lantern Steps", { what: "the place saved" });
+    for (const name of ["Synopsis", "Outline", "Your Cast", "Your World", "Open questions", "Thoughts"]) {
+      await page.section(name);
+      await page.driver.executeScript("document.activeElement?.blur()");
+      await page.windowShot(`notes-${name.toLowerCase().replace(/ /g, "-")}`);
+    }
+  });
+
   test("an own outline template is still listed after the program restarts", async () => {
     await page.section("Outline");
     await (await page.withText(".notes-head-button", "Create a template")).click();
@@ -205,6 +222,9 @@ describe("the notes pages", () => {
     await (await page.withText(".template-editor-foot button", "Save template")).click();
     await page.withText(".notes-saved", "Saved “Harbour plan”. It’s under Use a template, in every book.");
 
+    // The web view writes its local storage to disk a moment after a change, as a user who goes
+    // on working would give it.
+    await new Promise((r) => setTimeout(r, 3000));
     await app.quit({ keepFolders: true });
     app = await startApp({ root: app.root });
     await app.waitForPage();
