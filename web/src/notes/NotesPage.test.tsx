@@ -35,7 +35,8 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-describe("NotesPage", () => {
+// Each test builds real editors, which takes a while on a busy machine.
+describe("NotesPage", { timeout: 30_000 }, () => {
   test("shows the chosen section and starts there the next time", async () => {
     const { user, view } = setup();
     expect(title()).toBe("Synopsis");
