@@ -10,6 +10,8 @@ import { onTemplateStoreTrouble } from "../notes/outlineTemplates";
 import { useDisplayImages } from "../pictures/displayImages";
 import { onPictureTrouble } from "../pictures/importPictures";
 import { interfaceText } from "../text";
+import { makeRecordOfWork } from "../workRecord/makeRecordOfWork";
+import { ShowWorkDialog } from "../workRecord/ShowWorkDialog";
 import { FeedbackDialog } from "./FeedbackDialog";
 import { menuAction, type MenuAction } from "./menu";
 import { NoticeBar } from "./NoticeBar";
@@ -23,6 +25,7 @@ import { useShownStyle } from "./useShownStyle";
 export function App() {
   const [book, setBook] = useState<BookDocument>(() => defaultBook(1));
   const [feedbackOpen, setFeedbackOpen] = useState(false);
+  const [showWorkOpen, setShowWorkOpen] = useState(false);
   const controller = useBookController(book, setBook);
 
   const editBook = useCallback((change: BookChange) => {
@@ -55,8 +58,7 @@ export function App() {
       case "style":
         return editBook((current) => ({ ...current, binderStyle: action.style }));
       case "show-your-work":
-        // The Show Your Work dialog comes with the Record of Work.
-        return;
+        return setShowWorkOpen(true);
       case "reveal":
         if (controller.path) revealItemInDir(controller.path).catch(() => undefined);
         return;
@@ -79,6 +81,20 @@ export function App() {
         <NoticeBar message={controller.notice.text} kind={controller.notice.kind} onDismiss={controller.dismissNotice} />
       )}
       {feedbackOpen && <FeedbackDialog onClose={() => setFeedbackOpen(false)} />}
+      {showWorkOpen && (
+        <ShowWorkDialog
+          onMake={(full) =>
+            void makeRecordOfWork(full, {
+              path: controller.path,
+              book,
+              closeDialog: () => setShowWorkOpen(false),
+              flush: controller.flush,
+              say: controller.say,
+            })
+          }
+          onClose={() => setShowWorkOpen(false)}
+        />
+      )}
     </PlacesContext.Provider>
   );
 }

@@ -5,6 +5,7 @@ import { useEffect, useRef, useState } from "react";
 import { inNativeShell, sendFeedback } from "../ipc";
 import { interfaceText } from "../text";
 import { copyText } from "./copyText";
+import { useEscapeToClose } from "./useEscapeToClose";
 
 const COPIED_MS = 2000;
 
@@ -12,16 +13,10 @@ export function FeedbackDialog({ onClose }: { onClose: () => void }) {
   const texts = interfaceText.ui.feedback;
   const [copied, setCopied] = useState(false);
   const dialog = useRef<HTMLDivElement>(null);
-  const closeLatest = useRef(onClose);
-  closeLatest.current = onClose;
+  useEscapeToClose(onClose);
 
   useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Escape") closeLatest.current();
-    };
-    window.addEventListener("keydown", onKey);
     dialog.current?.focus();
-    return () => window.removeEventListener("keydown", onKey);
   }, []);
 
   useEffect(() => {
