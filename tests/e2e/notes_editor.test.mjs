@@ -81,6 +81,11 @@ describe("the notes editor", () => {
     const area = await find(".note-text");
     assert.equal(await area.getAttribute("spellcheck"), "true");
     assert.equal(await area.getAttribute("aria-label"), "Synopsis");
+    assert.equal(
+      await driver.executeScript("return document.querySelector('.note-text p.is-editor-empty').getAttribute('data-placeholder')"),
+      "Keep going: expand on your story here…",
+    );
+    await app.screenshot("notes-editor-empty");
     await area.click();
     await typeKeys("a");
     await waitForHtml("<p>a</p>", "the typed letter");
@@ -148,6 +153,10 @@ describe("the notes editor", () => {
     await waitForHtml("<ol><li><p>1</p></li><li><p>A</p></li><li><p>2</p></li></ol><ul><li><p>B</p></li></ul><p></p>", "the moved item");
     await app.key("ctrl+z");
     await waitForHtml(start, "the move undone in one step");
+    // The same keys through the window (not only into the page) reach the editor too.
+    await caretInto("A", 1);
+    await app.key("alt+shift+Up");
+    await waitForHtml("<ol><li><p>1</p></li><li><p>A</p></li><li><p>2</p></li></ol><ul><li><p>B</p></li></ul><p></p>", "the move by the window's keys");
   });
 
   test("a checklist item dragged by its grip lands between two paragraphs; one undo restores it", async () => {
@@ -157,19 +166,22 @@ describe("the notes editor", () => {
     const item = await rect("[...document.querySelectorAll('.note-text li p')].find((e) => e.textContent === 'task').closest('li')");
     const first = await rect("[...document.querySelectorAll('.note-text p')].find((e) => e.textContent === 'first')");
     const at = (x, y) => ({ origin: Origin.VIEWPORT, x: Math.round(x), y: Math.round(y) });
-    // The grip shows in the gutter left of the item under the pointer.
-    await driver.actions({ async: true }).move(at(item.x - 14, item.y + 8)).perform();
-    const grip = await find(".block-grip");
-    assert.equal(await grip.getAttribute("aria-label"), "Drag to move. Alt-Shift-Up or Down moves it from the keyboard.");
-    const g = await rect("document.querySelector('.block-grip')");
-    await driver
-      .actions({ async: true })
-      .move(at(g.x + g.w / 2, g.y + g.h / 2))
-      .press()
-      .move(at(first.x + 20, first.y + first.h * 0.6))
-      .move(at(first.x + 30, first.y + first.h * 0.75))
-      .perform();
-    await find(".block-drop-line");
+    /** Hovers the item so that its grip shows, presses the grip and moves into the lower part of "first". */
+    async function dragItemOntoFirst() {
+      await driver.actions({ async: true }).move(at(item.x - 14, item.y + 8)).perform();
+      const grip = await find(".block-grip");
+      assert.equal(await grip.getAttribute("aria-label"), "Drag to move. Alt-Shift-Up or Down moves it from the keyboard.");
+      const g = await rect("document.querySelector('.block-grip')");
+      await driver
+        .actions({ async: true })
+        .move(at(g.x + g.w / 2, g.y + g.h / 2))
+        .press()
+        .move(at(first.x + 20, first.y + first.h * 0.6))
+        .move(at(first.x + 30, first.y + first.h * 0.75))
+        .perform();
+      await find(".block-drop-line");
+    }
+    await dragItemOntoFirst();
     assert.equal((await driver.findElements(By.css(".note-text .is-moving"))).length, 1);
     await app.screenshot("notes-editor-dragging");
     await driver.actions({ async: true }).release().perform();
@@ -181,5 +193,12 @@ describe("the notes editor", () => {
     await app.key("ctrl+z");
     await waitForHtml(start, "the drag undone in one step");
     await app.screenshot("notes-editor-after-drag");
+
+    // Escape during a drag ends it without moving anything.
+    await dragItemOntoFirst();
+    await typeKeys(Key.ESCAPE);
+    await driver.actions({ async: true }).release().perform();
+    assert.equal((await driver.findElements(By.css(".block-drop-line, .note-text .is-moving"))).length, 0);
+    assert.equal(await html(), start);
   });
 });

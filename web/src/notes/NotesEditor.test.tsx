@@ -72,6 +72,20 @@ describe("NotesEditor", () => {
     expect(placeholders().at(-1)).toBeNull();
   });
 
+  test("a press on an empty toggle title puts the caret there", () => {
+    const { editor } = mount('<p>before</p><details open><summary></summary><div data-type="detailsContent"><p>body</p></div></details>');
+    act(() => {
+      editor.commands.setTextSelection(2);
+    });
+    const title = document.querySelector(".note-text summary")!;
+    const press = new MouseEvent("mousedown", { bubbles: true, cancelable: true, button: 0 });
+    act(() => {
+      title.dispatchEvent(press);
+    });
+    expect(press.defaultPrevented).toBe(true);
+    expect(editor.state.selection.$from.parent.type.name).toBe("detailsSummary");
+  });
+
   test("the chevron opens and closes a toggle in the stored HTML, keeping its text", () => {
     const { onChange } = mount('<details><summary>Act</summary><div data-type="detailsContent"><p>body</p></div></details><p></p>');
     const chevron = document.querySelector<HTMLButtonElement>(".notes-toggle-chevron")!;

@@ -53,6 +53,17 @@ describe("editing keys", () => {
     expect(noteHtml(editor)).toBe(toggle("Title", "<p>b</p>") + "<p></p>");
   });
 
+  test.each([
+    ["Backspace at the start of a toggle's body", "body", 0, "Backspace"],
+    ["Delete at the end of a toggle's body", "more", 4, "Delete"],
+  ])("%s stays inside the toggle", (_name, text, offset, key) => {
+    const html = toggle("Title", "<p>body</p><p>more</p>", true) + "<p>after</p>";
+    editor = makeEditor(html);
+    caretAt(editor, text, offset);
+    expect(press(editor, key)).toBe(true);
+    expect(noteHtml(editor)).toBe(html);
+  });
+
   test("Backspace in an empty note changes nothing", () => {
     editor = makeEditor("");
     press(editor, "Backspace");

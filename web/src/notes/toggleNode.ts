@@ -2,6 +2,7 @@
 // the document (`open`, written as the `open` attribute of `details`), and our own node view draws
 // it from the node on every update, so the body is shown or hidden in the same frame as the change.
 import type { Editor } from "@tiptap/core";
+import { Extension } from "@tiptap/core";
 import { Details, DetailsContent, DetailsSummary } from "@tiptap/extension-details";
 import type { Node as PMNode, ResolvedPos } from "@tiptap/pm/model";
 import { Plugin, PluginKey, Selection, TextSelection } from "@tiptap/pm/state";
@@ -155,4 +156,29 @@ const NotesDetailsContent = DetailsContent.extend({
   },
 });
 
-export const toggleExtensions = [NotesDetails, DetailsSummary, NotesDetailsContent];
+/** True when the position lies inside a toggle (its title or its body), at any depth. */
+function inToggle($pos: ResolvedPos): boolean {
+  for (let depth = $pos.depth; depth > 0; depth--) if ($pos.node(depth).type.name === "details") return true;
+  return false;
+}
+
+/**
+ * Asked after every other key handler: Backspace at the start or Delete at the end of a line in a
+ * toggle that nothing could join stops there, instead of the web view's own deletion reaching
+ * across the toggle's edge.
+ */
+const toggleEdges = Extension.create({
+  name: "toggleEdges",
+  priority: 1,
+  addKeyboardShortcuts() {
+    const stop = (atEnd: boolean) => ({ editor }: { editor: Editor }) => {
+      const { selection } = editor.state;
+      const { $from } = selection;
+      if (!selection.empty || !$from.parent.isTextblock || !inToggle($from)) return false;
+      return atEnd ? $from.parentOffset === $from.parent.content.size : $from.parentOffset === 0;
+    };
+    return { Backspace: stop(false), Delete: stop(true) };
+  },
+});
+
+export const toggleExtensions = [NotesDetails, DetailsSummary, NotesDetailsContent, toggleEdges];
