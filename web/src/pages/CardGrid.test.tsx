@@ -8,9 +8,9 @@ import { roleSubline } from "./CastPage";
 
 const labels = { ...interfaceText.ui.cast, add: interfaceText.ui.cast.addSomeone };
 
-function cards(spec: string): CastMember[] {
+function cards(kinds: string): CastMember[] {
   // One letter per card: N named, P a picture only, _ neither.
-  return [...spec].map((kind, position) => ({
+  return [...kinds].map((kind, position) => ({
     ...newCastMember(),
     id: `c${position}`,
     position,
@@ -49,8 +49,8 @@ describe("the board divider", () => {
     ["a card with neither name nor picture moves it one further", "NN_NNN", "c0 c1 c2 c3 c4 | c5"],
     ["the card that makes four is last: none", "NN_NN", "c0 c1 c2 c3 c4"],
     ["a picture counts like a name", "PNPN_", "c0 c1 c2 c3 | c4"],
-  ])("%s", (_name, spec, order) => {
-    const { container } = renderGrid(cards(spec));
+  ])("%s", (_name, kinds, order) => {
+    const { container } = renderGrid(cards(kinds));
     expect(gridOrder(container)).toBe(order);
   });
 });
