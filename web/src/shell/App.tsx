@@ -6,6 +6,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { defaultBook, useBookController, type BookDocument } from "../book";
 import { revealItemInDir } from "../ipc";
+import { onTemplateStoreTrouble } from "../notes/outlineTemplates";
 import { useDisplayImages } from "../pictures/displayImages";
 import { onPictureTrouble } from "../pictures/importPictures";
 import { interfaceText } from "../text";
@@ -35,13 +36,14 @@ export function App() {
     [editBook],
   );
 
-  const flow = useScreenFlow(book, patchBook);
+  const flow = useScreenFlow(book, patchBook, editBook);
   const notebooks = useNotebookFlows(controller, flow.showScreen);
   useShownStyle(flow.screen, notebooks.previewStyle, book.binderStyle);
 
   const say = useRef(controller.say);
   say.current = controller.say;
   useEffect(() => onPictureTrouble(() => say.current(interfaceText.ui.files.pictureTrouble, "error")), []);
+  useEffect(() => onTemplateStoreTrouble((message) => say.current(message, "error")), []);
 
   const perform = (action: MenuAction) => {
     switch (action.kind) {
