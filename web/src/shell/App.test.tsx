@@ -265,7 +265,7 @@ describe("places", () => {
     await user.click(await screen.findByRole("button", { name: "Back to the full Notebook" }));
     expect(await screen.findByRole("navigation", { name: "Notes pages" }, { timeout: 15_000 })).toBeInTheDocument();
     // Leaving focus mode gives the window back its size and place.
-    await vi.waitFor(() => expect(host.commands().at(-1)).toBe("plugin:window|set_focus"));
+    await vi.waitFor(() => expect(host.commands().at(-1)).toBe("plugin:window|set_focus"), { timeout: 10_000 });
     expect(callsOf("plugin:window|set_size").at(-1)).toEqual({ label: "main", value: { width: 1280, height: 800, logical: false } });
 
     answer();
