@@ -5,6 +5,7 @@
 #include "base/base64.hpp"
 #include "history/record_save.hpp"
 #include "base/config.hpp"
+#include "base/invalid_args.hpp"
 #include "notebook_file/book_db.hpp"
 
 namespace vesperline {
@@ -89,7 +90,7 @@ Result<void> save_book(const std::string& path, const SaveRequest& request) {
 
 Result<void> book_save(const std::string& path, std::string_view request_json) {
   auto request = decode_save_request(request_json);
-  if (!request) return fail(fmt::format("invalid args `request` for command `book_save`: {}", request.error()));
+  if (!request) return fail(invalid_args_text("book_save", "request", request.error()));
   return save_book(path, *request);
 }
 

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "base/invalid_args.hpp"
 #include "lib/permissions.hpp"
 #include "platform/file_manager.hpp"
 #include "shell/commands.hpp"
@@ -16,7 +17,7 @@ Result<std::string> text_arg(const Json& args, std::string_view key, std::string
   auto value = required_arg(args, key, command);
   if (!value) return fail(value.error());
   if (!value->is_string()) {
-    return fail(fmt::format("invalid args `{}` for command `{}`: expected a string", key, command));
+    return fail(invalid_args_text(command, key, "expected a string"));
   }
   return value->get<std::string>();
 }
