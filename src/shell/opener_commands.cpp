@@ -1,5 +1,6 @@
 // The opener plug-in: web and mail links handed to the system's handler, files shown in the file
-// manager. Both wait for the desktop, so they run off the main thread.
+// manager. Both wait for the desktop, so they run off the main thread, on the one worker that
+// keeps them in the order the page made them.
 #include <string>
 
 #include <fmt/format.h>
