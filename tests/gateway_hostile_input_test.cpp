@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "notebook_file/book_db.hpp"
+#include "notebook_file/read_book.hpp"
 
 #include "support/gateway_fixture.hpp"
 #include "support/notebook_files.hpp"

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "notebook_file/book_db.hpp"
+#include "notebook_file/read_book.hpp"
 #include "notebook_file/create_book.hpp"
 #include "support/notebook_files.hpp"
 #include "support/temp_dir.hpp"

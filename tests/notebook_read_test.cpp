@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "notebook_file/book_db.hpp"
+#include "notebook_file/read_book.hpp"
 #include "support/notebook_files.hpp"
 #include "support/temp_dir.hpp"
 

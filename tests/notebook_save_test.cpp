@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "notebook_file/book_db.hpp"
+#include "notebook_file/read_book.hpp"
 #include "notebook_file/book_save.hpp"
 #include "notebook_file/create_book.hpp"
 #include "support/notebook_files.hpp"

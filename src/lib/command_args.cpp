@@ -45,10 +45,6 @@ std::size_t skip_value(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-std::string invalid_args_text(std::string_view command, std::string_view key, std::string_view reason) {
-  return fmt::format("invalid args `{}` for command `{}`: {}", key, command, reason);
-}
-
 std::optional<std::string_view> member_text(std::string_view object, std::string_view key) {
   std::optional<std::string_view> found;
   std::size_t at = skip_space(object, 0);

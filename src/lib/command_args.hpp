@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/invalid_args.hpp"
 #include "base/json_type_text.hpp"
 #include "base/result.hpp"
 
@@ -43,9 +44,6 @@ class CommandArgs {
   std::string text_;
   nlohmann::json value_;
 };
-
-// The argument error for `key` of `command` with the given reason.
-std::string invalid_args_text(std::string_view command, std::string_view key, std::string_view reason);
 
 // The text of the value of the last top-level member named `key` of a valid JSON object text,
 // or nullopt when there is none.

@@ -13,7 +13,7 @@
 #include "lib/recent.hpp"
 #include "lib/save_pdf.hpp"
 #include "lib/user_folders.hpp"
-#include "notebook_file/book_db.hpp"
+#include "notebook_file/read_book.hpp"
 #include "notebook_file/book_save.hpp"
 #include "notebook_file/create_book.hpp"
 

@@ -12,6 +12,7 @@
 #include "base/config.hpp"
 #include "lib/user_folders.hpp"
 #include "notebook_file/book_db.hpp"
+#include "notebook_file/read_book.hpp"
 
 namespace vesperline {
 

@@ -1,13 +1,12 @@
-// The notebook file's connection, base schema, meta keys and reading. Used by creation, the save
-// transaction, the writing history and the application host's book commands.
+// The notebook file's connection: its format version, base schema and how a connection to it is
+// opened. Used by creation, reading, the save transaction, the writing history and the
+// application host's book commands. Reading a notebook is in read_book.hpp.
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
 
 #include "base/result.hpp"
-#include "notebook_file/recent_hook.hpp"
 #include "sqlite/sqlite.hpp"
 
 namespace vesperline {
@@ -36,20 +35,5 @@ Result<sqlite::Database> open_existing_book_db(const std::string& path);
 // Refuses to write into a notebook whose schema holds a trigger or a view, none of which this
 // program makes: they would run statements of the file's own during a save.
 Result<void> require_own_schema(sqlite::Database& db);
-
-// The `book` row's state text, or the database's error ("Query returned no rows").
-Result<std::string> read_book_state(sqlite::Database& db);
-
-// A stored book: its state text and its pictures as id → data URL.
-struct StoredBook {
-  std::string state;
-  std::map<std::string, std::string> images;
-};
-
-// Reads a notebook file without writing to it; never creates a file.
-Result<StoredBook> read_book(const std::string& path);
-
-// The command `book_open`: reads the book, remembers it, and replies the OpenReply JSON text.
-Result<std::string> book_open(const std::string& path, const std::string& at, const RememberRecent& remember);
 
 }  // namespace vesperline

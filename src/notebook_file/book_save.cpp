@@ -5,7 +5,9 @@
 #include "base/base64.hpp"
 #include "history/record_save.hpp"
 #include "base/config.hpp"
+#include "base/invalid_args.hpp"
 #include "notebook_file/book_db.hpp"
+#include "notebook_file/read_book.hpp"
 
 namespace vesperline {
 namespace {
@@ -78,7 +80,7 @@ Result<void> write_save(sqlite::Database& db, const SaveRequest& request) {
 }  // namespace
 
 // The connection is closed on every path; a failure inside the transaction rolls it back first.
-Result<void> save_book(const std::string& path, const SaveRequest& request) {
+Result<void> apply_save_request(const std::string& path, const SaveRequest& request) {
   auto db = open_existing_book_db(path);
   if (!db) return fail(db.error());
   auto transaction = sqlite::Transaction::begin(*db);
@@ -90,8 +92,8 @@ Result<void> save_book(const std::string& path, const SaveRequest& request) {
 
 Result<void> book_save(const std::string& path, std::string_view request_json) {
   auto request = decode_save_request(request_json);
-  if (!request) return fail(fmt::format("invalid args `request` for command `book_save`: {}", request.error()));
-  return save_book(path, *request);
+  if (!request) return fail(invalid_args_text("book_save", "request", request.error()));
+  return apply_save_request(path, *request);
 }
 
 }  // namespace vesperline

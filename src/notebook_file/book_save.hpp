@@ -1,5 +1,6 @@
 // The save transaction: one SaveRequest applied to a notebook file in one transaction.
-// Called by the command gateway for `book_save`.
+// `book_save` is the command (it takes the request as JSON text, called by the command gateway);
+// apply_save_request takes a request already decoded.
 #pragma once
 
 #include <string>
@@ -17,6 +18,6 @@ namespace vesperline {
 Result<void> book_save(const std::string& path, std::string_view request_json);
 
 // Applies an already decoded request; the same transaction and failures as book_save.
-Result<void> save_book(const std::string& path, const SaveRequest& request);
+Result<void> apply_save_request(const std::string& path, const SaveRequest& request);
 
 }  // namespace vesperline

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "base/invalid_args.hpp"
 #include "lib/permissions.hpp"
 #include "shell/automation.hpp"
 #include "shell/bridge_script.hpp"
@@ -182,8 +183,7 @@ void Shell::unlisten(std::string_view event) {
 Result<Json> required_arg(const Json& args, std::string_view key, std::string_view command) {
   const std::string name(key);
   if (!args.is_object() || !args.contains(name)) {
-    return fail(fmt::format("invalid args `{}` for command `{}`: command {} missing required key {}", key, command,
-                            command, key));
+    return fail(invalid_args_text(command, key, fmt::format("command {} missing required key {}", command, key)));
   }
   return args[name];
 }

@@ -1,121 +1,20 @@
 #include "shell/bridge_script.hpp"
 
-#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "shell/bridge_script_source.hpp"
 
 namespace vesperline::shell {
-namespace {
 
-// {0}: the channel, {1}: the token. Braces of the script itself are doubled for fmt.
-constexpr std::string_view SCRIPT = R"JS((() => {{
-  "use strict";
-  if (window.top !== window) return;
-  const handlers = window.webkit && window.webkit.messageHandlers;
-  const channel = handlers && handlers["{0}"];
-  if (!channel) return;
-  const post = channel.postMessage.bind(channel);
-  const token = "{1}";
-  const listeners = new Map();
-  let nextId = 1;
-
-  function invoke(cmd, args) {{
-    let message;
-    try {{
-      message = {{ token, cmd: String(cmd), args: JSON.stringify(args === undefined ? {{}} : args) }};
-    }} catch (error) {{
-      return Promise.reject(error);
-    }}
-    return post(message).then((reply) => (typeof reply === "string" ? JSON.parse(reply) : null));
-  }}
-  function on(event, handler) {{
-    const id = nextId++;
-    listeners.set(id, {{ event: String(event), handler }});
-    return id;
-  }}
-  function off(id) {{
-    listeners.delete(id);
-  }}
-  function emit(event, payload) {{
-    let delivered = 0;
-    for (const listener of Array.from(listeners.values())) {{
-      if (listener.event !== event) continue;
-      delivered += 1;
-      try {{
-        listener.handler(payload);
-      }} catch (error) {{
-        console.error(error);
-      }}
-    }}
-    return delivered;
-  }}
-  // Files dropped from the desktop: the engine's own drop event carries no files, so the host
-  // reads them and they follow in a second drop event on the same element. The engine's event is
-  // noted here; whichever of it and the host's files comes second completes the pair.
-  let nativeDrop = null;
-  let hostFiles = null;
-  const FRESH_MS = 5000;
-  function dispatchDroppedFiles() {{
-    if (!nativeDrop || !hostFiles || Math.abs(nativeDrop.at - hostFiles.at) > FRESH_MS) return;
-    const {{ target, clientX, clientY, screenX, screenY }} = nativeDrop;
-    const transfer = new DataTransfer();
-    for (const file of hostFiles.files) transfer.items.add(file);
-    nativeDrop = null;
-    hostFiles = null;
-    if (!target.isConnected) return;
-    target.dispatchEvent(new DragEvent("drop", {{
-      bubbles: true, cancelable: true, composed: true, clientX, clientY, screenX, screenY, dataTransfer: transfer,
-    }}));
-  }}
-  window.addEventListener("drop", (event) => {{
-    if (!event.isTrusted || !event.dataTransfer || event.dataTransfer.files.length > 0) return;
-    const {{ target, clientX, clientY, screenX, screenY }} = event;
-    nativeDrop = {{ target, clientX, clientY, screenX, screenY, at: Date.now() }};
-    setTimeout(dispatchDroppedFiles, 0);
-  }}, true);
-  function deliverDroppedFiles(files) {{
-    hostFiles = {{
-      at: Date.now(),
-      files: files.map(({{ name, type, modified, data }}) => {{
-        const text = atob(data);
-        const bytes = new Uint8Array(text.length);
-        for (let i = 0; i < text.length; i += 1) bytes[i] = text.charCodeAt(i);
-        return new File([bytes], name, {{ type, lastModified: modified }});
-      }}),
-    }};
-    dispatchDroppedFiles();
-  }}
-
-  Object.defineProperty(window, "__VESPERLINE__", {{
-    value: Object.freeze({{ invoke, on, off, emit, deliverDroppedFiles }}),
-    writable: false,
-    configurable: false,
-    enumerable: false,
-  }});
-
-  // Links outside the program open with the system's handler when they ask for a new browsing
-  // context or are clicked with Control or Shift; every other click takes its ordinary course.
-  const OUTSIDE = ["http:", "https:", "mailto:", "tel:"];
-  document.addEventListener("click", (event) => {{
-    if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
-    const start = event.target instanceof Element ? event.target : event.target && event.target.parentElement;
-    const link = start ? start.closest("a[href], area[href]") : null;
-    if (!link) return;
-    if (!(link.target === "_blank" || event.ctrlKey || event.shiftKey)) return;
-    let url;
-    try {{
-      url = new URL(link.href, document.baseURI);
-    }} catch {{
-      return;
-    }}
-    if (!OUTSIDE.includes(url.protocol)) return;
-    event.preventDefault();
-    invoke("plugin:opener|open_url", {{ url: url.href }}).catch((error) => console.error(error));
-  }});
-}})();
-)JS";
-
-}  // namespace
-
-std::string bridge_script(std::string_view token) { return fmt::format(SCRIPT, BRIDGE_CHANNEL, token); }
+std::string bridge_script(std::string_view token) {
+  // The script is one function expression; it is called with the channel's name and the token,
+  // both passed as JavaScript string literals.
+  const auto literal = [](std::string_view text) { return nlohmann::json(std::string(text)).dump(); };
+  std::string script = "(";
+  script += BRIDGE_SCRIPT_SOURCE;
+  script += ")(" + literal(BRIDGE_CHANNEL) + ", " + literal(token) + ");\n";
+  return script;
+}
 
 const std::string_view FIRST_FRAME_SCRIPT = R"JS(addEventListener("load", () => {
   requestAnimationFrame(() => requestAnimationFrame(() => window.webkit.messageHandlers.firstFrame.postMessage(0)));

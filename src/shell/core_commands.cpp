@@ -1,7 +1,6 @@
 #include <string>
 
-#include <fmt/format.h>
-
+#include "base/invalid_args.hpp"
 #include "shell/commands.hpp"
 
 namespace vesperline::shell {
@@ -32,7 +31,7 @@ CommandFamily event_commands() {
       return true;
     }
     if (!event->is_string()) {
-      reply(fail(fmt::format("invalid args `event` for command `{}`: expected a string", command)));
+      reply(fail(invalid_args_text(command, "event", "expected a string")));
       return true;
     }
     if (command == "listen") {

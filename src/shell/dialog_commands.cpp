@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "base/invalid_args.hpp"
 #include "shell/automation.hpp"
 #include "shell/commands.hpp"
 #include "shell/glib_ref.hpp"
@@ -46,7 +47,7 @@ Result<DialogOptions> read_options(const Json& args, std::string_view command) {
   options.default_path = text("defaultPath");
   if (given.contains("filters") && !given["filters"].is_null()) {
     if (!given["filters"].is_array()) {
-      return fail(fmt::format("invalid args `options` for command `{}`: `filters` must be a list", command));
+      return fail(invalid_args_text(command, "options", "`filters` must be a list"));
     }
     for (const auto& entry : given["filters"]) {
       Filter filter;

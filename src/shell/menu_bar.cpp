@@ -8,13 +8,12 @@
 #include <fmt/format.h>
 #include <webkit2/webkit2.h>
 
+#include "lib/menu_items.hpp"
 #include "shell/automation.hpp"
 #include "shell/glib_ref.hpp"
 
 namespace vesperline::shell {
 namespace {
-
-constexpr std::string_view EXIT_ID = "exit";
 
 // The year of the build, for the About dialog's copyright line.
 constexpr std::string_view BUILD_YEAR = std::string_view(__DATE__).substr(7, 4);
@@ -63,10 +62,10 @@ void show_key(GtkWidget* item, guint key, GdkModifierType modifiers) {
   if (GTK_IS_ACCEL_LABEL(label)) gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), key, modifiers);
 }
 
-GtkWidget* plain_item(Shell& shell, std::string_view id, std::string_view label) {
-  const std::string text(label);
+GtkWidget* plain_item(Shell& shell, const MenuItem& entry) {
+  const std::string text(entry.label);
   GtkWidget* item = gtk_menu_item_new_with_label(text.c_str());
-  connect_item(item, shell, id);
+  connect_item(item, shell, entry.id);
   return item;
 }
 
@@ -173,7 +172,7 @@ Result<std::pair<std::string, MenuCheckItem*>> style_menu_item(Shell& shell, std
   if (widget == nullptr) return fail(fmt::format("cannot create the menu item {}", label));
   gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), style_id == "notebook" ? TRUE : FALSE);
   gtk_widget_set_sensitive(widget, FALSE);
-  const gulong handler = connect_item(widget, shell, fmt::format("look-{}", style_id));
+  const gulong handler = connect_item(widget, shell, style_item_id(style_id));
   auto& items = style_items();
   items.push_back(std::make_unique<StyleItem>(shell, widget, handler));
   return std::pair<std::string, MenuCheckItem*>{std::string(style_id), items.back().get()};
@@ -217,20 +216,20 @@ Result<void> build_menu(Shell& shell) {
        separator(), quit});
 
   // 2. File.
-  GtkWidget* new_notebook = plain_item(shell, "new-notebook", "New Notebook…");
+  GtkWidget* new_notebook = plain_item(shell, NEW_NOTEBOOK_ITEM);
   add_accelerator(new_notebook, keys, GDK_KEY_n, control);
-  GtkWidget* open_notebook = plain_item(shell, "open-notebook", "Open…");
+  GtkWidget* open_notebook = plain_item(shell, OPEN_NOTEBOOK_ITEM);
   add_accelerator(open_notebook, keys, GDK_KEY_o, control);
-  GtkWidget* your_notebooks = plain_item(shell, "your-notebooks", "Your Notebooks");
+  GtkWidget* your_notebooks = plain_item(shell, YOUR_NOTEBOOKS_ITEM);
   add_accelerator(your_notebooks, keys, GDK_KEY_o, control_shift);
-  GtkWidget* save = plain_item(shell, "save", "Save");
+  GtkWidget* save = plain_item(shell, SAVE_ITEM);
   add_accelerator(save, keys, GDK_KEY_s, control);
   // Close Window closes as the window's close button does, through the page's close request.
   GtkWidget* close_window = standard_item("_Close Window", [](Shell& s) { s.request_close(); }, shell);
   add_accelerator(close_window, keys, GDK_KEY_w, control);
   GtkWidget* file = submenu("_File", {new_notebook, open_notebook, your_notebooks, separator(), save,
-                                      plain_item(shell, "show-in-finder", "Show in Finder"), separator(),
-                                      plain_item(shell, "show-your-work", "Show Your Work…"), separator(),
+                                      plain_item(shell, SHOW_IN_FINDER_ITEM), separator(),
+                                      plain_item(shell, SHOW_YOUR_WORK_ITEM), separator(),
                                       close_window});
 
   // 3. Edit: acts on the page's focused field. The keys are only shown, not bound, so the page's
@@ -289,7 +288,7 @@ Result<void> build_menu(Shell& shell) {
        full_screen});
 
   // 6. Help.
-  GtkWidget* help = submenu("_Help", {plain_item(shell, "send-feedback", "Send Feedback…")});
+  GtkWidget* help = submenu("_Help", {plain_item(shell, SEND_FEEDBACK_ITEM)});
 
   GtkWidget* bar = gtk_menu_bar_new();
   for (GtkWidget* entry : {application, file, edit_menu, *notebook, window_menu, help}) {
@@ -300,7 +299,7 @@ Result<void> build_menu(Shell& shell) {
 }
 
 void on_menu_event(Shell& shell, std::string_view id) {
-  if (id == EXIT_ID) {
+  if (id == EXIT_ITEM_ID) {
     shell.request_close();
     return;
   }

@@ -1,9 +1,11 @@
 // The opener plug-in: web and mail links handed to the system's handler, files shown in the file
-// manager. Both wait for the desktop, so they run off the main thread.
+// manager. Both wait for the desktop, so they run off the main thread, on the one worker that
+// keeps them in the order the page made them.
 #include <string>
 
 #include <fmt/format.h>
 
+#include "base/invalid_args.hpp"
 #include "lib/permissions.hpp"
 #include "platform/file_manager.hpp"
 #include "shell/commands.hpp"
@@ -16,7 +18,7 @@ Result<std::string> text_arg(const Json& args, std::string_view key, std::string
   auto value = required_arg(args, key, command);
   if (!value) return fail(value.error());
   if (!value->is_string()) {
-    return fail(fmt::format("invalid args `{}` for command `{}`: expected a string", key, command));
+    return fail(invalid_args_text(command, key, "expected a string"));
   }
   return value->get<std::string>();
 }

@@ -1,11 +1,13 @@
 // Window management on behalf of the page. Positions and sizes in replies are physical pixels;
 // the page's values are physical unless they say `logical`.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "base/invalid_args.hpp"
 #include "lib/permissions.hpp"
 #include "shell/commands.hpp"
 
@@ -63,7 +65,7 @@ Json monitor_json(GdkMonitor* monitor) {
 Result<std::pair<int, int>> logical_pair(const Json& value, const char* first, const char* second,
                                          std::string_view command, int scale, double limit = 1e6) {
   const auto bad = [&](std::string_view reason) {
-    return fail(fmt::format("invalid args `value` for command `{}`: {}", command, reason));
+    return fail(invalid_args_text(command, "value", reason));
   };
   if (!value.is_object()) return bad("expected an object");
   for (const char* key : {first, second}) {
@@ -119,90 +121,131 @@ void center(GtkWindow* window) {
   gtk_window_move(window, area.x + (area.width - frame.width) / 2, area.y + (area.height - frame.height) / 2);
 }
 
+// What a window command works on: window `main`, and the command's `value` argument when it
+// takes one (null otherwise).
+struct Call {
+  Shell& shell;
+  GtkWindow* window;
+  std::string_view command;
+  const Json& value;
+  Reply& reply;
+};
+
+void outer_position(Call call) {
+  const GdkRectangle frame = frame_of(call.window);
+  const int scale = scale_of(call.window);
+  call.reply(pair_of("x", frame.x * scale, "y", frame.y * scale));
+}
+
+void outer_size(Call call) {
+  const GdkRectangle frame = frame_of(call.window);
+  const int scale = scale_of(call.window);
+  call.reply(pair_of("width", frame.width * scale, "height", frame.height * scale));
+}
+
+void is_maximized(Call call) { call.reply(Json(gtk_window_is_maximized(call.window) != FALSE)); }
+
+void scale_factor(Call call) { call.reply(Json(static_cast<double>(scale_of(call.window)))); }
+
+void current_monitor(Call call) { call.reply(monitor_json(monitor_of(call.window))); }
+
+// A command that only acts on the window and answers null.
+template <void (*Act)(GtkWindow*)>
+void act(Call call) {
+  Act(call.window);
+  call.reply(nullptr);
+}
+
+void destroy(Call call) {
+  call.reply(nullptr);
+  // Answered first: the window (and the page with it) is gone once this runs.
+  g_idle_add(
+      [](gpointer data) -> gboolean {
+        static_cast<Shell*>(data)->destroy_window();
+        return G_SOURCE_REMOVE;
+      },
+      &call.shell);
+}
+
+void set_always_on_top(Call call) {
+  if (!call.value.is_boolean()) return call.reply(fail(invalid_args_text(call.command, "value", "expected a boolean")));
+  gtk_window_set_keep_above(call.window, call.value.get<bool>() ? TRUE : FALSE);
+  call.reply(nullptr);
+}
+
+void set_min_size(Call call) {
+  if (call.value.is_null()) {
+    set_minimum_size(call.window, nullptr);
+  } else {
+    auto size = logical_pair(call.value, "width", "height", call.command, scale_of(call.window));
+    if (!size) return call.reply(fail(size.error()));
+    const auto minimum = displayable_size(call.window, *size);
+    set_minimum_size(call.window, &minimum);
+  }
+  call.reply(nullptr);
+}
+
+void set_size(Call call) {
+  auto size = logical_pair(call.value, "width", "height", call.command, scale_of(call.window));
+  if (!size) return call.reply(fail(size.error()));
+  const auto [width, height] = displayable_size(call.window, *size);
+  gtk_window_resize(call.window, width, height);
+  call.reply(nullptr);
+}
+
+void set_position(Call call) {
+  auto position = logical_pair(call.value, "x", "y", call.command, scale_of(call.window));
+  if (!position) return call.reply(fail(position.error()));
+  gtk_window_move(call.window, position->first, position->second);
+  call.reply(nullptr);
+}
+
+struct WindowCommand {
+  std::string_view name;
+  // Takes the required argument `value`.
+  bool takes_value;
+  void (*body)(Call call);
+};
+
+constexpr std::array WINDOW_COMMANDS = {
+    WindowCommand{"outer_position", false, outer_position},
+    WindowCommand{"outer_size", false, outer_size},
+    WindowCommand{"is_maximized", false, is_maximized},
+    WindowCommand{"scale_factor", false, scale_factor},
+    WindowCommand{"current_monitor", false, current_monitor},
+    WindowCommand{"maximize", false, act<gtk_window_maximize>},
+    WindowCommand{"unmaximize", false, act<gtk_window_unmaximize>},
+    WindowCommand{"center", false, act<center>},
+    WindowCommand{"set_focus", false, act<gtk_window_present>},
+    WindowCommand{"destroy", false, destroy},
+    WindowCommand{"set_always_on_top", true, set_always_on_top},
+    WindowCommand{"set_min_size", true, set_min_size},
+    WindowCommand{"set_size", true, set_size},
+    WindowCommand{"set_position", true, set_position},
+};
+
 // Answers one window command; false when this build has no such command.
 bool window_command(Shell& shell, std::string_view command, const Json& args, Reply& reply) {
+  const auto* found = std::ranges::find(WINDOW_COMMANDS, command, &WindowCommand::name);
+  if (found == WINDOW_COMMANDS.end()) return false;
   GtkWindow* window = shell.window();
   const auto label = args.is_object() && args.contains("label") && args["label"].is_string()
                          ? args["label"].get<std::string>()
                          : std::string(MAIN_WINDOW_LABEL);
-  const auto missing = [&] { reply(fail(fmt::format("window not found: {}", label))); };
-  const auto value_of = [&]() { return required_arg(args, "value", command); };
-
-  if (command == "outer_position") {
-    if (window == nullptr || label != MAIN_WINDOW_LABEL) return missing(), true;
-    const GdkRectangle frame = frame_of(window);
-    const int scale = scale_of(window);
-    reply(pair_of("x", frame.x * scale, "y", frame.y * scale));
-  } else if (command == "outer_size") {
-    if (window == nullptr || label != MAIN_WINDOW_LABEL) return missing(), true;
-    const GdkRectangle frame = frame_of(window);
-    const int scale = scale_of(window);
-    reply(pair_of("width", frame.width * scale, "height", frame.height * scale));
-  } else if (command == "is_maximized") {
-    if (window == nullptr || label != MAIN_WINDOW_LABEL) return missing(), true;
-    reply(Json(gtk_window_is_maximized(window) != FALSE));
-  } else if (command == "scale_factor") {
-    if (window == nullptr || label != MAIN_WINDOW_LABEL) return missing(), true;
-    reply(Json(static_cast<double>(scale_of(window))));
-  } else if (command == "current_monitor") {
-    if (window == nullptr || label != MAIN_WINDOW_LABEL) return missing(), true;
-    reply(monitor_json(monitor_of(window)));
-  } else if (command == "maximize" || command == "unmaximize" || command == "center" || command == "set_focus") {
-    if (window == nullptr || label != MAIN_WINDOW_LABEL) return missing(), true;
-    if (command == "maximize") gtk_window_maximize(window);
-    if (command == "unmaximize") gtk_window_unmaximize(window);
-    if (command == "center") center(window);
-    if (command == "set_focus") gtk_window_present(window);
-    reply(nullptr);
-  } else if (command == "destroy") {
-    if (window == nullptr || label != MAIN_WINDOW_LABEL) return missing(), true;
-    reply(nullptr);
-    // Answered first: the window (and the page with it) is gone once this runs.
-    g_idle_add(
-        [](gpointer data) -> gboolean {
-          static_cast<Shell*>(data)->destroy_window();
-          return G_SOURCE_REMOVE;
-        },
-        &shell);
-  } else if (command == "set_always_on_top") {
-    if (window == nullptr || label != MAIN_WINDOW_LABEL) return missing(), true;
-    auto value = value_of();
-    if (!value) return reply(fail(value.error())), true;
-    if (!value->is_boolean()) {
-      return reply(fail(fmt::format("invalid args `value` for command `{}`: expected a boolean", command))), true;
-    }
-    gtk_window_set_keep_above(window, value->get<bool>() ? TRUE : FALSE);
-    reply(nullptr);
-  } else if (command == "set_min_size") {
-    if (window == nullptr || label != MAIN_WINDOW_LABEL) return missing(), true;
-    auto value = value_of();
-    if (!value) return reply(fail(value.error())), true;
-    if (value->is_null()) {
-      set_minimum_size(window, nullptr);
-    } else {
-      auto size = logical_pair(*value, "width", "height", command, scale_of(window));
-      if (!size) return reply(fail(size.error())), true;
-      const auto minimum = displayable_size(window, *size);
-      set_minimum_size(window, &minimum);
-    }
-    reply(nullptr);
-  } else if (command == "set_size" || command == "set_position") {
-    if (window == nullptr || label != MAIN_WINDOW_LABEL) return missing(), true;
-    auto value = value_of();
-    if (!value) return reply(fail(value.error())), true;
-    const bool size = command == "set_size";
-    auto pair = logical_pair(*value, size ? "width" : "x", size ? "height" : "y", command, scale_of(window));
-    if (!pair) return reply(fail(pair.error())), true;
-    if (size) {
-      const auto [width, height] = displayable_size(window, *pair);
-      gtk_window_resize(window, width, height);
-    } else {
-      gtk_window_move(window, pair->first, pair->second);
-    }
-    reply(nullptr);
-  } else {
-    return false;
+  if (window == nullptr || label != MAIN_WINDOW_LABEL) {
+    reply(fail(fmt::format("window not found: {}", label)));
+    return true;
   }
+  Json value = nullptr;
+  if (found->takes_value) {
+    auto given = required_arg(args, "value", command);
+    if (!given) {
+      reply(fail(given.error()));
+      return true;
+    }
+    value = std::move(*given);
+  }
+  found->body(Call{shell, window, command, value, reply});
   return true;
 }
 

@@ -1,5 +1,5 @@
-// Work that must not hold up the main thread: it runs elsewhere and its answer comes back on the
-// main thread.
+// Work that must not hold up the main thread: it runs on the shell's one background worker, in
+// the order it was handed over, and its answer comes back on the main thread in that same order.
 #pragma once
 
 #include <functional>
@@ -8,7 +8,8 @@
 
 namespace vesperline::shell {
 
-// Runs `work` on a thread of its own and answers `reply` with its result on the main thread.
+// Queues `work` on the background worker and answers `reply` with its result on the main thread.
+// Two calls finish, and are answered, in the order they were made.
 void reply_from_worker(std::function<Result<Json>()> work, Reply reply);
 
 }  // namespace vesperline::shell

@@ -22,6 +22,7 @@
 #include "base/result.hpp"
 #include "lib/history_commands.hpp"
 #include "notebook_file/book_db.hpp"
+#include "notebook_file/read_book.hpp"
 #include "notebook_file/book_save.hpp"
 #include "notebook_file/create_book.hpp"
 #include "sqlite/sqlite.hpp"

@@ -1,0 +1,11 @@
+#include "base/invalid_args.hpp"
+
+#include <fmt/format.h>
+
+namespace vesperline {
+
+std::string invalid_args_text(std::string_view command, std::string_view key, std::string_view reason) {
+  return fmt::format("invalid args `{}` for command `{}`: {}", key, command, reason);
+}
+
+}  // namespace vesperline

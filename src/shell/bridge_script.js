@@ -1,0 +1,143 @@
+// @ts-check
+// The bridge the shell injects at document start into the main frame of the page: the global
+// `window.__VESPERLINE__` and the link rule for clicks on outside links. The file is one function
+// expression; the shell calls it with the script message channel's name and this run's token, so
+// that only messages carrying the token are answered.
+
+/** @typedef {{ postMessage(message: unknown): Promise<unknown> }} Channel */
+/** @typedef {{ event: string, handler: (payload: unknown) => void }} Listener */
+/** @typedef {{ name: string, type: string, modified: number, data: string }} HostFile */
+/** @typedef {{ target: EventTarget | null, clientX: number, clientY: number, screenX: number, screenY: number, at: number }} NativeDrop */
+
+/**
+ * @param {string} channelName
+ * @param {string} token
+ */
+(channelName, token) => {
+  "use strict";
+  if (window.top !== window) return;
+  const webkit = /** @type {{ webkit?: { messageHandlers?: Record<string, Channel | undefined> } }} */ (
+    /** @type {unknown} */ (window)
+  ).webkit;
+  const handlers = webkit && webkit.messageHandlers;
+  const channel = handlers && handlers[channelName];
+  if (!channel) return;
+  const post = channel.postMessage.bind(channel);
+  /** @type {Map<number, Listener>} */
+  const listeners = new Map();
+  let nextId = 1;
+
+  /**
+   * @param {unknown} cmd
+   * @param {unknown} [args]
+   * @returns {Promise<unknown>}
+   */
+  function invoke(cmd, args) {
+    let message;
+    try {
+      message = { token, cmd: String(cmd), args: JSON.stringify(args === undefined ? {} : args) };
+    } catch (error) {
+      return Promise.reject(error);
+    }
+    return post(message).then((reply) => (typeof reply === "string" ? JSON.parse(reply) : null));
+  }
+  /**
+   * @param {unknown} event
+   * @param {(payload: unknown) => void} handler
+   */
+  function on(event, handler) {
+    const id = nextId++;
+    listeners.set(id, { event: String(event), handler });
+    return id;
+  }
+  /** @param {number} id */
+  function off(id) {
+    listeners.delete(id);
+  }
+  /**
+   * @param {string} event
+   * @param {unknown} payload
+   */
+  function emit(event, payload) {
+    let delivered = 0;
+    for (const listener of Array.from(listeners.values())) {
+      if (listener.event !== event) continue;
+      delivered += 1;
+      try {
+        listener.handler(payload);
+      } catch (error) {
+        console.error(error);
+      }
+    }
+    return delivered;
+  }
+  // Files dropped from the desktop: the engine's own drop event carries no files, so the host
+  // reads them and they follow in a second drop event on the same element. The engine's event is
+  // noted here; whichever of it and the host's files comes second completes the pair.
+  /** @type {NativeDrop | null} */
+  let nativeDrop = null;
+  /** @type {{ at: number, files: File[] } | null} */
+  let hostFiles = null;
+  const FRESH_MS = 5000;
+  function dispatchDroppedFiles() {
+    if (!nativeDrop || !hostFiles || Math.abs(nativeDrop.at - hostFiles.at) > FRESH_MS) return;
+    const { target, clientX, clientY, screenX, screenY } = nativeDrop;
+    const transfer = new DataTransfer();
+    for (const file of hostFiles.files) transfer.items.add(file);
+    nativeDrop = null;
+    hostFiles = null;
+    if (!target || !(/** @type {Node} */ (target).isConnected)) return;
+    target.dispatchEvent(new DragEvent("drop", {
+      bubbles: true, cancelable: true, composed: true, clientX, clientY, screenX, screenY, dataTransfer: transfer,
+    }));
+  }
+  window.addEventListener("drop", (event) => {
+    if (!event.isTrusted || !event.dataTransfer || event.dataTransfer.files.length > 0) return;
+    const { target, clientX, clientY, screenX, screenY } = event;
+    nativeDrop = { target, clientX, clientY, screenX, screenY, at: Date.now() };
+    setTimeout(dispatchDroppedFiles, 0);
+  }, true);
+  /** @param {HostFile[]} files */
+  function deliverDroppedFiles(files) {
+    hostFiles = {
+      at: Date.now(),
+      files: files.map(({ name, type, modified, data }) => {
+        const text = atob(data);
+        const bytes = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; i += 1) bytes[i] = text.charCodeAt(i);
+        return new File([bytes], name, { type, lastModified: modified });
+      }),
+    };
+    dispatchDroppedFiles();
+  }
+
+  Object.defineProperty(window, "__VESPERLINE__", {
+    value: Object.freeze({ invoke, on, off, emit, deliverDroppedFiles }),
+    writable: false,
+    configurable: false,
+    enumerable: false,
+  });
+
+  // Links outside the program open with the system's handler when they ask for a new browsing
+  // context or are clicked with Control or Shift; every other click takes its ordinary course.
+  const OUTSIDE = ["http:", "https:", "mailto:", "tel:"];
+  document.addEventListener("click", (event) => {
+    if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
+    const target = /** @type {Node | null} */ (event.target);
+    const start = target instanceof Element ? target : target && target.parentElement;
+    const link = /** @type {HTMLAnchorElement | HTMLAreaElement | null} */ (
+      start ? start.closest("a[href], area[href]") : null
+    );
+    if (!link) return;
+    if (!(link.target === "_blank" || event.ctrlKey || event.shiftKey)) return;
+    let url;
+    try {
+      url = new URL(link.href, document.baseURI);
+    } catch {
+      return;
+    }
+    if (!OUTSIDE.includes(url.protocol)) return;
+    event.preventDefault();
+    invoke("plugin:opener|open_url", { url: url.href }).catch((error) => console.error(error));
+  });
+}
