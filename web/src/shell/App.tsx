@@ -1,7 +1,8 @@
 // The root of the interface: holds the one open book and composes the rest. The screen flow
 // (`useScreenFlow`) decides which screen shows, `ScreenView` builds its page, the notebook flows
 // (`useNotebookFlows`) create, open and close notebook files, and the menu dispatch (`menuAction`)
-// turns the host's menu events into the actions carried out here.
+// turns the host's menu events into the actions carried out here; every way out of the open
+// notebook passes the leave guard (`useLeaveGuard`).
 
 import { useCallback, useEffect, useRef, useState } from "react";
 import { defaultBook, useBookController, type BookDocument } from "../book";
@@ -9,10 +10,12 @@ import { revealItemInDir } from "../ipc";
 import { onPictureTrouble } from "../pictures/importPictures";
 import { interfaceText } from "../text";
 import { FeedbackDialog } from "./FeedbackDialog";
+import { LeaveDialog } from "./LeaveDialog";
 import { menuAction, type MenuAction } from "./menu";
 import { NoticeBar } from "./NoticeBar";
 import { PlacesContext } from "./PlacesContext";
 import { ScreenView, type BookChange, type ScreenProps } from "./ScreenView";
+import { useLeaveGuard } from "./useLeaveGuard";
 import { useMenuEvents } from "./useMenuEvents";
 import { useNotebookFlows } from "./useNotebookFlows";
 import { useScreenFlow } from "./useScreenFlow";
@@ -32,7 +35,8 @@ export function App() {
   );
 
   const flow = useScreenFlow(book, patchBook);
-  const notebooks = useNotebookFlows(controller, flow.showScreen);
+  const leaveGuard = useLeaveGuard(controller);
+  const notebooks = useNotebookFlows(controller, flow.showScreen, leaveGuard.mayLeave);
   useShownStyle(flow.screen, notebooks.previewStyle, book.binderStyle);
 
   const say = useRef(controller.say);
@@ -75,6 +79,7 @@ export function App() {
         <NoticeBar message={controller.notice.text} kind={controller.notice.kind} onDismiss={controller.dismissNotice} />
       )}
       {feedbackOpen && <FeedbackDialog onClose={() => setFeedbackOpen(false)} />}
+      {leaveGuard.question !== null && <LeaveDialog error={leaveGuard.question} onAnswer={leaveGuard.answer} />}
     </PlacesContext.Provider>
   );
 }
