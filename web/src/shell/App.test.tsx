@@ -74,6 +74,13 @@ describe("start-up", () => {
   });
 });
 
+test("a document loaded again after its page process ended says so, once", async () => {
+  window.history.replaceState(null, "", "/index.html?restarted");
+  await startApp();
+  expect(screen.getByRole("alert")).toHaveTextContent("The page stopped unexpectedly and was started again.");
+  expect(window.location.search).toBe("");
+});
+
 test("pictures that cannot be read show the picture notice", async () => {
   await startApp();
   await act(async () => {

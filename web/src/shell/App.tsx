@@ -6,7 +6,7 @@
 
 import { useCallback, useEffect, useRef, useState } from "react";
 import { defaultBook, useBookController, type BookDocument } from "../book";
-import { revealItemInDir } from "../ipc";
+import { revealItemInDir, takeRestartMark } from "../ipc";
 import { onPictureTrouble } from "../pictures/importPictures";
 import { interfaceText } from "../text";
 import { FeedbackDialog } from "./FeedbackDialog";
@@ -42,6 +42,9 @@ export function App() {
   const say = useRef(controller.say);
   say.current = controller.say;
   useEffect(() => onPictureTrouble(() => say.current(interfaceText.ui.files.pictureTrouble, "error")), []);
+  useEffect(() => {
+    if (takeRestartMark()) say.current(interfaceText.ui.files.restarted, "error");
+  }, []);
 
   const perform = (action: MenuAction) => {
     switch (action.kind) {
