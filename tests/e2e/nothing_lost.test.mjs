@@ -99,7 +99,7 @@ describe("a stored book that is not a JSON object", () => {
     await page.waitForStart();
     await app.answerDialog(file);
     await app.key("ctrl+o");
-    const notice = await page.find(".notice[role=alert]");
+    const notice = await page.find(".notice[role=alert] .notice-text");
     assert.equal(await notice.getText(), "Couldn't open that book: its stored book is not a JSON object");
     assert.equal((await app.driver.findElements(By.css("h1.fresh-title"))).length, 0, "no blank book opens");
     await new Promise((resolve) => setTimeout(resolve, 1500));
