@@ -13,6 +13,8 @@
 #include "shell/commands.hpp"
 #include "shell/file_drop.hpp"
 #include "shell/web_document.hpp"
+#include "shell/window_fit.hpp"
+#include "shell/window_look.hpp"
 
 namespace vesperline::shell {
 namespace {
@@ -160,8 +162,11 @@ struct Shell::Callbacks {
     if (event == WEBKIT_LOAD_STARTED) static_cast<Shell*>(data)->listened_.clear();
   }
 
-  static void web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
-    static_cast<Shell*>(data)->listened_.clear();
+  static void web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+    auto* shell = static_cast<Shell*>(data);
+    shell->listened_.clear();
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    shell->page_lost();
   }
 
   static void web_view_close(WebKitWebView*, gpointer data) { static_cast<Shell*>(data)->destroy_window(); }
@@ -262,6 +267,8 @@ void Shell::create_main_window() {
   gtk_window_set_geometry_hints(window_, nullptr, &minimum, GDK_HINT_MIN_SIZE);
   g_signal_connect(window_, "delete-event", G_CALLBACK(Callbacks::delete_event), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(Callbacks::destroyed), this);
+  paint_before_page(window_, web_view_);
+  set_program_icon();
 
   layout_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_box_pack_end(GTK_BOX(layout_), GTK_WIDGET(web_view_), TRUE, TRUE, 0);
@@ -281,6 +288,21 @@ void Shell::install_menu_bar(GtkWidget* menu_bar, GtkAccelGroup* accelerators) {
   gtk_box_reorder_child(GTK_BOX(layout_), menu_bar_, 0);
   if (accelerators != nullptr) gtk_window_add_accel_group(window_, accelerators);
   gtk_widget_show_all(menu_bar_);
+  keep_window_fitted(window_, menu_bar_, configuration_.window);
+}
+
+void Shell::page_lost() {
+  if (window_ == nullptr || web_view_ == nullptr) return;
+  log_for_tests(Json{{"page-lost", close_pending_ ? "closed" : "reloaded"}});
+  // The page can no longer finish a close the user asked for: the window closes as asked.
+  if (close_pending_) {
+    destroy_window();
+    return;
+  }
+  // The document comes back on its start screen, marked so that it tells the user what happened;
+  // the notebook file holds everything up to the last save.
+  const std::string entry = document_url(configuration_, fmt::format("{}?restarted", configuration_.window.entry));
+  webkit_web_view_load_uri(web_view_, entry.c_str());
 }
 
 namespace {
@@ -409,6 +431,7 @@ void Shell::request_close() {
     destroy_window();
     return;
   }
+  close_pending_ = true;
   // The page closes the window with `destroy` once it has flushed its work; if nothing of it
   // handled the request after all, the window closes now.
   emit(CLOSE_REQUESTED, nullptr, [this](int delivered) {

@@ -103,6 +103,8 @@ class Shell {
   struct Callbacks;
 
   void create_main_window();
+  // The page's web process ended unexpectedly: a pending close closes, else the document reloads.
+  void page_lost();
   void handle_message(JSCValue* message, WebKitScriptMessageReply* reply);
   void dispatch_shell_command(const std::string& name, const Json& args, Reply reply);
 
@@ -120,6 +122,8 @@ class Shell {
   WebKitWebView* web_view_ = nullptr;
   WebKitWebContext* web_context_ = nullptr;
   bool ready_ = false;
+  // A close request went to the page, which has not closed the window yet.
+  bool close_pending_ = false;
 };
 
 // Assembles the shell in the order start-up gives, then runs it.

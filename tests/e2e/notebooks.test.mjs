@@ -129,6 +129,12 @@ describe("notebooks from the start screen", () => {
       await waitFor(async () => (await storedBook(second)).binderStyle === id, { what: `${label} saved` });
       await windowShot(`cover-${id}`);
     }
+    // Choosing the ticked style again leaves it ticked: the marks always match the book.
+    await chooseMenuItem("n", 3);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const state = await app.menuState();
+    assert.deepEqual(state.filter((item) => item.checked).map((item) => item.label), ["Forest"]);
+    assert.equal(await pageStyle(), "forest");
   });
 
   test("Send Feedback hands a mailto link to the system opener", async () => {

@@ -114,8 +114,8 @@ export async function endGroup(pgid, timeout = 10_000) {
   await forget(pgid);
 }
 
-async function startXvfb() {
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], {
+async function startXvfb(screen) {
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", `${screen}x24`, "-nolisten", "tcp"], {
     detached: true,
     stdio: ["ignore", "ignore", "pipe", "pipe"],
   });
@@ -143,8 +143,9 @@ async function startXvfb() {
 }
 
 /** Starts the program; see the top of this file. With `windowManager`, the display gets a
- *  window manager (openbox) first, for what only a window manager shows (keep-above). */
-export async function startApp({ windowManager = false, fakeOpener = false } = {}) {
+ *  window manager (openbox) first, for what only a window manager shows (keep-above); `screen`
+ *  is the display's size, "WIDTHxHEIGHT". */
+export async function startApp({ windowManager = false, fakeOpener = false, screen = "1600x1000" } = {}) {
   if (!existsSync(PROGRAM)) throw new Error(`the program is not built: ${PROGRAM}`);
   const root = await mkdtemp(join(tmpdir(), "vesperline-e2e-"));
   const home = join(root, "home");
@@ -166,7 +167,7 @@ export async function startApp({ windowManager = false, fakeOpener = false } = {
     },
   };
   try {
-    const xvfb = await startXvfb();
+    const xvfb = await startXvfb(screen);
     processes.push(xvfb.pgid);
     app.display = xvfb.display;
     const env = {
