@@ -43,10 +43,11 @@ shell::LaunchOptions launch_options(int argc, char** argv) {
 }
 
 void run(int argc, char** argv) {
-  // 1. Every editable field of the page checks spelling.
+  // Every editable field of the page checks spelling.
   platform::enable_continuous_spell_checking();
 
-  // 2-7. The shell, its plug-ins and the three handlers.
+  // The shell with its opener and dialog commands, the menu built at set-up, menu choices
+  // handed to the page, and application commands handed to the gateway.
   shell::ShellBuilder builder;
   builder.plugin("opener", shell::opener_commands())
       .plugin("dialog", shell::dialog_commands())
@@ -54,16 +55,16 @@ void run(int argc, char** argv) {
       .on_menu_event(shell::on_menu_event)
       .invoke_handler(handle_command);
 
-  // 8. The fixed configuration, built on a thread with an 8 MiB stack.
+  // The fixed configuration, built on a thread with an 8 MiB stack.
   auto configuration = shell::run_on_thread_with_stack<shell::Configuration>(shell::CONFIGURATION_STACK_SIZE,
                                                                              shell::build_configuration);
   if (!configuration) stop(configuration.error());
 
-  // 9. The event loop, until the window is gone.
+  // The event loop, until the window is gone.
   AppContext context{.open_with_system = run_system_opener, .notebook_menu = std::nullopt};
   const auto options = launch_options(argc, argv);
   if (auto ran = builder.run(*configuration, options, context); !ran) {
-    // 10.
+    // A shell that could not run ends the program with the start-up failure status.
     stop(std::string("error while running VESPERLINE: ") + ran.error());
   }
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "history/chain.hpp"
-#include "history/history_commands.hpp"
+#include "lib/history_commands.hpp"
 #include "history/init_history.hpp"
 #include "history/record_save.hpp"
 #include "history/verify.hpp"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "lib/config.hpp"
+#include "base/config.hpp"
 #include "support/recent_print.hpp"
 #include "support/scoped_env.hpp"
 #include "support/temp_dir.hpp"

@@ -1,4 +1,4 @@
-#include "notebook_file/sqlite.hpp"
+#include "sqlite/sqlite.hpp"
 
 #include <gtest/gtest.h>
 

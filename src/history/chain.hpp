@@ -9,7 +9,7 @@
 
 #include "base/result.hpp"
 #include "history/book_state.hpp"
-#include "notebook_file/sqlite.hpp"
+#include "sqlite/sqlite.hpp"
 
 namespace vesperline::history {
 

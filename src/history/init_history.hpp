@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "base/result.hpp"
-#include "notebook_file/sqlite.hpp"
+#include "sqlite/sqlite.hpp"
 
 namespace vesperline {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/result.hpp"
-#include "notebook_file/sqlite.hpp"
+#include "sqlite/sqlite.hpp"
 
 namespace vesperline {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/result.hpp"
-#include "notebook_file/sqlite.hpp"
+#include "sqlite/sqlite.hpp"
 
 namespace vesperline::history {
 

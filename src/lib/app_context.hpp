@@ -3,17 +3,12 @@
 // The program fills it at start-up; tests fill it with doubles.
 #pragma once
 
-#include <functional>
 #include <optional>
-#include <string>
 
-#include "base/result.hpp"
+#include "base/opener.hpp"
 #include "lib/notebook_menu.hpp"
 
 namespace vesperline {
-
-// Runs the system opener on `target` and waits; success, or "Launcher {} failed with {}" style text.
-using SystemOpener = std::function<Result<void>(const std::string& target)>;
 
 struct AppContext {
   // The system opener (xdg-open in the program); never chosen by the page.

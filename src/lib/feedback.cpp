@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "lib/config.hpp"
+#include "base/config.hpp"
 
 namespace vesperline {
 

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "base/utf8_lossy.hpp"
-#include "history/history_commands.hpp"
+#include "lib/history_commands.hpp"
 #include "lib/command_args.hpp"
-#include "lib/config.hpp"
+#include "base/config.hpp"
 #include "lib/feedback.hpp"
 #include "lib/recent.hpp"
 #include "lib/save_pdf.hpp"

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "history/book_state.hpp"
-#include "lib/config.hpp"
+#include "base/config.hpp"
 #include "lib/user_folders.hpp"
 #include "notebook_file/book_db.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "base/result.hpp"
 #include "notebook_file/recent_hook.hpp"
-#include "notebook_file/sqlite.hpp"
+#include "sqlite/sqlite.hpp"
 
 namespace vesperline {
 

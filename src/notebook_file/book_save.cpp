@@ -4,7 +4,7 @@
 
 #include "base/base64.hpp"
 #include "history/record_save.hpp"
-#include "lib/config.hpp"
+#include "base/config.hpp"
 #include "notebook_file/book_db.hpp"
 
 namespace vesperline {

@@ -10,7 +10,7 @@
 #include "base/os_error.hpp"
 #include "base/utf8_lossy.hpp"
 #include "history/init_history.hpp"
-#include "lib/config.hpp"
+#include "base/config.hpp"
 #include "notebook_file/book_db.hpp"
 
 namespace vesperline {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/result.hpp"
-#include "lib/app_context.hpp"
+#include "base/opener.hpp"
 
 namespace vesperline::platform {
 

@@ -20,11 +20,11 @@
 
 #include "base/base64.hpp"
 #include "base/result.hpp"
-#include "history/history_commands.hpp"
+#include "lib/history_commands.hpp"
 #include "notebook_file/book_db.hpp"
 #include "notebook_file/book_save.hpp"
 #include "notebook_file/create_book.hpp"
-#include "notebook_file/sqlite.hpp"
+#include "sqlite/sqlite.hpp"
 
 namespace vesperline::test_support {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/config.hpp"
+#include "base/config.hpp"
 #include "lib/gateway.hpp"
 #include "support/fake_menu.hpp"
 #include "support/scoped_env.hpp"

@@ -11,7 +11,7 @@
 
 #include "notebook_file/book_db.hpp"
 #include "notebook_file/recent_hook.hpp"
-#include "notebook_file/sqlite.hpp"
+#include "sqlite/sqlite.hpp"
 
 namespace vesperline::test_support {
 

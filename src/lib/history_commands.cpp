@@ -1,4 +1,4 @@
-#include "history/history_commands.hpp"
+#include "lib/history_commands.hpp"
 
 #include "history/verify.hpp"
 #include "notebook_file/book_db.hpp"

@@ -5,10 +5,11 @@
 #include <array>
 #include <string_view>
 
+#include "base/version.hpp"
+
 namespace vesperline {
 
 inline constexpr std::string_view PRODUCT_NAME = "VESPERLINE";
-inline constexpr std::string_view APP_VERSION = "0.6.0";
 inline constexpr std::string_view PACKAGE_DESCRIPTION = "VESPERLINE, a pre-writing notebook for novelists";
 
 // Names the per-user application-data folder (the recent list lives there).
