@@ -181,6 +181,8 @@ export async function startApp({ windowManager = false, fakeOpener = false, scre
       WEBKIT_DISABLE_COMPOSITING_MODE: "1",
       LANG: process.env.LANG ?? "C.UTF-8",
     };
+    // VESPERLINE_E2E_COMPOSITING=1 leaves WebKit's compositing mode to the program, for measuring.
+    if (process.env.VESPERLINE_E2E_COMPOSITING === "1") delete env.WEBKIT_DISABLE_COMPOSITING_MODE;
     delete env.WAYLAND_DISPLAY;
     // No session bus: nothing of the desktop is started on the test's behalf.
     delete env.DBUS_SESSION_BUS_ADDRESS;
