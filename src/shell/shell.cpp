@@ -301,8 +301,17 @@ void Shell::page_lost() {
   }
   // The document comes back on its start screen, marked so that it tells the user what happened;
   // the notebook file holds everything up to the last save.
-  const std::string entry = document_url(configuration_, fmt::format("{}?restarted", configuration_.window.entry));
-  webkit_web_view_load_uri(web_view_, entry.c_str());
+  // Loaded once the web view has finished with the ended process.
+  g_idle_add(
+      [](gpointer data) -> gboolean {
+        auto* shell = static_cast<Shell*>(data);
+        if (shell->web_view_ == nullptr) return G_SOURCE_REMOVE;
+        const std::string entry =
+            document_url(shell->configuration_, fmt::format("{}?restarted", shell->configuration_.window.entry));
+        webkit_web_view_load_uri(shell->web_view_, entry.c_str());
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 namespace {

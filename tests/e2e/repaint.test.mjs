@@ -1,11 +1,9 @@
 // The page is painted again where a native menu was: after the File menu closes, the part of the
-// window it covered shows the page, not a blank rectangle. Leaves the two whole-window
+// window it covered shows the page, not a blank rectangle. Leaves the two whole-screen
 // screenshots under build/e2e-shots.
 import { after, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdir } from "node:fs/promises";
-import { join } from "node:path";
-import { SHOTS, startApp, waitFor } from "./support/app.mjs";
+import { startApp, waitFor } from "./support/app.mjs";
 
 /** The share of pure white pixels in a rectangle of a window screenshot. */
 async function whiteShare(app, file, { x, y, width, height }) {
@@ -25,14 +23,11 @@ describe("repainting after a menu", () => {
     app = await startApp();
     await app.waitForPage();
     await app.driver.executeScript("return document.fonts.ready.then(() => true)");
-    await mkdir(SHOTS, { recursive: true });
-    const shot = async (name) => {
-      const file = join(SHOTS, `${name}.png`);
-      await app.x("import", "-window", await app.windowId(), file);
-      return file;
-    };
+    // The whole screen: a menu is a window of its own over the program's window, which sits at
+    // the screen's corner (no window manager).
+    const shot = (name) => app.screenshot(name);
     // Under the File menu's items, below the menu bar.
-    const menuArea = { x: 40, y: 40, width: 120, height: 120 };
+    const menuArea = { x: 110, y: 40, width: 120, height: 120 };
 
     await app.key("alt+f");
     const open = await waitFor(async () => {

@@ -114,7 +114,7 @@ export async function endGroup(pgid, timeout = 10_000) {
   await forget(pgid);
 }
 
-async function startXvfb(screen) {
+export async function startXvfb(screen = "1600x1000") {
   const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", `${screen}x24`, "-nolisten", "tcp"], {
     detached: true,
     stdio: ["ignore", "ignore", "pipe", "pipe"],
