@@ -237,6 +237,7 @@ void Shell::create_main_window() {
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  choose_acceleration(settings);
 #ifdef VESPERLINE_DEVELOPER_TOOLS
   webkit_settings_set_enable_developer_extras(settings, TRUE);
 #else
