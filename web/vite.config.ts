@@ -2,6 +2,7 @@
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { defineConfig, type Plugin } from "vite";
+import { configDefaults } from "vitest/config";
 import react from "@vitejs/plugin-react";
 
 const require = createRequire(import.meta.url);
@@ -22,6 +23,10 @@ function shipFontLicences(): Plugin {
   };
 }
 
+const ZONED_TESTS = "src/**/*.zoned.test.{ts,tsx}";
+/** UTC, a zone with a daylight-saving change, and one half an hour off the hour. */
+const TEST_TIME_ZONES = ["UTC", "America/New_York", "Asia/Kolkata"];
+
 export default defineConfig({
   plugins: [react(), shipFontLicences()],
   base: "/",
@@ -32,11 +37,31 @@ export default defineConfig({
     target: "es2022",
     // Pictures and fonts stay files under /assets/ (the logo and the fonts are fetched by path).
     assetsInlineLimit: 0,
+    // The Record of Work's PDF writer (with its font engine), loaded on demand, is one chunk of
+    // about 1.1 MB; the start-up bundle stays far below this.
+    chunkSizeWarningLimit: 1200,
   },
   test: {
     environment: "jsdom",
     globals: true,
     setupFiles: ["./test/setup.ts"],
-    include: ["src/**/*.test.{ts,tsx}", "test/**/*.test.{ts,tsx}"],
+    // Component tests render whole screens; on a busy two-core machine one can take seconds.
+    testTimeout: 30000,
+    projects: [
+      {
+        extends: true,
+        test: {
+          name: "web",
+          include: ["src/**/*.test.{ts,tsx}", "test/**/*.test.{ts,tsx}"],
+          exclude: [...configDefaults.exclude, ZONED_TESTS],
+        },
+      },
+      // Tests of local-time arithmetic run once in each of these zones, the zone set before any
+      // date is made (each of these files checks that it took effect).
+      ...TEST_TIME_ZONES.map((zone) => ({
+        extends: true as const,
+        test: { name: `zone ${zone}`, include: [ZONED_TESTS], env: { TZ: zone } },
+      })),
+    ],
   },
 });

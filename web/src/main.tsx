@@ -3,6 +3,7 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "./style_sheet";
 import "./style_sheet/shared_pieces.css";
+import "./style_sheet/show_work.css";
 import "./style_sheet/start.css";
 import "./style_sheet/fresh.css";
 import { App } from "./shell/App";

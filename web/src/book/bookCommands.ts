@@ -68,6 +68,14 @@ export const bookCommands = {
     return { state: JSON.parse(reply.state), images: imagesOf(reply.images) };
   },
 
+  /** The notebook's writing history as the Record of Work reads it: its check, records and head. */
+  workRecord: (path: string) => invoke<unknown>("book_work_record", { path }),
+
+  /** Writes a PDF (its bytes in base64) to the path and opens it in the default viewer. */
+  savePdf: async (path: string, base64: string): Promise<void> => {
+    await invoke("save_pdf", { path, base64 });
+  },
+
   /** Saves a composed request into the notebook file. */
   save: async (path: string, request: Omit<SaveRequest, "pasted"> & { pasted?: number }): Promise<void> => {
     const { state, add_images, remove_images, changes, pasted = 0, at } = request;

@@ -1,9 +1,13 @@
 import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { afterEach, beforeEach, describe, expect, test } from "vitest";
+import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
 import { importPictures } from "../pictures/importPictures";
 import { App } from "./App";
+
+// The Record of Work's own run is tested beside it; here only App's part is.
+const recordOfWork = vi.hoisted(() => ({ showYourWork: vi.fn(async () => true) }));
+vi.mock("../workRecord/showYourWork", () => recordOfWork);
 
 const BOOKS = "/home/w/Books";
 const OPENED = `${BOOKS}/Night Train.vesperline`;
@@ -221,6 +225,19 @@ describe("menu commands", () => {
     expect(screen.getByRole("radio", { name: "Black" })).toHaveAttribute("aria-checked", "true");
     expect(document.documentElement).not.toHaveAttribute("data-notebook");
     await waitFor(() => expect(menuStyles().at(-1)).toBeNull());
+  });
+
+  test("Show Your Work with an open notebook offers the dialog and makes the chosen record", async () => {
+    const user = await startApp();
+    await menu("open-notebook");
+    await screen.findByRole("heading", { level: 1, name: /Night Train/ });
+    await menu("show-your-work");
+    expect(screen.getByRole("dialog", { name: "Show your work" })).toBeInTheDocument();
+    await user.click(screen.getByRole("radio", { name: /^Full record/ }));
+    await user.click(screen.getByRole("button", { name: "Make PDF" }));
+    expect(screen.queryByRole("dialog", { name: "Show your work" })).not.toBeInTheDocument();
+    expect(await screen.findByRole("status")).toHaveTextContent("Saved and opened your Record of Work");
+    expect(recordOfWork.showYourWork).toHaveBeenCalledWith(OPENED, expect.objectContaining({ workingTitle: "Night Train" }), true);
   });
 
   test("Send Feedback opens the dialog", async () => {

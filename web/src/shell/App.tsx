@@ -9,6 +9,8 @@ import { defaultBook, useBookController, type BookDocument } from "../book";
 import { revealItemInDir, takeRestartMark } from "../ipc";
 import { onPictureTrouble } from "../pictures/importPictures";
 import { interfaceText } from "../text";
+import { makeRecordOfWork } from "../workRecord/makeRecordOfWork";
+import { ShowWorkDialog } from "../workRecord/ShowWorkDialog";
 import { FeedbackDialog } from "./FeedbackDialog";
 import { LeaveDialog } from "./LeaveDialog";
 import { menuAction, type MenuAction } from "./menu";
@@ -24,6 +26,7 @@ import { useShownStyle } from "./useShownStyle";
 export function App() {
   const [book, setBook] = useState<BookDocument>(() => defaultBook(1));
   const [feedbackOpen, setFeedbackOpen] = useState(false);
+  const [showWorkOpen, setShowWorkOpen] = useState(false);
   const controller = useBookController(book, setBook);
 
   const editBook = useCallback((change: BookChange) => {
@@ -59,8 +62,7 @@ export function App() {
       case "style":
         return editBook((current) => ({ ...current, binderStyle: action.style }));
       case "show-your-work":
-        // The Show Your Work dialog comes with the Record of Work.
-        return;
+        return setShowWorkOpen(true);
       case "reveal":
         if (controller.path) revealItemInDir(controller.path).catch(() => undefined);
         return;
@@ -82,6 +84,20 @@ export function App() {
         <NoticeBar message={controller.notice.text} kind={controller.notice.kind} onDismiss={controller.dismissNotice} />
       )}
       {feedbackOpen && <FeedbackDialog onClose={() => setFeedbackOpen(false)} />}
+      {showWorkOpen && (
+        <ShowWorkDialog
+          onMake={(full) =>
+            void makeRecordOfWork(full, {
+              path: controller.path,
+              book,
+              closeDialog: () => setShowWorkOpen(false),
+              flush: controller.flush,
+              say: controller.say,
+            })
+          }
+          onClose={() => setShowWorkOpen(false)}
+        />
+      )}
       {leaveGuard.question !== null && <LeaveDialog error={leaveGuard.question} onAnswer={leaveGuard.answer} />}
     </PlacesContext.Provider>
   );

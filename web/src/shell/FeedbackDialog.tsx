@@ -5,6 +5,7 @@ import { useEffect, useRef, useState } from "react";
 import { inNativeShell, sendFeedback } from "../ipc";
 import { interfaceText } from "../text";
 import { copyText } from "./copyText";
+import { useEscapeToClose } from "./useEscapeToClose";
 
 const COPIED_MS = 2000;
 
@@ -13,16 +14,10 @@ export function FeedbackDialog({ onClose }: { onClose: () => void }) {
   // Counts the copies: each one shows "Copied" for COPIED_MS from that copy on.
   const [copies, setCopies] = useState(0);
   const dialog = useRef<HTMLDivElement>(null);
-  const closeLatest = useRef(onClose);
-  closeLatest.current = onClose;
+  useEscapeToClose(onClose);
 
   useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Escape") closeLatest.current();
-    };
-    window.addEventListener("keydown", onKey);
     dialog.current?.focus();
-    return () => window.removeEventListener("keydown", onKey);
   }, []);
 
   const [copied, setCopied] = useState(false);

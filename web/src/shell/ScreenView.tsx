@@ -3,7 +3,7 @@
 // A page comes in by replacing its line in `SCREENS`; the screens whose pages are not built yet
 // show a placeholder with the way on along the screen flow.
 
-import type { ReactNode } from "react";
+import { lazy, Suspense, type ReactNode } from "react";
 import { localPrefs, type BookDocument, type NoticeKind } from "../book";
 import { interfaceText } from "../text";
 import { NotebookCover } from "./NotebookCover";
@@ -32,6 +32,9 @@ export interface ScreenProps {
 }
 
 const text = interfaceText.ui;
+
+/** The notes editor comes with the notes screen, so the start screen's script stays small. */
+const NotesPlaceholderHost = lazy(() => import("../notes/NotesPlaceholderHost"));
 const pageNames = text.insidePages.pageNames;
 
 /** A placeholder's way on: a label and the screen it leads to. */
@@ -69,7 +72,13 @@ const SCREENS: Record<ScreenId, (props: ScreenProps) => ReactNode> = {
   cast: (props) => <PlaceholderScreen name={pageNames[1] ?? "Cast"} withFocus next={next(props, text.cast.toWorld, "world")} />,
   world: (props) => <PlaceholderScreen name={pageNames[2] ?? "World"} withFocus next={next(props, text.world.next, "mood")} />,
   mood: (props) => <PlaceholderScreen name={pageNames[3] ?? "Mood"} withFocus next={next(props, text.mood.next, "notes")} />,
-  notes: (props) => <PlaceholderScreen name={pageNames[4] ?? "Notes"} withFocus next={next(props, text.mood.toBoard, "board")} />,
+  notes: (props) => (
+    <PlaceholderScreen name={pageNames[4] ?? "Notes"} withFocus next={next(props, text.mood.toBoard, "board")}>
+      <Suspense fallback={null}>
+        <NotesPlaceholderHost book={props.book} editBook={props.editBook} />
+      </Suspense>
+    </PlaceholderScreen>
+  ),
   board: () => <PlaceholderScreen name={text.places.board} withFocus />,
   focus: (props) => <PlaceholderScreen name={text.places.focus} next={next(props, text.focusWindow.expand, props.flow.focusReturn)} />,
 };

@@ -1,0 +1,145 @@
+// Show Your Work on a long history: a notebook whose writing history holds about 50,000 records
+// (made through the real command gateway with gateway_driver: 2,800 saves, twenty a day on
+// weekdays, over six months), then, in the real program, the time from the click on Make PDF to
+// the PDF written, for the summary and the full record, the size of each file, and the share of
+// that time the host's book_work_record takes. Run through bench/record_of_work.sh.
+//
+//   VESPERLINE_PROGRAM=… node bench/record_of_work.mjs GATEWAY_DRIVER   (RUNS=N, default 3)
+import { spawn } from "node:child_process";
+import { existsSync, statSync } from "node:fs";
+import { mkdir, readdir, rm } from "node:fs/promises";
+import { createRequire } from "node:module";
+import { join } from "node:path";
+import { REPO, startApp, waitFor } from "../tests/e2e/support/app.mjs";
+import { bookDocument } from "../tests/e2e/support/book_document.mjs";
+
+// The WebDriver client is the end-to-end tests' own.
+const { By } = createRequire(join(REPO, "tests/e2e/package.json"))("selenium-webdriver");
+
+const [driverTool] = process.argv.slice(2);
+const RUNS = Number(process.env.RUNS ?? 3);
+const SAVES = 2_800;
+const CAST = 8;
+
+function state(save) {
+  const words = (n, seed) => Array.from({ length: n }, (_, i) => `w${(seed * 31 + i * 7) % 997}`).join(" ");
+  return JSON.stringify(
+    bookDocument({
+      workingTitle: "Long History",
+      author: "Bench Writer",
+      vowlet: "a steady line",
+      story: { sentence: words(12, save), twoSentences: words(20, save >> 1), paragraph: words(60, save >> 2), firstLine: "" },
+      cast: Array.from({ length: CAST }, (_, i) => ({
+        id: `00000000-0000-4000-8000-${String(i).padStart(12, "0")}`,
+        name: `Person ${i} ${words(2, save + i)}`,
+        role: words(3, save * (i + 1)),
+        image: null,
+        position: i,
+      })),
+    }),
+  );
+}
+
+/** Runs gateway_driver over the command lines; resolves with its reply lines. */
+function drive(lines, env) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(driverTool, [], { env, stdio: ["pipe", "pipe", "inherit"] });
+    let out = "";
+    child.stdout.setEncoding("utf8");
+    child.stdout.on("data", (d) => (out += d));
+    child.once("error", reject);
+    child.once("exit", (code) => (code === 0 ? resolve(out.split("\n").filter(Boolean)) : reject(new Error(`gateway_driver exited with ${code}`))));
+    child.stdin.end(lines.map((l) => JSON.stringify(l)).join("\n") + "\n");
+  });
+}
+
+async function makeNotebook(path, env) {
+  const start = Date.UTC(2025, 0, 6, 9);
+  const lines = [{ cmd: "book_create", args: { path, state: state(0), at: new Date(start).toISOString(), replace: false } }];
+  // Twenty saves a day on five days of seven, in two sittings.
+  let save = 0;
+  for (let day = 0; save < SAVES; day++) {
+    if (day % 7 >= 5) continue;
+    for (let k = 0; k < 20 && save < SAVES; k++) {
+      save += 1;
+      const at = new Date(start + day * 86_400_000 + (k < 10 ? k : 240 + k) * 3 * 60_000).toISOString();
+      const request = { state: state(save), add_images: {}, remove_images: [], changes: ["story", "cast"], pasted: k % 9 === 0 ? 80 : 0, at };
+      lines.push({ cmd: "book_save", args: { path, request } });
+    }
+  }
+  lines.push({ cmd: "book_history_check", args: { path } });
+  const replies = await drive(lines, env);
+  const failed = replies.find((r) => !r.startsWith('{"ok"'));
+  if (failed) throw new Error(`a command failed: ${failed}`);
+  return { saves: save, records: JSON.parse(replies[replies.length - 1]).ok.entries };
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+const app = await startApp({ fakeOpener: true });
+try {
+  await app.waitForPage();
+  const driver = app.driver;
+  const books = join(app.home, "Books");
+  const records = join(app.home, "Records");
+  await mkdir(books, { recursive: true });
+  await mkdir(records, { recursive: true });
+  const notebook = join(books, "Long History.vesperline");
+  const made = await makeNotebook(notebook, { ...app.env, GATEWAY_DRIVER_OPENER_LOG: join(app.root, "driver-opened.txt") });
+  console.log(`history: ${made.records} records from ${made.saves} saves`);
+
+  await app.answerDialog(notebook);
+  await app.key("ctrl+o");
+  await waitFor(async () => (await driver.findElements(By.css("h1.fresh-title"))).length > 0, { what: "the cover" });
+
+  // The host's part: book_work_record as the page calls it (the reply parsed in the page).
+  const hostTimes = [];
+  for (let i = 0; i < RUNS; i++) {
+    hostTimes.push(
+      await driver.executeAsyncScript(
+        `const done = arguments[arguments.length - 1];
+         const began = performance.now();
+         window.__VESPERLINE__.invoke("book_work_record", { path: arguments[0] }).then(() => done(performance.now() - began));`,
+        notebook,
+      ),
+    );
+  }
+  console.log(`book_work_record from the page, median of ${RUNS}: ${median(hostTimes).toFixed(0)} ms`);
+
+  const find = (css) => waitFor(async () => (await driver.findElements(By.css(css)))[0], { what: css });
+  for (const full of [false, true]) {
+    const times = [];
+    let size = 0;
+    for (let i = 0; i <= RUNS; i++) {
+      const target = join(records, `run-${full ? "full" : "summary"}-${i}`);
+      await app.answerDialog(target);
+      await driver.executeScript("window.__VESPERLINE__.emit('menu', 'show-your-work')");
+      const dialog = await find("[role=dialog][aria-labelledby=show-work-title]");
+      if (full) await (await dialog.findElement(By.css("input[value=full]"))).click();
+      const button = await dialog.findElement(By.css(".button-primary"));
+      const began = performance.now();
+      await button.click();
+      await waitFor(() => existsSync(`${target}.pdf`) && statSync(`${target}.pdf`).size > 0, {
+        timeout: 300_000,
+        interval: 10,
+        what: "the PDF",
+      });
+      const took = performance.now() - began;
+      await waitFor(async () => !(await driver.executeScript("return document.documentElement.hasAttribute('data-busy')")), {
+        timeout: 60_000,
+        what: "the run to end",
+      });
+      size = statSync(`${target}.pdf`).size;
+      if (i > 0) times.push(took); // the first run also loads the modules and fonts
+      else console.log(`${full ? "full" : "summary"}: first run (modules and fonts loaded) ${took.toFixed(0)} ms`);
+    }
+    console.log(
+      `${full ? "full" : "summary"}: button to file written, median of ${RUNS}: ${median(times).toFixed(0)} ms ` +
+        `(runs ${times.map((t) => t.toFixed(0)).join(", ")}); file ${(size / 1024).toFixed(1)} KiB`,
+    );
+  }
+  console.log(`files: ${(await readdir(records)).length} written`);
+} finally {
+  await rm(join(app.root, "driver-opened.txt"), { force: true });
+  await app.quit();
+}

@@ -1,0 +1,202 @@
+// Show Your Work in the real program: a notebook with a few days of history (made through real
+// saves with chosen times), the dialog from the File menu, the save dialog, the file written where
+// the user chose and handed to the system opener; then the PDF itself, read with poppler's tools.
+// Leaves screenshots of the dialog and PNGs of the PDF's pages under build/e2e-shots.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
+import { copyFile, mkdir, readFile, readdir, rm } from "node:fs/promises";
+import { existsSync } from "node:fs";
+import { join } from "node:path";
+import { promisify } from "node:util";
+import { By } from "selenium-webdriver";
+import { SHOTS, startApp, waitFor } from "./support/app.mjs";
+import { bookDocument } from "./support/book_document.mjs";
+
+const run = promisify(execFile);
+
+// Words of the book that must never reach the record.
+const SECRET_WORDS = ["Quillonby", "marmalade", "Zephyrine", "lighthouse", "Ostrava", "heron"];
+
+const NOTE_ID = "7d0c6f7e-3a0e-4a55-9a1e-0b6a3c2f1d11";
+const CAST_ID = "1f3b8c2a-9d4e-4f6a-8b7c-2e5d9a1c0b33";
+
+function bookState(step) {
+  const state = bookDocument({ wipNumber: 3, workingTitle: "Night Ledger", author: "Ann Author", binderStyle: "claret" });
+  if (step >= 1) state.vowlet = "Zephyrine keeps the marmalade lighthouse";
+  if (step >= 2) state.story.sentence = "A heron from Ostrava keeps the lighthouse ledger for Quillonby.";
+  if (step >= 3) state.cast = [{ id: CAST_ID, name: "Zephyrine Quillonby", role: "keeper", image: null, position: 0 }];
+  if (step >= 4) {
+    state.notes = [
+      {
+        id: NOTE_ID,
+        createdAt: "2025-03-05T10:00:00.000Z",
+        updatedAt: "2025-03-05T10:00:00.000Z",
+        kind: "outline",
+        title: "Outline",
+        body: `<p>${"The heron circles the lighthouse at Ostrava. ".repeat(step >= 5 ? 30 : 4)}</p>`,
+        position: 0,
+        open: true,
+        linkedCardId: null,
+      },
+    ];
+  }
+  if (step >= 6) state.story.paragraph = "Marmalade and salt. ".repeat(40);
+  return JSON.stringify(state);
+}
+
+// Three days of work: Mon Mar 3 (two sittings), Wed Mar 5 (with a paste), Mon Mar 10.
+const SAVES = [
+  [1, "2025-03-03T09:10:00.000Z", ["vowlet"], 0],
+  [2, "2025-03-03T09:25:00.000Z", ["story"], 0],
+  [3, "2025-03-03T14:00:00.000Z", ["cast"], 0],
+  [4, "2025-03-05T10:00:00.000Z", ["notes"], 0],
+  [5, "2025-03-05T10:20:00.000Z", ["notes"], 600],
+  [6, "2025-03-10T16:45:00.000Z", ["story"], 0],
+];
+
+describe("Show Your Work", () => {
+  let app;
+  let driver;
+  let notebook;
+  let record;
+
+  before(async () => {
+    app = await startApp({ fakeOpener: true });
+    await app.waitForPage();
+    driver = app.driver;
+    const folder = join(app.home, "Books");
+    await mkdir(folder, { recursive: true });
+    await mkdir(join(app.home, "Records"), { recursive: true });
+    notebook = join(folder, "Night Ledger.vesperline");
+    const created = await app.invoke("book_create", {
+      path: notebook,
+      state: bookState(0),
+      at: "2025-03-03T09:00:00.000Z",
+      replace: false,
+    });
+    assert.deepEqual(created, { ok: notebook });
+    for (const [step, at, changes, pasted] of SAVES) {
+      const request = { state: bookState(step), add_images: {}, remove_images: [], changes, pasted, at };
+      assert.deepEqual(await app.invoke("book_save", { path: notebook, request }), { ok: null });
+    }
+  });
+  after(() => app?.quit());
+
+  const find = (css) => waitFor(async () => (await driver.findElements(By.css(css)))[0], { what: css });
+  const noticeText = () =>
+    driver.executeScript("const n = document.querySelector('.notice'); return n ? n.textContent : null");
+
+  /** File → Show Your Work…, from the keyboard as a user can. */
+  async function chooseShowYourWork() {
+    await app.key("alt+f");
+    for (let i = 0; i < 5; i += 1) await app.x("xdotool", "key", "Down");
+    await app.x("xdotool", "key", "Return");
+  }
+
+  test("without an open notebook the menu item says to open one first", async () => {
+    await chooseShowYourWork();
+    await waitFor(async () => (await noticeText()) === "Open a notebook first, then choose Show Your Work again.", {
+      what: "the no-book notice",
+    });
+    assert.equal((await driver.findElements(By.css("[aria-labelledby=show-work-title]"))).length, 0);
+  });
+
+  test("the full record is saved where the user chose and handed to the system opener", async () => {
+    await app.answerDialog(notebook);
+    await app.key("ctrl+o");
+    await find("h1.fresh-title");
+
+    await chooseShowYourWork();
+    const dialog = await find("[role=dialog][aria-labelledby=show-work-title]");
+    assert.equal(await (await find("#show-work-title")).getAttribute("textContent"), "Show your work");
+    await mkdir(SHOTS, { recursive: true });
+    await app.x("import", "-window", await app.windowId(), join(SHOTS, "show-your-work-dialog.png"));
+    await (await dialog.findElement(By.css("input[value=full]"))).click();
+
+    const chosen = join(app.home, "Records", "Night Ledger record");
+    await app.answerDialog(chosen);
+    await (await dialog.findElement(By.css(".button-primary"))).click();
+    await waitFor(async () => (await noticeText()) === "Saved and opened your Record of Work", {
+      timeout: 60_000,
+      what: "the saved notice",
+    });
+
+    record = `${chosen}.pdf`;
+    assert.ok(existsSync(record), "the PDF is written under the chosen name with .pdf");
+    assert.deepEqual(await app.opened(), [record]);
+    const request = JSON.parse(await readFile(join(app.testDir, "dialog-request.json"), "utf8"));
+    assert.equal(request.kind, "save");
+    assert.match(
+      request.args.options.defaultPath,
+      new RegExp(`^${join(app.home, "Books")}/Night Ledger · Record of Work · [A-Z][a-z]{2} \\d{1,2}, \\d{4}\\.pdf$`),
+    );
+    assert.deepEqual(request.args.options.filters, [{ name: "PDF", extensions: ["pdf"] }]);
+  });
+
+  test("the PDF: US Letter, its title, six embedded fonts, the figures and none of the book's words", async () => {
+    assert.ok(record, "the previous test made the record");
+    const info = (await run("pdfinfo", ["-f", "1", "-l", "99", record])).stdout;
+    assert.match(info, /^Title:\s+Night Ledger · Record of Work · Full$/m);
+    assert.match(info, /^Author:\s+Ann Author$/m);
+    const pages = Number(/^Pages:\s+(\d+)$/m.exec(info)[1]);
+    const sizes = [...info.matchAll(/^Page\s+\d+ size:\s+(.*)$/gm)].map((m) => m[1]);
+    assert.equal(sizes.length, pages);
+    for (const size of sizes) assert.match(size, /^612 x 792 pts/);
+
+    const fonts = (await run("pdffonts", [record])).stdout.trim().split("\n").slice(2);
+    assert.equal(fonts.length, 6);
+    for (const family of ["Literata-Regular", "Literata-Italic", "Literata-SemiBold", "CourierPrime-Regular", "CourierPrime-Bold", "SpecialElite-Regular"]) {
+      const line = fonts.find((l) => new RegExp(`^[A-Z]{6}\\+${family}\\s`).test(l));
+      assert.ok(line, `${family} is in the file`);
+      assert.match(line, /\byes\s+yes\s+yes\b/, `${family} is embedded as a subset, with its Unicode map`);
+    }
+
+    const text = (await run("pdftotext", ["-layout", record, "-"])).stdout;
+    for (const expected of [
+      "Record of Work · Full",
+      "Night Ledger",
+      "by Ann Author",
+      "Mar 3, 2025",
+      "Mar 10, 2025",
+      "Intact",
+      "Story in a sentence",
+      "First person in the cast",
+      "Outline started",
+      "March 2025",
+      "Mon, Mar 3",
+      "Wed, Mar 5",
+      "Mon, Mar 10",
+    ]) {
+      assert.ok(text.includes(expected), `the record shows ${expected}`);
+    }
+    // Started, last worked on, days worked and writing sessions, in one row of figures.
+    assert.match(text, /^\s*Mar 3, 2025\s+Mar 10, 2025\s+3\s+4\s*$/m);
+    for (const word of SECRET_WORDS) assert.ok(!text.toLowerCase().includes(word.toLowerCase()), `${word} stays out`);
+  });
+
+  test("every page renders without a warning", async () => {
+    assert.ok(record, "the previous test made the record");
+    const prefix = join(app.root, "page");
+    const { stderr } = await run("pdftoppm", ["-r", "72", "-png", record, prefix]);
+    assert.equal(stderr, "");
+    const rendered = (await readdir(app.root)).filter((f) => f.startsWith("page") && f.endsWith(".png")).sort();
+    const pages = Number(/^Pages:\s+(\d+)$/m.exec((await run("pdfinfo", [record])).stdout)[1]);
+    assert.equal(rendered.length, pages);
+    for (const file of rendered) await copyFile(join(app.root, file), join(SHOTS, `record-of-work-${file}`));
+  });
+
+  test("cancelling the save dialog writes nothing and says nothing", async () => {
+    await rm(join(app.testDir, "dialog-request.json"), { force: true });
+    await chooseShowYourWork();
+    const dialog = await find("[role=dialog][aria-labelledby=show-work-title]");
+    await (await dialog.findElement(By.css(".button-primary"))).click();
+    await waitFor(async () => existsSync(join(app.testDir, "dialog-request.json")), { timeout: 60_000, what: "the save dialog" });
+    await waitFor(async () => !(await driver.executeScript("return document.documentElement.hasAttribute('data-busy')")), {
+      what: "the run to end",
+    });
+    assert.equal(await noticeText(), null);
+    assert.deepEqual(await app.opened(), [record]);
+    assert.deepEqual(await readdir(join(app.home, "Records")), ["Night Ledger record.pdf"]);
+  });
+});

@@ -1,0 +1,160 @@
+import { describe, expect, test, vi } from "vitest";
+import { act, fireEvent, render, screen } from "@testing-library/react";
+import type { Editor } from "@tiptap/core";
+import { TextSelection } from "@tiptap/pm/state";
+import { useState } from "react";
+import { NotesEditor } from "./NotesEditor";
+import { NotesToolbar } from "./NotesToolbar";
+import { typeText } from "./testEditor";
+
+function mount(html: string, placeholder = "Say something") {
+  const onChange = vi.fn<(html: string) => void>();
+  let editor: Editor | null = null;
+  const view = render(<NotesEditor html={html} label="Synopsis" placeholder={placeholder} onChange={onChange} onReady={(e) => (editor = e)} />);
+  if (!editor) throw new Error("the editor was not announced");
+  return { onChange, editor: editor as Editor, view };
+}
+
+const lastReport = (onChange: ReturnType<typeof vi.fn>) => onChange.mock.calls.at(-1)?.[0];
+
+describe("NotesEditor", () => {
+  test("renders the editing area with its label and spell checking", () => {
+    mount("");
+    const area = screen.getByLabelText("Synopsis");
+    expect(area).toHaveClass("note-text");
+    expect(area).toHaveAttribute("spellcheck", "true");
+    expect(area.closest(".note-editor")?.parentElement).toHaveClass("note-editor-wrap");
+  });
+
+  test("typing a letter reports its paragraph; deleting it reports the empty text", () => {
+    const { editor, onChange } = mount("");
+    act(() => {
+      editor.commands.focus("start");
+      typeText(editor, "a");
+    });
+    expect(lastReport(onChange)).toBe("<p>a</p>");
+    act(() => {
+      editor.commands.deleteRange({ from: 1, to: 2 });
+    });
+    expect(lastReport(onChange)).toBe("");
+  });
+
+  test("selection changes alone report nothing; a click into a body ending with a heading adds the trailing paragraph", () => {
+    const { editor, onChange } = mount("<h3>Act one</h3>");
+    act(() => {
+      editor.view.dispatch(editor.state.tr.setSelection(TextSelection.create(editor.state.doc, 3)));
+    });
+    expect(onChange).toHaveBeenCalledTimes(1);
+    expect(lastReport(onChange)).toBe("<h3>Act one</h3><p></p>");
+    act(() => {
+      editor.view.dispatch(editor.state.tr.setSelection(TextSelection.create(editor.state.doc, 2)));
+    });
+    expect(onChange).toHaveBeenCalledTimes(1);
+  });
+
+  test("placeholders: the note's own while it is empty, the hint, the toggle title, the slash hint once it has text", () => {
+    const { editor } = mount('<p></p><p data-hint="Who wants what?"></p><details open><summary></summary><div data-type="detailsContent"><p></p></div></details>');
+    const placeholders = () =>
+      [...document.querySelectorAll(".note-text .is-empty")].map((element) => element.getAttribute("data-placeholder"));
+    expect(placeholders()).toEqual(["Say something", "Who wants what?", "Toggle", null]);
+    act(() => {
+      editor.view.dom.focus();
+      editor.commands.setTextSelection(1);
+      editor.commands.insertContent("x");
+      editor.commands.setTextSelection(editor.state.doc.content.size - 1);
+    });
+    // The empty line at the end holds the caret in a focused note that has text.
+    expect(editor.isFocused).toBe(true);
+    expect(placeholders().at(-1)).toBe("Type / for headings, lists and toggles");
+    act(() => {
+      editor.view.dom.blur();
+    });
+    expect(placeholders().at(-1)).toBeNull();
+  });
+
+  test("a press on an empty toggle title puts the caret there", () => {
+    const { editor } = mount('<p>before</p><details open><summary></summary><div data-type="detailsContent"><p>body</p></div></details>');
+    act(() => {
+      editor.commands.setTextSelection(2);
+    });
+    const title = document.querySelector(".note-text summary")!;
+    const press = new MouseEvent("mousedown", { bubbles: true, cancelable: true, button: 0 });
+    act(() => {
+      title.dispatchEvent(press);
+    });
+    expect(press.defaultPrevented).toBe(true);
+    expect(editor.state.selection.$from.parent.type.name).toBe("detailsSummary");
+  });
+
+  test("the chevron opens and closes a toggle in the stored HTML, keeping its text", () => {
+    const { onChange } = mount('<details><summary>Act</summary><div data-type="detailsContent"><p>body</p></div></details><p></p>');
+    const chevron = document.querySelector<HTMLButtonElement>(".notes-toggle-chevron")!;
+    fireEvent.click(chevron);
+    expect(lastReport(onChange)).toBe('<details open=""><summary>Act</summary><div data-type="detailsContent"><p>body</p></div></details><p></p>');
+    expect(document.querySelector(".notes-toggle")).toHaveClass("is-open");
+    fireEvent.click(chevron);
+    expect(lastReport(onChange)).toBe('<details><summary>Act</summary><div data-type="detailsContent"><p>body</p></div></details><p></p>');
+    expect(document.querySelector(".notes-toggle")).not.toHaveClass("is-open");
+  });
+});
+
+function WithToolbar() {
+  const [editor, setEditor] = useState<Editor | null>(null);
+  const [shown, setShown] = useState(true);
+  return (
+    <>
+      <NotesToolbar editor={editor} />
+      {shown && <NotesEditor html="<p>one two</p>" label="Note" onReady={setEditor} onFocus={setEditor} />}
+      <button type="button" onClick={() => setShown(false)}>
+        unmount
+      </button>
+    </>
+  );
+}
+
+describe("NotesToolbar", () => {
+  test("Bold on mousedown bolds the selected word and keeps it selected; the button follows the caret", () => {
+    render(<WithToolbar />);
+    const bold = screen.getByRole("button", { name: "Bold" });
+    expect(bold).toHaveAttribute("aria-pressed", "false");
+    const area = screen.getByLabelText("Note");
+    const editor = (area as HTMLElement & { editor?: Editor }).editor!;
+    act(() => {
+      editor.commands.setTextSelection({ from: 5, to: 8 });
+    });
+    fireEvent.mouseDown(bold);
+    fireEvent.click(bold, { detail: 1 });
+    expect(editor.getHTML()).toBe("<p>one <strong>two</strong></p>");
+    expect(editor.state.selection.from).toBe(5);
+    expect(editor.state.selection.to).toBe(8);
+    expect(bold).toHaveAttribute("aria-pressed", "true");
+    expect(bold).toHaveClass("is-on");
+  });
+
+  test("a keyboard activation runs the button; the toggle button wraps the line in an open toggle", () => {
+    render(<WithToolbar />);
+    const editor = (screen.getByLabelText("Note") as HTMLElement & { editor?: Editor }).editor!;
+    fireEvent.click(screen.getByRole("button", { name: "Toggle" }), { detail: 0 });
+    expect(editor.getHTML()).toBe('<details open=""><summary></summary><div data-type="detailsContent"><p>one two</p></div></details><p></p>');
+    expect(screen.getByRole("toolbar", { name: "Formatting" })).toBeInTheDocument();
+  });
+
+  test("with its editor gone every button is off and does nothing", () => {
+    render(<WithToolbar />);
+    fireEvent.click(screen.getByRole("button", { name: "unmount" }));
+    const buttons = screen.getAllByRole("button").filter((button) => button.classList.contains("notes-tool"));
+    expect(buttons.map((button) => button.getAttribute("aria-label"))).toEqual([
+      "Heading",
+      "Bold",
+      "Italic",
+      "Highlight",
+      "Bulleted list",
+      "Checklist",
+      "Toggle",
+    ]);
+    for (const button of buttons) {
+      expect(button).toHaveAttribute("aria-pressed", "false");
+      fireEvent.mouseDown(button);
+    }
+  });
+});

@@ -1,0 +1,67 @@
+// NotesEditor: the rich-text editor of one note (or one outline template's body).
+//
+// Props:
+//   html         the body to load, read once when the editor is created ("" for an empty note);
+//                a later change is not loaded: key the component by the note's id to load another
+//   placeholder  text shown in the empty note's current line
+//   label        accessible name of the editing area
+//   onChange     (html) after every change of the document, with the body's HTML ("" when empty);
+//                changes of the selection alone do not call it
+//   onFocus      (editor) whenever the editing area gains the focus
+//   autoFocus    take the focus, caret at the end, as soon as the editor exists
+//   onReady      (editor) once, when the editor exists
+//
+// The HTML it reads and writes is stored data (a note's body): its elements and attributes are fixed
+// by the schema in editorExtensions.ts. Give the editor to a NotesToolbar through onFocus/onReady.
+import type { Editor } from "@tiptap/core";
+import { EditorContent, useEditor } from "@tiptap/react";
+import { useEffect, useRef, useState } from "react";
+import { BlockDragHandle } from "./BlockDragHandle";
+import { notesExtensions } from "./editorExtensions";
+import { noteHtml } from "./noteHtml";
+import "./notesEditor.css";
+
+export interface NotesEditorProps {
+  html: string;
+  placeholder?: string;
+  label: string;
+  onChange?: (html: string) => void;
+  onFocus?: (editor: Editor) => void;
+  autoFocus?: boolean;
+  onReady?: (editor: Editor) => void;
+}
+
+export function NotesEditor({ html, placeholder = "", label, onChange, onFocus, autoFocus = false, onReady }: NotesEditorProps) {
+  const handlers = useRef({ onChange, onFocus, onReady });
+  handlers.current = { onChange, onFocus, onReady };
+  const [wrap, setWrap] = useState<HTMLDivElement | null>(null);
+  // Built once: the editor is made once per mounted component.
+  const [extensions] = useState(() => notesExtensions({ placeholder }));
+
+  const editor = useEditor({
+    extensions,
+    content: html,
+    immediatelyRender: true,
+    shouldRerenderOnTransaction: false,
+    autofocus: autoFocus ? "end" : false,
+    editorProps: {
+      attributes: { class: "note-text", "aria-label": label, spellcheck: "true" },
+    },
+    onUpdate: ({ editor: current }) => handlers.current.onChange?.(noteHtml(current)),
+    onFocus: ({ editor: current }) => handlers.current.onFocus?.(current),
+  });
+
+  const announced = useRef<Editor | null>(null);
+  useEffect(() => {
+    if (!editor || announced.current === editor) return;
+    announced.current = editor;
+    handlers.current.onReady?.(editor);
+  }, [editor]);
+
+  return (
+    <div className="note-editor-wrap" ref={setWrap}>
+      <EditorContent editor={editor} className="note-editor" />
+      {editor && wrap && <BlockDragHandle editor={editor} wrap={wrap} />}
+    </div>
+  );
+}

@@ -1,0 +1,106 @@
+import { afterEach, describe, expect, test } from "vitest";
+import type { Editor } from "@tiptap/core";
+import { TextSelection } from "@tiptap/pm/state";
+import { caretAt, makeEditor, press, typeText } from "./testEditor";
+import { noteHtml } from "./noteHtml";
+
+let editor: Editor | null = null;
+afterEach(() => {
+  editor?.destroy();
+  editor = null;
+});
+
+type Caret = string | [string, number] | number;
+
+function place(current: Editor, caret: Caret) {
+  if (typeof caret === "number") {
+    current.view.dispatch(current.state.tr.setSelection(TextSelection.create(current.state.doc, caret)));
+  } else if (typeof caret === "string") caretAt(current, caret);
+  else caretAt(current, caret[0], caret[1]);
+}
+
+const toggle = (title: string, body: string, open = false) =>
+  `<details${open ? ' open=""' : ""}><summary>${title}</summary><div data-type="detailsContent">${body}</div></details>`;
+const ul = (...items: string[]) => `<ul>${items.map((i) => `<li><p>${i}</p></li>`).join("")}</ul>`;
+
+describe("editing keys", () => {
+  test.each<[string, string, Caret, string, string, string | null]>([
+    // [name, html, caret, key, expected html, text of the caret's block afterwards]
+    ["Backspace joins a second item to the first", ul("one", "two") + "<p></p>", "two", "Backspace", ul("onetwo") + "<p></p>", "onetwo"],
+    ["Backspace removes an empty first item instead", ul("", "two") + "<p></p>", "two", "Backspace", ul("two") + "<p></p>", "two"],
+    ["Backspace joins to the deepest line of the item before", `<ul><li><p>a</p>${ul("deep")}</li><li><p>b</p></li></ul><p></p>`, "b", "Backspace", `<ul><li><p>a</p>${ul("deepb")}</li></ul><p></p>`, "deepb"],
+    ["Backspace in an empty first line deletes it", "<p></p><p>x</p>", 1, "Backspace", "<p>x</p>", "x"],
+    ["Backspace at the start of a first item lifts it out", ul("one", "two") + "<p></p>", "one", "Backspace", "<p>one</p>" + ul("two") + "<p></p>", "one"],
+    ["Enter in a closed toggle's title starts the next toggle", toggle("AlphaBeta", "<p>b</p>") + "<p></p>", ["AlphaBeta", 5], "Enter", toggle("Alpha", "<p>b</p>") + toggle("Beta", "<p></p>") + "<p></p>", "Beta"],
+    ["Enter in an empty closed toggle makes it a paragraph", toggle("", "<p> </p>") + "<p></p>", 2, "Enter", "<p></p><p></p>", ""],
+    ["Enter in an open toggle's title starts its body", toggle("T", "<p>b</p>", true) + "<p></p>", ["T", 1], "Enter", toggle("T", "<p></p><p>b</p>", true) + "<p></p>", ""],
+    ["Enter in empty last lines of a toggle leaves it", toggle("T", "<p>a</p><p></p><p></p>", true) + "<p>z</p>", 9, "Enter", toggle("T", "<p>a</p>", true) + "<p></p><p>z</p>", ""],
+    ["Enter in a hinted empty first line stays inside", toggle("T", '<p data-hint="Q"></p>', true) + "<p></p>", 6, "Enter", toggle("T", '<p data-hint="Q"></p><p></p>', true) + "<p></p>", ""],
+    ["Enter in the plain empty last line leaves the toggle", toggle("T", "<p>a</p><p></p>", true) + "<p>z</p>", 9, "Enter", toggle("T", "<p>a</p>", true) + "<p></p><p>z</p>", ""],
+  ])("%s", (_name, html, caret, key, expected, caretText) => {
+    editor = makeEditor(html);
+    place(editor, caret);
+    press(editor, key);
+    expect(noteHtml(editor)).toBe(expected);
+    if (caretText !== null) expect(editor.state.selection.$from.parent.textContent).toBe(caretText);
+  });
+
+  test("a toggle's title takes no line break", () => {
+    editor = makeEditor(toggle("Title", "<p>b</p>") + "<p></p>");
+    caretAt(editor, "Title", 2);
+    expect(press(editor, "Enter", { shiftKey: true })).toBe(true);
+    expect(press(editor, "Enter", { ctrlKey: true })).toBe(true);
+    expect(noteHtml(editor)).toBe(toggle("Title", "<p>b</p>") + "<p></p>");
+  });
+
+  test.each([
+    ["Backspace at the start of a toggle's body", "body", 0, "Backspace"],
+    ["Delete at the end of a toggle's body", "more", 4, "Delete"],
+  ])("%s stays inside the toggle", (_name, text, offset, key) => {
+    const html = toggle("Title", "<p>body</p><p>more</p>", true) + "<p>after</p>";
+    editor = makeEditor(html);
+    caretAt(editor, text, offset);
+    expect(press(editor, key)).toBe(true);
+    expect(noteHtml(editor)).toBe(html);
+  });
+
+  test("Backspace in an empty note changes nothing", () => {
+    editor = makeEditor("");
+    press(editor, "Backspace");
+    expect(noteHtml(editor)).toBe("");
+  });
+
+  test("the caret never rests in a closed toggle's body", () => {
+    editor = makeEditor(toggle("Title", "<p>hidden</p>") + "<p>after</p>");
+    caretAt(editor, "Title", 2);
+    caretAt(editor, "hidden", 1);
+    expect(editor.state.selection.$from.parent.type.name).toBe("detailsSummary");
+    expect(editor.state.selection.$from.parentOffset).toBe(0);
+  });
+
+  test("ArrowDown in a closed toggle's title goes below it", () => {
+    editor = makeEditor(toggle("Title", "<p>hidden</p>") + "<p>after</p>");
+    caretAt(editor, "Title", 2);
+    expect(press(editor, "ArrowDown")).toBe(true);
+    expect(editor.state.selection.$from.parent.textContent).toBe("after");
+  });
+});
+
+describe("typed shortcuts", () => {
+  test.each([
+    ["### ", "<h3></h3><p></p>"],
+    ["- ", "<ul><li><p></p></li></ul><p></p>"],
+    ["3. ", '<ol start="3"><li><p></p></li></ol><p></p>'],
+    ["[x] ", '<ul data-type="taskList"><li data-checked="true" data-type="taskItem"><label><input type="checkbox" checked="checked"><span></span></label><div><p></p></div></li></ul><p></p>'],
+    ["a **b** ", "<p>a <strong>b</strong> </p>"],
+    ["==hi== ", "<p><mark>hi</mark> </p>"],
+    ["~~x~~ ", "<p><s>x</s> </p>"],
+    ["--- ", "<p>--- </p>"],
+    ["> ", "<p>&gt; </p>"],
+  ])("%j", (typed, expected) => {
+    editor = makeEditor("");
+    editor.commands.focus("start");
+    typeText(editor, typed);
+    expect(noteHtml(editor)).toBe(expected);
+  });
+});

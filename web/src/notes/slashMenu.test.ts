@@ -1,0 +1,86 @@
+import { afterEach, describe, expect, test } from "vitest";
+import type { Editor } from "@tiptap/core";
+import { makeEditor, press, typeText } from "./testEditor";
+import { noteHtml } from "./noteHtml";
+
+let editor: Editor | null = null;
+afterEach(() => {
+  editor?.destroy();
+  editor = null;
+});
+
+const entries = () => [...document.querySelectorAll(".slash-menu .slash-item")].map((entry) => entry.textContent);
+const activeEntry = () => document.querySelector(".slash-item.is-active")?.textContent;
+
+describe("the slash menu", () => {
+  test("opens at the start of a line with every entry, the first active", () => {
+    editor = makeEditor("");
+    editor.commands.focus("start");
+    typeText(editor, "/");
+    expect(entries()).toEqual(["Text", "Heading", "Bulleted list", "Checklist", "Toggle"]);
+    expect(activeEntry()).toBe("Text");
+    expect(document.querySelector(".slash-menu")?.getAttribute("role")).toBe("listbox");
+    press(editor, "ArrowUp");
+    expect(activeEntry()).toBe("Toggle");
+    press(editor, "ArrowDown");
+    expect(activeEntry()).toBe("Text");
+  });
+
+  test.each([
+    ["inside a word", "and/or"],
+    ["after a letter", "a/"],
+  ])("does not open %s", (_name, typed) => {
+    editor = makeEditor("");
+    editor.commands.focus("start");
+    typeText(editor, typed);
+    expect(document.querySelector(".slash-menu")).toBeNull();
+  });
+
+  test("filters by the query; Enter takes the entry and removes the slash text", () => {
+    editor = makeEditor("<p>start</p>");
+    editor.commands.focus("end");
+    typeText(editor, " /CHE");
+    expect(entries()).toEqual(["Checklist"]);
+    expect(press(editor, "Enter")).toBe(true);
+    expect(document.querySelector(".slash-menu")).toBeNull();
+    expect(noteHtml(editor)).toBe(
+      '<ul data-type="taskList"><li data-checked="false" data-type="taskItem"><label><input type="checkbox"><span></span></label><div><p>start </p></div></li></ul><p></p>',
+    );
+  });
+
+  test("without a match it says so and Enter splits the line as usual", () => {
+    editor = makeEditor("");
+    editor.commands.focus("start");
+    // "x" would match "Text": the entries are those whose label holds the query.
+    typeText(editor, "/q");
+    expect(document.querySelector(".slash-none")?.textContent).toBe("Nothing by that name");
+    press(editor, "Enter");
+    expect(noteHtml(editor)).toBe("<p>/q</p><p></p>");
+  });
+
+  test("a space closes it; Escape closes it for good and leaves the text", () => {
+    editor = makeEditor("");
+    editor.commands.focus("start");
+    typeText(editor, "/hea");
+    expect(entries()).toEqual(["Heading"]);
+    typeText(editor, " ");
+    expect(document.querySelector(".slash-menu")).toBeNull();
+    typeText(editor, "/");
+    expect(document.querySelector(".slash-menu")).not.toBeNull();
+    press(editor, "Escape");
+    expect(document.querySelector(".slash-menu")).toBeNull();
+    typeText(editor, "t");
+    expect(document.querySelector(".slash-menu")).toBeNull();
+    expect(noteHtml(editor)).toBe("<p>/hea /t</p>");
+  });
+
+  test("Toggle wraps the line, also a heading, in an open toggle with the caret in its title", () => {
+    editor = makeEditor("<h3>Scene</h3>");
+    editor.commands.focus("end");
+    typeText(editor, " /tog");
+    const entry = document.querySelector<HTMLButtonElement>(".slash-item")!;
+    entry.dispatchEvent(new MouseEvent("mousedown", { bubbles: true, cancelable: true }));
+    expect(noteHtml(editor)).toBe('<details open=""><summary></summary><div data-type="detailsContent"><p>Scene </p></div></details><p></p>');
+    expect(editor.state.selection.$from.parent.type.name).toBe("detailsSummary");
+  });
+});

@@ -1,0 +1,163 @@
+// The slash menu: typing "/" at the start of a line or after a space offers the block kinds; the
+// text typed after the slash filters them, the arrows choose, Enter or a click takes one.
+import type { Editor, Range } from "@tiptap/core";
+import { Extension } from "@tiptap/core";
+import { PluginKey } from "@tiptap/pm/state";
+import Suggestion from "@tiptap/suggestion";
+import type { SuggestionKeyDownProps, SuggestionProps } from "@tiptap/suggestion";
+import { interfaceText } from "../text";
+import { wrapInToggle } from "./blockCommands";
+
+export interface SlashItem {
+  label: string;
+  run: (editor: Editor) => void;
+}
+
+const texts = interfaceText.ui.notes.slash;
+
+/** The entries, in their order. */
+export const slashItems: readonly SlashItem[] = [
+  { label: texts.text, run: (editor) => editor.chain().focus().setParagraph().run() },
+  { label: texts.heading, run: (editor) => editor.chain().focus().setHeading({ level: 3 }).run() },
+  { label: texts.bulletList, run: (editor) => editor.chain().focus().toggleBulletList().run() },
+  { label: texts.checklist, run: (editor) => editor.chain().focus().toggleTaskList().run() },
+  { label: texts.toggle, run: (editor) => wrapInToggle(editor, "always") },
+];
+
+/** The entries whose label holds the query, ignoring case. */
+export function filterSlashItems(query: string): SlashItem[] {
+  const wanted = query.toLowerCase();
+  return slashItems.filter((item) => item.label.toLowerCase().includes(wanted));
+}
+
+/** Distance between the bottom of the "/" text and the top of the list. */
+const MENU_GAP_PX = 6;
+
+type MenuProps = SuggestionProps<SlashItem, SlashItem>;
+
+/** The pop-up list: plain elements appended to the document's body while the menu is open. */
+class SlashList {
+  readonly element = document.createElement("div");
+  private items: SlashItem[] = [];
+  private active = 0;
+  private props: MenuProps;
+
+  constructor(props: MenuProps) {
+    this.props = props;
+    this.element.className = "slash-menu";
+    this.element.setAttribute("role", "listbox");
+    document.body.append(this.element);
+    this.update(props);
+  }
+
+  update(props: MenuProps) {
+    this.props = props;
+    // The entries follow the query at once: the pop-up's own item list arrives a tick later.
+    const items = filterSlashItems(props.query);
+    const changed = items.length !== this.items.length || items.some((item, index) => item !== this.items[index]);
+    this.items = items;
+    if (changed || !this.element.hasChildNodes()) {
+      this.active = 0;
+      this.draw();
+    }
+    let rect: DOMRect | null = null;
+    try {
+      rect = props.clientRect?.() ?? null;
+    } catch {
+      rect = null;
+    }
+    if (rect) {
+      this.element.style.left = `${rect.left}px`;
+      this.element.style.top = `${rect.bottom + MENU_GAP_PX}px`;
+    }
+  }
+
+  private draw() {
+    this.element.replaceChildren();
+    if (this.items.length === 0) {
+      const none = document.createElement("div");
+      none.className = "slash-none";
+      none.textContent = texts.noMatch;
+      this.element.append(none);
+      return;
+    }
+    this.items.forEach((item, index) => {
+      const entry = document.createElement("button");
+      entry.type = "button";
+      entry.className = index === this.active ? "slash-item is-active" : "slash-item";
+      entry.setAttribute("role", "option");
+      entry.setAttribute("aria-selected", String(index === this.active));
+      entry.textContent = item.label;
+      entry.addEventListener("mousedown", (event) => {
+        event.preventDefault();
+        this.props.command(item);
+      });
+      this.element.append(entry);
+    });
+  }
+
+  keyDown({ event }: SuggestionKeyDownProps): boolean {
+    if (this.items.length === 0) return false;
+    if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+      const step = event.key === "ArrowDown" ? 1 : -1;
+      this.active = (this.active + step + this.items.length) % this.items.length;
+      this.draw();
+      return true;
+    }
+    const item = this.items[this.active];
+    if (event.key === "Enter" && item) {
+      this.props.command(item);
+      return true;
+    }
+    return false;
+  }
+
+  destroy() {
+    this.element.remove();
+  }
+}
+
+/** True when the "/" at `range.from` starts its text block or follows a space. */
+function opensHere(doc: import("@tiptap/pm/model").Node, range: Range): boolean {
+  const $slash = doc.resolve(range.from);
+  return $slash.parentOffset === 0 || doc.textBetween(range.from - 1, range.from) === " ";
+}
+
+export const slashMenuKey = new PluginKey("slashMenu");
+
+export const slashMenu = Extension.create({
+  name: "slashMenu",
+  // Asked after the toggle keys and the list Backspace, before every other key of the editor.
+  priority: 1050,
+  addProseMirrorPlugins() {
+    return [
+      Suggestion<SlashItem, SlashItem>({
+        editor: this.editor,
+        pluginKey: slashMenuKey,
+        char: "/",
+        allowSpaces: false,
+        allowedPrefixes: [" "],
+        allow: ({ state, range }) => opensHere(state.doc, range),
+        items: ({ query }) => filterSlashItems(query),
+        command: ({ editor, range, props: item }) => {
+          editor.chain().focus().deleteRange(range).run();
+          item.run(editor);
+        },
+        render: () => {
+          let list: SlashList | null = null;
+          return {
+            onStart: (props) => {
+              list = new SlashList(props);
+            },
+            onUpdate: (props) => list?.update(props),
+            onKeyDown: (props) => (props.event.key === "Escape" ? false : (list?.keyDown(props) ?? false)),
+            onExit: () => {
+              list?.destroy();
+              list = null;
+            },
+          };
+        },
+      }),
+    ];
+  },
+});

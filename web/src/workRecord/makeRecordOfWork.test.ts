@@ -1,0 +1,83 @@
+// App's handler of Make PDF: the notices of each outcome, and the pending save before anything.
+import { afterEach, beforeEach, expect, test, vi } from "vitest";
+import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
+import { defaultBook } from "../book";
+import { makeRecordOfWork, type RecordOfWorkContext } from "./makeRecordOfWork";
+
+const run = vi.hoisted(() => ({ showYourWork: vi.fn<(...args: unknown[]) => Promise<boolean>>() }));
+vi.mock("./showYourWork", () => run);
+
+let host: HostDouble | undefined;
+beforeEach(() => {
+  run.showYourWork.mockReset();
+  host = installHostDouble();
+});
+afterEach(() => host?.remove());
+
+function context(fields: Partial<RecordOfWorkContext> = {}) {
+  const order: string[] = [];
+  const said: Array<[string, string | undefined]> = [];
+  const ctx: RecordOfWorkContext = {
+    path: "/b/Field.vesperline",
+    book: defaultBook(1),
+    closeDialog: () => order.push("close"),
+    flush: async () => {
+      order.push("flush");
+      return true;
+    },
+    say: (text, kind) => said.push([text, kind]),
+    ...fields,
+  };
+  return { ctx, order, said };
+}
+
+test.each([
+  ["no notebook is open", { path: null }, false],
+  ["the page is outside the program", {}, true],
+])("when %s it says to open one first", async (_, fields, outside) => {
+  if (outside) host?.remove();
+  const { ctx, order, said } = context(fields);
+  await makeRecordOfWork(false, ctx);
+  expect(order).toEqual(["close"]);
+  expect(said).toEqual([["Open a notebook first, then choose Show Your Work again.", "info"]]);
+  expect(run.showYourWork).not.toHaveBeenCalled();
+});
+
+const busy = () => document.documentElement.getAttribute("data-busy");
+
+test("saves first, then makes the record, busy meanwhile, and says it was saved and opened", async () => {
+  let busyDuringRun: string | null = null;
+  run.showYourWork.mockImplementation(async () => {
+    busyDuringRun = busy();
+    return true;
+  });
+  const { ctx, order, said } = context();
+  await makeRecordOfWork(true, ctx);
+  expect(order).toEqual(["close", "flush"]);
+  expect(run.showYourWork).toHaveBeenCalledWith("/b/Field.vesperline", ctx.book, true);
+  expect(said).toEqual([["Saved and opened your Record of Work", "info"]]);
+  expect(busyDuringRun).toBe("record-of-work");
+  expect(busy()).toBeNull();
+});
+
+test("a cancelled save dialog ends quietly", async () => {
+  run.showYourWork.mockResolvedValue(false);
+  const { ctx, said } = context();
+  await makeRecordOfWork(false, ctx);
+  expect(said).toEqual([]);
+});
+
+test("a failure is shown in the error notice with its text", async () => {
+  run.showYourWork.mockRejectedValue(new Error("Only PDFs can be saved here."));
+  const { ctx, said } = context();
+  await makeRecordOfWork(false, ctx);
+  expect(said).toEqual([["Couldn’t make the Record of Work: Only PDFs can be saved here.", "error"]]);
+  expect(busy()).toBeNull();
+});
+
+test("when the pending changes cannot be saved, no record is made and the save's error stays", async () => {
+  const { ctx, said } = context({ flush: async () => false });
+  await makeRecordOfWork(false, ctx);
+  expect(run.showYourWork).not.toHaveBeenCalled();
+  expect(said).toEqual([]);
+});

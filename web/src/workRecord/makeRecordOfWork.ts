@@ -1,0 +1,57 @@
+// App's handler of the Show Your Work dialog's button: checks that a notebook is open, saves what
+// is pending, then runs Show Your Work (loaded on demand) and tells the user how it went.
+
+import type { BookDocument, NoticeKind } from "../book";
+import { inNativeShell } from "../ipc";
+import { fillTemplate, interfaceText } from "../text";
+
+export interface RecordOfWorkContext {
+  /** The open notebook's path; null while none is open. */
+  path: string | null;
+  /** The book in memory. */
+  book: BookDocument;
+  closeDialog(): void;
+  /** Saves what is pending; false when that save failed (its error notice is then showing). */
+  flush(): Promise<boolean>;
+  say(text: string, kind?: NoticeKind): void;
+}
+
+// While a record is made and saved the page shows it is busy (the progress pointer, and
+// aria-busy for assistive technology), through attributes of the root element.
+function markBusy(busy: boolean): void {
+  const root = document.documentElement;
+  if (busy) {
+    root.setAttribute("data-busy", "record-of-work");
+    root.setAttribute("aria-busy", "true");
+  } else {
+    root.removeAttribute("data-busy");
+    root.removeAttribute("aria-busy");
+  }
+}
+
+function messageOf(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+/** Makes the Record of Work, the summary or (with `full`) the full record. Never rejects. */
+export async function makeRecordOfWork(full: boolean, context: RecordOfWorkContext): Promise<void> {
+  const texts = interfaceText.ui.workRecord;
+  context.closeDialog();
+  const path = context.path;
+  if (!path || !inNativeShell()) {
+    context.say(texts.noBook, "info");
+    return;
+  }
+  markBusy(true);
+  try {
+    // A record that left out the latest changes would not be the book's: when they could not be
+    // saved, the save's own error stays showing and no record is made.
+    if (!(await context.flush())) return;
+    const { showYourWork } = await import("./showYourWork");
+    if (await showYourWork(path, context.book, full)) context.say(texts.saved, "info");
+  } catch (error) {
+    context.say(fillTemplate(texts.failed, { error: messageOf(error) }), "error");
+  } finally {
+    markBusy(false);
+  }
+}

@@ -1,0 +1,552 @@
+// The work-record summary: turns the book's writing history, as `book_work_record` hands it out,
+// into the figures of the Record of Work (days, sittings, sessions, words, milestones, calendar),
+// and the date, time and word formatting that the PDF layout uses. Pure functions, no state.
+// Calendar arithmetic is in the computer's local time zone; names of months and weekdays come
+// from our own US-English tables, so the output is the same in every web engine and locale.
+
+import { interfaceText } from "../text";
+
+/** A moment in time, as milliseconds since the epoch. */
+export type Instant = number;
+
+export interface HistoryCheck {
+  entries: number;
+  intact: boolean;
+  broken_at: number | null;
+}
+
+export interface WorkRecordEntry {
+  at: string;
+  kind: string;
+  path: string;
+  added: number;
+  removed: number;
+  characters: number;
+  reason: string | null;
+}
+
+/** The reply of `book_work_record`. */
+export interface WorkRecord {
+  check: HistoryCheck;
+  entries: WorkRecordEntry[];
+  head: string | null;
+}
+
+/** Note id to the note's kind, taken from the open book's notes. */
+export type NoteKinds = ReadonlyMap<string, string> | Readonly<Record<string, string>>;
+
+export interface WorkDay {
+  day: Instant;
+  first: Instant;
+  last: Instant;
+  sittings: number;
+  saves: number;
+  added: number;
+  removed: number;
+  typed: number;
+  pasted: number;
+  atOnce: number;
+  counted: boolean;
+  where: string[];
+  level: 1 | 2 | 3 | 4;
+}
+
+export interface CalendarMonth {
+  year: number;
+  /** 0 for January to 11 for December. */
+  month: number;
+}
+
+export interface Milestone {
+  label: string;
+  at: Instant;
+}
+
+export interface WorkSummary {
+  started: Instant | null;
+  lastWorked: Instant | null;
+  recordSince: Instant | null;
+  daysWorked: number;
+  sessions: number;
+  saves: number;
+  removed: number;
+  typed: number;
+  pasted: number;
+  pastesSince: Instant | null;
+  days: WorkDay[];
+  months: CalendarMonth[];
+  milestones: Milestone[];
+  intact: boolean;
+  brokenAt: number | null;
+  recordId: string | null;
+}
+
+export const SITTING_GAP_MS = 1_800_000;
+export const CHARS_PER_WORD = 6;
+export const AT_ONCE_CHARS = 400;
+export const MOVE_MIN_CHARS = 200;
+export const MOVE_TOLERANCE = 0.05;
+
+/** Last path segments whose edits and removals are bookkeeping, not writing. */
+export const NOT_WRITING_FIELDS: ReadonlySet<string> = new Set([
+  "id",
+  "createdAt",
+  "updatedAt",
+  "kind",
+  "linkedCardId",
+  "image",
+  "position",
+  "pinnedToCompanion",
+  "open",
+  "binderStyle",
+  "wipNumber",
+  "formatVersion",
+  "url",
+]);
+
+const CHANGE_KINDS: ReadonlySet<string> = new Set(["edit", "remove", "picture+", "picture-"]);
+const PICTURE_KINDS: ReadonlySet<string> = new Set(["picture+", "picture-"]);
+
+type SectionKey = keyof typeof interfaceText.ui.workRecord.pdf.sections;
+type MilestoneKey = keyof typeof interfaceText.ui.workRecord.pdf.milestone;
+
+const SECTIONS = interfaceText.ui.workRecord.pdf.sections;
+/** The order of every `where` list: the order of the sections table. */
+const SECTION_ORDER: ReadonlyMap<string, number> = new Map(Object.values(SECTIONS).map((text, i) => [text, i]));
+
+// ---- US-English names and number forms -------------------------------------------------------
+
+const MONTHS = [
+  "January",
+  "February",
+  "March",
+  "April",
+  "May",
+  "June",
+  "July",
+  "August",
+  "September",
+  "October",
+  "November",
+  "December",
+] as const;
+const MONTHS_SHORT = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"] as const;
+const WEEKDAYS_SHORT = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"] as const;
+
+function asDate(instant: Instant | Date): Date {
+  return instant instanceof Date ? instant : new Date(instant);
+}
+
+function pad(n: number, width: number): string {
+  return String(n).padStart(width, "0");
+}
+
+/** A whole number with a comma every three digits (1,234,567). */
+export function groupDigits(n: number): string {
+  const whole = Math.trunc(n);
+  const digits = String(Math.abs(whole));
+  let out = "";
+  for (let i = 0; i < digits.length; i++) {
+    if (i > 0 && (digits.length - i) % 3 === 0) out += ",";
+    out += digits[i];
+  }
+  return whole < 0 ? `-${out}` : out;
+}
+
+/** The local date of an instant as "2025-03-05". */
+export function dayKey(instant: Instant | Date): string {
+  const d = asDate(instant);
+  return `${pad(d.getFullYear(), 4)}-${pad(d.getMonth() + 1, 2)}-${pad(d.getDate(), 2)}`;
+}
+
+/** The local date of an instant as "Mar 5, 2025". */
+export function longDate(instant: Instant | Date): string {
+  const d = asDate(instant);
+  return `${MONTHS_SHORT[d.getMonth()]} ${d.getDate()}, ${d.getFullYear()}`;
+}
+
+/** The local weekday and date of an instant as "Wed, Mar 5". */
+export function weekdayDate(instant: Instant | Date): string {
+  const d = asDate(instant);
+  return `${WEEKDAYS_SHORT[d.getDay()]}, ${MONTHS_SHORT[d.getMonth()]} ${d.getDate()}`;
+}
+
+/** A calendar month's name and year, "March 2025". */
+export function monthName(month: CalendarMonth): string {
+  return `${MONTHS[month.month]} ${month.year}`;
+}
+
+function clock(d: Date): { time: string; mark: string } {
+  const hours = d.getHours();
+  const shown = hours % 12 === 0 ? 12 : hours % 12;
+  return { time: `${shown}:${pad(d.getMinutes(), 2)}`, mark: hours < 12 ? "am" : "pm" };
+}
+
+/** The local clock span of a day's work: "9:05 am", "9:05–11:40 am" or "11:50 am–1:10 pm". */
+export function timeSpan(first: Instant | Date, last: Instant | Date): string {
+  const a = clock(asDate(first));
+  const b = clock(asDate(last));
+  if (a.mark === b.mark) return a.time === b.time ? `${a.time} ${a.mark}` : `${a.time}\u2013${b.time} ${a.mark}`;
+  return `${a.time} ${a.mark}\u2013${b.time} ${b.mark}`;
+}
+
+/** Characters as a rounded number of words: halves up, and to the nearest ten from 100 on. */
+export function words(characters: number): string {
+  const chars = Math.max(0, Math.floor(characters));
+  let w = Math.floor((chars + CHARS_PER_WORD / 2) / CHARS_PER_WORD);
+  if (w >= 100) w = Math.floor((w + 5) / 10) * 10;
+  return groupDigits(w);
+}
+
+// ---- Time texts -------------------------------------------------------------------------------
+
+// An ISO-8601 time with a zone: the page writes "2025-03-05T09:05:00.000Z"; a fraction of any
+// length and a numeric offset are read too. Anything else is not a time.
+const TIME_TEXT = /^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2})(?:\.(\d{1,9}))?)?(Z|[+-]\d{2}:\d{2})$/;
+
+/** The instant of a time text, or null when the text is not a valid ISO-8601 time with a zone. */
+export function parseTimeText(text: unknown): Instant | null {
+  if (typeof text !== "string") return null;
+  const m = TIME_TEXT.exec(text);
+  if (!m) return null;
+  const [year, month, day, hour, minute] = [m[1], m[2], m[3], m[4], m[5]].map(Number) as [
+    number,
+    number,
+    number,
+    number,
+    number,
+  ];
+  const second = m[6] === undefined ? 0 : Number(m[6]);
+  const millis = m[7] === undefined ? 0 : Math.floor(Number(`0.${m[7]}`) * 1000);
+  if (month < 1 || month > 12 || hour > 23 || minute > 59 || second > 59) return null;
+  const daysInMonth = new Date(Date.UTC(2001, month, 0)).getUTCDate() + (month === 2 ? leapDay(year) : 0);
+  if (day < 1 || day > daysInMonth) return null;
+  let offset = 0;
+  const zone = m[8] as string;
+  if (zone !== "Z") {
+    const zoneHours = Number(zone.slice(1, 3));
+    const zoneMinutes = Number(zone.slice(4, 6));
+    if (zoneHours > 23 || zoneMinutes > 59) return null;
+    offset = (zone[0] === "-" ? -1 : 1) * (zoneHours * 60 + zoneMinutes) * 60_000;
+  }
+  const utc = new Date(0);
+  utc.setUTCFullYear(year, month - 1, day);
+  utc.setUTCHours(hour, minute, second, millis);
+  return utc.getTime() - offset;
+}
+
+function leapDay(year: number): number {
+  return (year % 4 === 0 && year % 100 !== 0) || year % 400 === 0 ? 1 : 0;
+}
+
+// ---- The summary ------------------------------------------------------------------------------
+
+function count(value: unknown): number {
+  return typeof value === "number" && Number.isFinite(value) ? Math.max(0, value) : 0;
+}
+
+function lookUpKind(kinds: NoteKinds | undefined, id: string | undefined): string | undefined {
+  if (!kinds || id === undefined) return undefined;
+  if (kinds instanceof Map) return kinds.get(id);
+  const table = kinds as Readonly<Record<string, string>>;
+  return Object.prototype.hasOwnProperty.call(table, id) ? table[id] : undefined;
+}
+
+/** Local midnight of the instant's day. */
+export function startOfDay(instant: Instant): Instant {
+  const d = new Date(instant);
+  return new Date(d.getFullYear(), d.getMonth(), d.getDate()).getTime();
+}
+
+/** True when the entry is an edit or removal of the book's writing (not of bookkeeping fields). */
+export function isWriting(entry: Pick<WorkRecordEntry, "kind" | "path">): boolean {
+  if (entry.kind !== "edit" && entry.kind !== "remove") return false;
+  const segments = entry.path.split("/");
+  const last = segments[segments.length - 1] as string;
+  if (NOT_WRITING_FIELDS.has(last)) return false;
+  return !(segments[0] === "notes" && last === "title");
+}
+
+/**
+ * The entries of one save that are text cut in one place and put in another: each large removal
+ * paired with an addition elsewhere of nearly the same size. Neither half counts as added or cut.
+ */
+export function findMovePairs(entries: readonly WorkRecordEntry[]): Set<WorkRecordEntry> {
+  const paired = new Set<WorkRecordEntry>();
+  const candidates = entries
+    .filter((e) => count(e.removed) >= MOVE_MIN_CHARS)
+    .sort((a, b) => count(b.removed) - count(a.removed));
+  for (const candidate of candidates) {
+    const removed = count(candidate.removed);
+    const partner = entries.find(
+      (e) =>
+        !paired.has(e) &&
+        e !== candidate &&
+        e.path !== candidate.path &&
+        count(e.added) > 0 &&
+        Math.abs(count(e.added) - removed) <= MOVE_TOLERANCE * removed,
+    );
+    if (partner) {
+      paired.add(candidate);
+      paired.add(partner);
+    }
+  }
+  return paired;
+}
+
+/** The section text of an entry ("Story", "Cast notes", …), or null when it belongs to none. */
+export function sectionLabel(entry: Pick<WorkRecordEntry, "kind" | "path">, kinds?: NoteKinds): string | null {
+  if (PICTURE_KINDS.has(entry.kind)) return SECTIONS.pictures;
+  const [first, second] = entry.path.split("/");
+  const key = sectionKey(first, second, kinds);
+  return key ? SECTIONS[key] : null;
+}
+
+function sectionKey(first: string | undefined, noteId: string | undefined, kinds: NoteKinds | undefined): SectionKey | null {
+  switch (first) {
+    case "story":
+    case "cast":
+    case "world":
+    case "vowlet":
+      return first;
+    case "mood":
+    case "playlist":
+      return "mood";
+    case "workingTitle":
+    case "author":
+      return "title";
+    case "notes":
+      switch (lookUpKind(kinds, noteId)) {
+        case "synopsis":
+          return "synopsis";
+        case "outline":
+          return "outline";
+        case "open_questions":
+          return "questions";
+        case "thoughts":
+        case "entry":
+          return "thoughts";
+        case "character":
+        case "characters":
+          return "castNotes";
+        case "place":
+        case "setting":
+          return "worldNotes";
+        default:
+          return "notes";
+      }
+    default:
+      return null;
+  }
+}
+
+type PathTest = (segments: string[], kinds: NoteKinds | undefined) => boolean;
+
+const isCardName = (list: string) => (s: string[]) => s.length === 3 && s[0] === list && s[2] === "name";
+const isNoteOf =
+  (...noteKinds: string[]): PathTest =>
+  (s, kinds) =>
+    s[0] === "notes" && s.length > 1 && noteKinds.includes(lookUpKind(kinds, s[1]) ?? "");
+
+/** The milestones after "Record began", in the order they are listed when they fall together. */
+const MILESTONE_TESTS: ReadonlyArray<[MilestoneKey, PathTest]> = [
+  ["vowlet", (s) => s.length === 1 && s[0] === "vowlet"],
+  ["sentence", (s) => s.length === 2 && s[0] === "story" && s[1] === "sentence"],
+  ["paragraph", (s) => s.length === 2 && s[0] === "story" && s[1] === "paragraph"],
+  ["person", isCardName("cast")],
+  ["place", isCardName("world")],
+  ["picture", (s) => s[0] === "mood" && s.length > 1], // the path begins with "mood/"
+  ["outline", isNoteOf("outline")],
+  ["thoughts", isNoteOf("thoughts", "entry")],
+];
+
+interface TimedEntry {
+  entry: WorkRecordEntry;
+  when: Instant;
+}
+
+interface WorkSave {
+  at: string;
+  when: Instant;
+  added: number;
+  removed: number;
+  pasted: number;
+  where: string[];
+}
+
+/** Summarises a work record into the figures of the Record of Work. */
+export function summarize(record: WorkRecord, kinds?: NoteKinds): WorkSummary {
+  // Every record of one save carries the same time text: each text is read once.
+  const instants = new Map<string, Instant | null>();
+  const timed: TimedEntry[] = [];
+  for (const entry of Array.isArray(record?.entries) ? record.entries : []) {
+    if (!entry || typeof entry !== "object" || typeof entry.kind !== "string" || typeof entry.path !== "string") continue;
+    let when = instants.get(entry.at);
+    if (when === undefined) {
+      when = parseTimeText(entry.at);
+      instants.set(entry.at, when);
+    }
+    if (when !== null) timed.push({ entry, when });
+  }
+
+  const begin = timed.find((t) => t.entry.kind === "begin");
+  const pastesSince = timed.find((t) => t.entry.kind === "pastes")?.when ?? null;
+  const changes = timed.filter((t) => CHANGE_KINDS.has(t.entry.kind));
+
+  const groups = new Map<string, TimedEntry[]>();
+  for (const change of changes) {
+    const group = groups.get(change.entry.at);
+    if (group) group.push(change);
+    else groups.set(change.entry.at, [change]);
+  }
+
+  const saveByAt = new Map<string, WorkSave>();
+  for (const [at, group] of groups) {
+    const entries = group.map((t) => t.entry);
+    const moves = findMovePairs(entries);
+    const save: WorkSave = { at, when: (group[0] as TimedEntry).when, added: 0, removed: 0, pasted: 0, where: [] };
+    for (const entry of entries) {
+      if (!isWriting(entry) && !PICTURE_KINDS.has(entry.kind)) continue;
+      if (!moves.has(entry)) {
+        save.added += count(entry.added);
+        save.removed += count(entry.removed);
+      }
+      const label = sectionLabel(entry, kinds);
+      if (label !== null && !save.where.includes(label)) save.where.push(label);
+    }
+    saveByAt.set(at, save);
+  }
+  for (const { entry } of timed) {
+    if (entry.kind !== "paste") continue;
+    const save = saveByAt.get(entry.at);
+    if (save) save.pasted += count(entry.characters);
+  }
+
+  // Array.prototype.sort is stable: saves of one instant keep their order.
+  const saves = [...saveByAt.values()].sort((a, b) => a.when - b.when);
+  const dayByKey = new Map<string, WorkDay>();
+  let sessions = 0;
+  let previous: Instant | null = null;
+  for (const save of saves) {
+    if (previous === null || save.when - previous > SITTING_GAP_MS) sessions += 1;
+    previous = save.when;
+    const inside = pastesSince !== null && save.when >= pastesSince;
+    const key = dayKey(save.when);
+    let day = dayByKey.get(key);
+    const firstOfDay = day === undefined;
+    if (!day) {
+      day = {
+        day: startOfDay(save.when),
+        first: save.when,
+        last: save.when,
+        sittings: 0,
+        saves: 0,
+        added: 0,
+        removed: 0,
+        typed: 0,
+        pasted: 0,
+        atOnce: 0,
+        counted: inside,
+        where: [],
+        level: 1,
+      };
+      dayByKey.set(key, day);
+    }
+    if (firstOfDay || save.when - day.last > SITTING_GAP_MS) day.sittings += 1;
+    day.last = save.when;
+    day.saves += 1;
+    day.added += save.added;
+    day.removed += save.removed;
+    if (inside) {
+      const pasted = Math.min(save.pasted, save.added);
+      day.pasted += pasted;
+      day.typed += save.added - pasted;
+    } else {
+      day.counted = false;
+      if (save.added >= AT_ONCE_CHARS) day.atOnce += save.added;
+      else day.typed += save.added;
+    }
+    for (const label of save.where) if (!day.where.includes(label)) day.where.push(label);
+  }
+
+  const days = [...dayByKey.values()];
+  for (const day of days) day.where.sort((a, b) => (SECTION_ORDER.get(a) ?? 0) - (SECTION_ORDER.get(b) ?? 0));
+  assignLevels(days);
+
+  const started = begin?.when ?? saves[0]?.when ?? null;
+  const lastWorked = saves.length > 0 ? (saves[saves.length - 1] as WorkSave).when : null;
+  const reason = begin?.entry.reason;
+  const recordSince = begin && typeof reason === "string" && reason !== "created" ? begin.when : null;
+
+  return {
+    started,
+    lastWorked,
+    recordSince,
+    daysWorked: days.length,
+    sessions,
+    saves: saves.length,
+    removed: sum(days, (d) => d.removed),
+    typed: sum(days, (d) => d.typed),
+    pasted: sum(days, (d) => d.pasted),
+    pastesSince,
+    days,
+    months: calendarMonths(started, lastWorked),
+    milestones: findMilestones(begin, changes, kinds),
+    intact: record?.check?.intact === true,
+    brokenAt: typeof record?.check?.broken_at === "number" ? record.check.broken_at : null,
+    recordId: shortRecordId(record?.head),
+  };
+}
+
+function sum(days: readonly WorkDay[], of: (day: WorkDay) => number): number {
+  return days.reduce((total, day) => total + of(day), 0);
+}
+
+function assignLevels(days: WorkDay[]): void {
+  const score = (d: WorkDay) => d.added + d.removed + d.saves;
+  const sorted = days.map(score).sort((a, b) => a - b);
+  const n = sorted.length;
+  const at = (f: number) => sorted[Math.min(n - 1, Math.floor(f * n))] as number;
+  const [low, middle, high] = [at(0.25), at(0.5), at(0.75)];
+  for (const day of days) {
+    const s = score(day);
+    day.level = s <= low ? 1 : s <= middle ? 2 : s <= high ? 3 : 4;
+  }
+}
+
+function calendarMonths(started: Instant | null, lastWorked: Instant | null): CalendarMonth[] {
+  if (started === null || lastWorked === null) return [];
+  const from = new Date(started);
+  const months: CalendarMonth[] = [];
+  for (let k = 0; ; k++) {
+    const first = new Date(from.getFullYear(), from.getMonth() + k, 1);
+    if (first.getTime() > lastWorked) break;
+    months.push({ year: first.getFullYear(), month: first.getMonth() });
+  }
+  return months;
+}
+
+function findMilestones(begin: TimedEntry | undefined, changes: readonly TimedEntry[], kinds: NoteKinds | undefined): Milestone[] {
+  const texts = interfaceText.ui.workRecord.pdf.milestone;
+  const milestones: Milestone[] = begin ? [{ label: texts.began, at: begin.when }] : [];
+  const firsts = new Map<MilestoneKey, Instant>();
+  for (const { entry, when } of changes) {
+    if (firsts.size === MILESTONE_TESTS.length) break;
+    if (entry.kind !== "edit" || count(entry.added) <= 0) continue;
+    const segments = entry.path.split("/");
+    for (const [key, test] of MILESTONE_TESTS) {
+      if (!firsts.has(key) && test(segments, kinds)) firsts.set(key, when);
+    }
+  }
+  for (const [key] of MILESTONE_TESTS) {
+    const at = firsts.get(key);
+    if (at !== undefined) milestones.push({ label: texts[key], at });
+  }
+  return milestones.sort((a, b) => a.at - b.at);
+}
+
+/** The first 24 hex digits of the history head, upper case, in six groups of four. */
+function shortRecordId(head: unknown): string | null {
+  if (typeof head !== "string" || head === "") return null;
+  return (head.slice(0, 24).toUpperCase().match(/.{1,4}/g) ?? []).join(" ");
+}
