@@ -75,7 +75,8 @@ describe("leaving a notebook whose save fails", () => {
     await page.retitle("Salt Road III");
     await page.find(".notice[role=alert]");
     await app.key("ctrl+q");
-    await (await page.find(".leave-go-on")).click();
+    // The window goes with the click, so the driver may get no answer to it.
+    await (await page.find(".leave-go-on")).click().catch(() => undefined);
     await waitFor(async () => !(await app.programRunning()), { what: "the program to end" });
     await immutable(folder, false);
     assert.equal((await storedBook(file)).workingTitle, "Salt Road II");
