@@ -1,4 +1,5 @@
-// The character diff of two 100,000-character texts that differ in a few scattered places.
+// The character diff of two 100,000-character texts that differ in a few scattered places, and of
+// two texts that share no character.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -29,7 +30,21 @@ void BM_DiffScatteredEdits(benchmark::State& state) {
   }
 }
 
+// Two texts without a character in common (a passage rewritten in another script): the counts are
+// exact at once, with no search that would run to the deadline.
+void BM_DiffNoSharedCharacter(benchmark::State& state) {
+  std::mt19937 random(5);
+  std::u32string before(50000, U'a'), after(50000, U'\u0430');
+  for (auto& c : before) c = U'a' + static_cast<char32_t>(random() % 26);
+  for (auto& c : after) c = U'\u0430' + static_cast<char32_t>(random() % 32);
+  for (auto _ : state) {
+    auto counts = history::diff_counts(before, after, std::chrono::steady_clock::now() + history::kDiffDeadline);
+    benchmark::DoNotOptimize(counts);
+  }
+}
+
 BENCHMARK(BM_DiffScatteredEdits)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DiffNoSharedCharacter)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -78,15 +78,25 @@ TEST(DiffCounts, APassedDeadlineCountsTheUntrimmedStretchWhole) {
 
 TEST(DiffCounts, HugeDifferentTextsStopNearTheDeadlineWithCounts) {
   std::mt19937 random(7);
+  // One alphabet for both (texts with no character in common need no search); different first and
+  // last characters, so the whole of each is left unresolved when the deadline passes.
   std::u32string a(300000, U'a'), b(300000, U'a');
   for (auto& c : a) c = U'a' + random() % 26;
-  for (auto& c : b) c = U'A' + random() % 26;
+  for (auto& c : b) c = U'a' + random() % 26;
+  a.front() = a.back() = U'x';
+  b.front() = b.back() = U'y';
   auto start = Clock::now();
   DiffCounts counts = diff(a, b);
   auto elapsed = Clock::now() - start;
   EXPECT_EQ(counts, (DiffCounts{300000, 300000}));
   EXPECT_GE(elapsed, kDiffDeadline);
   EXPECT_LT(elapsed, std::chrono::seconds(3));
+}
+
+TEST(DiffCounts, TextsWithoutACommonCharacterAreWhollyReplaced) {
+  EXPECT_EQ(diff(U"abcab", U"xyz"), (DiffCounts{3, 5}));
+  EXPECT_EQ(diff(U"the moor at dusk", U"\u0434\u043e\u043c"), (DiffCounts{3, 16}));
+  EXPECT_EQ(diff(U"keep the moor", U"keep the m\u00f6\u00f6r"), (DiffCounts{2, 2}));
 }
 
 TEST(DiffCounts, RepetitiveTextsStayWithinTheDeadline) {

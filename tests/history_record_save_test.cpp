@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -198,4 +200,48 @@ TEST_F(RecordSave, FirstErrorIsReturned) {
   auto done = record_save(db(), "{}", R"({"a":1})", kDay1Later, {}, {}, 0);
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error(), "no such table: meta");
+}
+
+namespace {
+
+// `length` letters drawn from `alphabet`, the same for the same seed.
+std::string random_text(std::size_t length, std::string_view alphabet, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string text(length, ' ');
+  for (char& c : text) c = alphabet[random() % alphabet.size()];
+  return text;
+}
+
+}  // namespace
+
+// The diff has one time budget for the whole save: once the first rewritten leaf has used it up,
+// the other changed leaves count as wholly removed and added instead of taking the budget again.
+TEST_F(RecordSave, DiffTimeIsBudgetedPerSaveNotPerLeaf) {
+  create("{}");
+  const std::string start = "Once upon a time ";
+  nlohmann::json before = nlohmann::json::object(), after = nlohmann::json::object();
+  for (unsigned leaf = 0; leaf < 3; ++leaf) {
+    // Random texts over two letters: far more work for the diff than the budget allows.
+    before[std::string(1, static_cast<char>('a' + leaf))] = start + random_text(40000, "ab", 2 * leaf);
+    after[std::string(1, static_cast<char>('a' + leaf))] = start + random_text(40000, "ab", 2 * leaf + 1);
+  }
+  Lines records = save(before.dump(), after.dump());
+  ASSERT_EQ(records.size(), 3u);
+  const std::size_t whole = start.size() + 40000;
+  const std::string print_b = sha256_hex(after["b"].get<std::string>());
+  const std::string print_c = sha256_hex(after["c"].get<std::string>());
+  EXPECT_EQ(records[1], R"(edit b {"added":)" + std::to_string(whole) + R"(,"print":")" + print_b +
+                            R"(","removed":)" + std::to_string(whole) + "}");
+  EXPECT_EQ(records[2], R"(edit c {"added":)" + std::to_string(whole) + R"(,"print":")" + print_c +
+                            R"(","removed":)" + std::to_string(whole) + "}");
+}
+
+TEST_F(RecordSave, RefusesToNumberARecordPastTheLargestSeq) {
+  create("{}");
+  ASSERT_TRUE(db().exec("INSERT INTO history (seq, at, kind, path, data, hash) "
+                        "VALUES (9223372036854775807, 't', 'edit', 'a', '{}', 'h')"));
+  auto done = record_save(db(), "{}", R"({"a":1})", kDay1Later, {}, {}, 0);
+  ASSERT_FALSE(done);
+  EXPECT_EQ(done.error(), "the writing history is full: its last record has the largest number a record can have");
+  EXPECT_EQ(last_seq(), 9223372036854775807);
 }

@@ -27,12 +27,35 @@ using Lines = std::vector<std::string>;
 TEST(ParseState, UnreadableTextsBecomeNull) {
   for (std::string text :
        {std::string(""), std::string("   "), std::string("{"), std::string("{} x"), std::string("{}{}"),
-        std::string("[1,]"), std::string("{\"a\":1} // c"), std::string("1e400"), std::string("\"\\ud800\""),
+        std::string("[1,]"), std::string("{\"a\":1} // c"), std::string("1e400"),
         std::string("\"\xff\""), std::string("{}\f"), std::string("\xEF\xBB\xBF{}"), nested(128),
         "{\"a\":" + nested(127) + "}"}) {
     SCOPED_TRACE(text.substr(0, 40));
     EXPECT_TRUE(parse_state(text).is_null());
     EXPECT_EQ(leaves(text), Lines{"=null"});
+  }
+}
+
+// A lone surrogate escape (JSON.stringify writes one for a broken character in pasted text) reads as
+// U+FFFD, in the fast reader and in the general one (the 2^64 below sends the text there).
+TEST(ParseState, LoneSurrogateEscapesReadAsTheReplacementCharacter) {
+  const std::pair<std::string, std::string> cases[] = {
+      {R"("x\ud800y")", "x\uFFFDy"},
+      {R"("\udc00")", "\uFFFD"},
+      {R"("\ud800\u0041")", "\uFFFDA"},
+      {R"("\uDBFF\uDBFF\uDFFF")", "\uFFFD\U0010FFFF"},
+      {R"("\ud83d\ude00 \\ud800")", "\U0001F600 \\ud800"},
+      {R"("end\ud800")", "end\uFFFD"},
+  };
+  for (const auto& [string, expected] : cases) {
+    for (const std::string number : {"1", "18446744073709551616"}) {
+      const std::string text = R"({"n":)" + number + R"(,"s":)" + string + "}";
+      SCOPED_TRACE(text);
+      EXPECT_EQ(parse_state(text).value("s", std::string("<unread>")), expected);
+      const FlatState leaves = flatten_text(text);
+      ASSERT_TRUE(leaves.contains("s"));
+      EXPECT_EQ(leaves.at("s"), Json(expected));
+    }
   }
 }
 

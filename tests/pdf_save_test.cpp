@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
+
+#include "base/base64.hpp"
 
 #include "lib/save_pdf.hpp"
 #include "support/gateway_fixture.hpp"
@@ -95,6 +101,39 @@ TEST_F(SavePdf, OpenerFailureIsTheReplyAndTheFileStays) {
   ASSERT_FALSE(reply);
   EXPECT_EQ(reply.error(), *opener_failure);
   EXPECT_EQ(file_bytes(path), "%PDF-1.7\n");
+}
+
+// A disk that fills up half-way (here: a file size limit) must not cost the PDF already there: the new
+// one is written beside it and moved into place only once complete.
+TEST_F(SavePdf, AFailedWriteLeavesTheExistingPdfWhole) {
+  fs::create_directory(dir.path() / "out");
+  const std::string path = dir.file("out/Record.pdf");
+  test_support::write_file(path, "%PDF-1.7 the earlier record");
+  ::chmod(path.c_str(), 0640);
+  const std::string big = base64_encode(std::vector<std::uint8_t>(256 * 1024, 'x'));
+
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto previous_handler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limited = saved;
+  limited.rlim_cur = 64 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  auto reply = save(path, big);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, previous_handler);
+
+  ASSERT_FALSE(reply);
+  EXPECT_EQ(reply.error(), "File too large (os error 27)");
+  EXPECT_EQ(file_bytes(path), "%PDF-1.7 the earlier record");
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir.path() / "out"), {}), std::vector<fs::path>{path})
+      << "no temporary file is left behind";
+  EXPECT_TRUE(opened.empty());
+
+  // Written in full, it replaces the old one and keeps its permissions.
+  ASSERT_TRUE(save(path, big));
+  EXPECT_EQ(fs::file_size(path), 256u * 1024u);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write |
+                                                                  fs::perms::group_read);
 }
 
 }  // namespace

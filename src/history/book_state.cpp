@@ -239,9 +239,56 @@ class FastFlattener {
   FlatState& map_;
 };
 
-}  // namespace
+// The value of four hexadecimal digits at `at`, if there are four.
+std::optional<unsigned> hex4(std::string_view text, std::size_t at) {
+  if (at + 4 > text.size()) return std::nullopt;
+  unsigned value = 0;
+  for (std::size_t i = at; i < at + 4; ++i) {
+    char c = text[i];
+    unsigned digit = c >= '0' && c <= '9'   ? static_cast<unsigned>(c - '0')
+                     : c >= 'a' && c <= 'f' ? static_cast<unsigned>(c - 'a' + 10)
+                     : c >= 'A' && c <= 'F' ? static_cast<unsigned>(c - 'A' + 10)
+                                            : 16u;
+    if (digit == 16) return std::nullopt;
+    value = value * 16 + digit;
+  }
+  return value;
+}
 
-Json parse_state(std::string_view text) {
+bool is_high_surrogate(std::optional<unsigned> unit) { return unit && *unit >= 0xD800 && *unit <= 0xDBFF; }
+bool is_low_surrogate(std::optional<unsigned> unit) { return unit && *unit >= 0xDC00 && *unit <= 0xDFFF; }
+
+// The text with every escape of a lone UTF-16 surrogate (one that is not half of a pair) written as
+// the escape of U+FFFD, or nullopt when it holds none. Backslashes appear only inside strings in
+// JSON, so the escapes are found by walking them in order.
+std::optional<std::string> replace_lone_surrogates(std::string_view text) {
+  std::optional<std::string> repaired;
+  std::size_t copied = 0;
+  for (std::size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\', at)) {
+    if (at + 1 >= text.size() || text[at + 1] != 'u') {
+      at += 2;
+      continue;
+    }
+    auto unit = hex4(text, at + 2);
+    if (is_high_surrogate(unit) && text.substr(at + 6, 2) == "\\u" && is_low_surrogate(hex4(text, at + 8))) {
+      at += 12;
+      continue;
+    }
+    if (!is_high_surrogate(unit) && !is_low_surrogate(unit)) {
+      at += 2;
+      continue;
+    }
+    if (!repaired) repaired.emplace().reserve(text.size());
+    repaired->append(text.substr(copied, at - copied)).append("\\uFFFD");
+    at += 6;
+    copied = at;
+  }
+  if (repaired) repaired->append(text.substr(copied));
+  return repaired;
+}
+
+// The general reader on its own, without the repair of lone surrogates.
+Json read_state(std::string_view text) {
   // The reader would pass over a byte-order mark; JSON text has none.
   if (text.starts_with("\xEF\xBB\xBF")) return Json(nullptr);
   StateBuilder builder;
@@ -250,14 +297,29 @@ Json parse_state(std::string_view text) {
   return builder.take();
 }
 
+}  // namespace
+
+Json parse_state(std::string_view text) {
+  Json value = read_state(text);
+  if (!value.is_null()) return value;
+  // A lone surrogate escape (JSON.stringify writes one for a broken character) reads as U+FFFD.
+  auto repaired = replace_lone_surrogates(text);
+  return repaired ? read_state(*repaired) : value;
+}
+
 void flatten_state(const Json& value, const std::string& prefix, FlatState& map) {
   flatten_into<const Json>(value, prefix, map);
 }
 
 FlatState flatten_text(std::string_view text) {
   FlatState map;
-  if (!text.starts_with("\xEF\xBB\xBF") && FastFlattener(map).flatten(text)) return map;
-  Json value = parse_state(text);
+  if (text.starts_with("\xEF\xBB\xBF")) return FlatState{{"", Json(nullptr)}};
+  if (FastFlattener(map).flatten(text)) return map;
+  // Both readers refuse lone surrogate escapes; with them written as U+FFFD the text may read.
+  auto repaired = replace_lone_surrogates(text);
+  if (repaired) text = *repaired;
+  if (repaired && FastFlattener(map).flatten(text)) return map;
+  Json value = read_state(text);
   flatten_into<Json>(value, std::string(), map);
   return map;
 }

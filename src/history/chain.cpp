@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <limits>
 #include <memory>
 
 #include "history/plain_text.hpp"
@@ -103,6 +104,9 @@ Result<HistoryLink> last_link(sqlite::Database& db, std::string_view at) {
 std::string data_text(const Json& data) { return data.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 Result<void> append_record(HistoryLink& link, std::string_view kind, std::string_view path, const Json& data) {
+  if (link.seq == std::numeric_limits<std::int64_t>::max()) {
+    return fail("the writing history is full: its last record has the largest number a record can have");
+  }
   std::string text = data_text(data.is_null() ? Json::object() : data);
   link.seq += 1;
   link.hash = chain_hash(link.hash, link.seq, link.at, kind, path, text);

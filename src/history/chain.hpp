@@ -40,7 +40,8 @@ Result<HistoryLink> last_link(sqlite::Database& db, std::string_view at);
 // The data object as stored: compact JSON, members in byte order of their names.
 std::string data_text(const Json& data);
 
-// Appends one record and moves the link on (also when the insert then fails).
+// Appends one record and moves the link on (also when the insert then fails). Refuses, with the
+// link unmoved, when the last record's seq is the largest signed 64-bit number.
 Result<void> append_record(HistoryLink& link, std::string_view kind, std::string_view path, const Json& data);
 
 // Writes the link's hash under the meta key `history_head`.

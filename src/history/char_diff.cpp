@@ -1,6 +1,7 @@
 #include "history/char_diff.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace vesperline::history {
@@ -27,6 +28,15 @@ bool contains(Text haystack, Text needle) {
   return false;
 }
 
+// Whether no character occurs in both texts: then nothing can be kept, and the whole of each is the
+// change.
+bool share_no_character(Text a, Text b) {
+  const Text& shorter = a.size() < b.size() ? a : b;
+  const Text& longer = a.size() < b.size() ? b : a;
+  std::unordered_set<char32_t> seen(shorter.begin(), shorter.end());
+  return std::none_of(longer.begin(), longer.end(), [&](char32_t c) { return seen.contains(c); });
+}
+
 class Differ {
  public:
   explicit Differ(Clock::time_point deadline) : deadline_(deadline) {}
@@ -50,6 +60,7 @@ class Differ {
       std::size_t common = inside ? shorter.size() : 0;
       return replace(a.size() - common, b.size() - common);
     }
+    if (share_no_character(a, b)) return replace(a.size(), b.size());
     bisect(a, b);
   }
 

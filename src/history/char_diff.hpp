@@ -15,11 +15,12 @@ struct DiffCounts {
   bool operator==(const DiffCounts&) const = default;
 };
 
-// How long the diff of one text leaf may search, on the monotonic clock.
+// How long the diffs of one save may search, all text leaves together, on the monotonic clock.
 inline constexpr std::chrono::milliseconds kDiffDeadline{200};
 
 // Counts of the edit script from `before` to `after`. Minimal unless the deadline passes; a stretch
-// left unresolved then counts as wholly deleted and wholly inserted. Never fails.
+// left unresolved then counts as wholly deleted and wholly inserted. Texts without a character in
+// common are counted at once, exactly, without a search. Never fails.
 DiffCounts diff_counts(std::u32string_view before, std::u32string_view after,
                        std::chrono::steady_clock::time_point deadline);
 

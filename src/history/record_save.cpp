@@ -18,13 +18,29 @@ constexpr std::size_t kFingerprintThreshold = 20;
 
 constexpr std::string_view kExistingBookReason = "history added to an existing book";
 
+// The time the diffs of one save may take together: it starts with the first diff, and once it is
+// spent the remaining changed texts count as wholly removed and added, without a search.
+class DiffBudget {
+ public:
+  history::DiffCounts counts(std::u32string_view was, std::u32string_view now) {
+    const auto clock_now = std::chrono::steady_clock::now();
+    if (!deadline_) deadline_ = clock_now + history::kDiffDeadline;
+    if (clock_now > *deadline_) {
+      return {static_cast<std::int64_t>(now.size()), static_cast<std::int64_t>(was.size())};
+    }
+    return history::diff_counts(was, now, *deadline_);
+  }
+
+ private:
+  std::optional<std::chrono::steady_clock::time_point> deadline_;
+};
+
 // The data of an `edit` record for a text leaf, or nothing when its plain text did not change.
-std::optional<Json> text_edit(const Json* before, const std::string& after) {
+std::optional<Json> text_edit(const Json* before, const std::string& after, DiffBudget& budget) {
   std::string now = history::plain_text(after);
   std::string was = before && before->is_string() ? history::plain_text(before->get_ref<const std::string&>()) : "";
   if (was == now) return std::nullopt;
-  auto deadline = std::chrono::steady_clock::now() + history::kDiffDeadline;
-  auto counts = history::diff_counts(history::characters_of(was), history::characters_of(now), deadline);
+  auto counts = budget.counts(history::characters_of(was), history::characters_of(now));
   Json data = {{"added", counts.added}, {"removed", counts.removed}};
   if (history::character_count(now) >= kFingerprintThreshold)
     data["print"] = history::sha256_hex(history::plain_text(now));
@@ -49,6 +65,7 @@ Result<void> record_save(sqlite::Database& db, std::string_view previous, std::s
   }
 
   // Both states are in path order: one pass over each finds the matching leaves.
+  DiffBudget budget;
   auto old_leaf = old_state.begin();
   for (const auto& [path, value] : new_state) {
     while (old_leaf != old_state.end() && old_leaf->first < path) ++old_leaf;
@@ -56,7 +73,7 @@ Result<void> record_save(sqlite::Database& db, std::string_view previous, std::s
     if (before && history::leaves_equal(*before, value)) continue;
     Json data = Json::object();
     if (value.is_string()) {
-      auto edit = text_edit(before, value.get_ref<const std::string&>());
+      auto edit = text_edit(before, value.get_ref<const std::string&>(), budget);
       if (!edit) continue;
       data = std::move(*edit);
     }

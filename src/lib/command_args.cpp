@@ -102,6 +102,14 @@ Result<std::string> CommandArgs::text(std::string_view command, std::string_view
   return (*value)->get<std::string>();
 }
 
+Result<std::string> CommandArgs::c_text(std::string_view command, std::string_view key) const {
+  auto value = text(command, key);
+  if (value && value->find('\0') != std::string::npos) {
+    return fail(invalid_args_text(command, key, "the text holds a NUL character"));
+  }
+  return value;
+}
+
 Result<bool> CommandArgs::flag(std::string_view command, std::string_view key) const {
   auto value = member(command, key, true);
   if (!value) return fail(value.error());

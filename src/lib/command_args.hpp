@@ -21,6 +21,9 @@ class CommandArgs {
 
   // A JSON string.
   Result<std::string> text(std::string_view command, std::string_view key) const;
+  // A JSON string that is handed on as a C string (a path, an opener's target): one holding a NUL
+  // character is refused, since the C side would read only the text before it.
+  Result<std::string> c_text(std::string_view command, std::string_view key) const;
   // JSON true or false.
   Result<bool> flag(std::string_view command, std::string_view key) const;
   // A JSON string; null or an absent key give nullopt.

@@ -31,7 +31,7 @@ std::string json_text(const nlohmann::json& value) {
 }
 
 Reply book_create_command(std::string_view name, const CommandArgs& args, AppContext&) {
-  auto path = args.text(name, "path");
+  auto path = args.c_text(name, "path");
   if (!path) return fail(path.error());
   auto state = args.text(name, "state");
   if (!state) return fail(state.error());
@@ -45,7 +45,7 @@ Reply book_create_command(std::string_view name, const CommandArgs& args, AppCon
 }
 
 Reply book_open_command(std::string_view name, const CommandArgs& args, AppContext&) {
-  auto path = args.text(name, "path");
+  auto path = args.c_text(name, "path");
   if (!path) return fail(path.error());
   auto at = args.text(name, "at");
   if (!at) return fail(at.error());
@@ -53,7 +53,7 @@ Reply book_open_command(std::string_view name, const CommandArgs& args, AppConte
 }
 
 Reply book_save_command(std::string_view name, const CommandArgs& args, AppContext&) {
-  auto path = args.text(name, "path");
+  auto path = args.c_text(name, "path");
   if (!path) return fail(path.error());
   auto request = args.raw(name, "request");
   if (!request) return fail(request.error());
@@ -64,13 +64,13 @@ Reply book_save_command(std::string_view name, const CommandArgs& args, AppConte
 // The two history commands take only the notebook's path.
 template <Result<std::string> (*Run)(const std::string&)>
 Reply path_command(std::string_view name, const CommandArgs& args, AppContext&) {
-  auto path = args.text(name, "path");
+  auto path = args.c_text(name, "path");
   if (!path) return fail(path.error());
   return Run(*path);
 }
 
 Reply save_pdf_command(std::string_view name, const CommandArgs& args, AppContext& context) {
-  auto path = args.text(name, "path");
+  auto path = args.c_text(name, "path");
   if (!path) return fail(path.error());
   auto base64 = args.text(name, "base64");
   if (!base64) return fail(base64.error());
@@ -115,7 +115,7 @@ Reply set_notebook_menu(std::string_view name, const CommandArgs& args, AppConte
 }
 
 Reply send_feedback_command(std::string_view name, const CommandArgs& args, AppContext& context) {
-  auto address = args.text(name, "address");
+  auto address = args.c_text(name, "address");
   if (!address) return fail(address.error());
   send_feedback(*address, context);
   return std::string(NULL_REPLY);

@@ -34,7 +34,7 @@ Result<void> save_pdf(const std::string& path, std::string_view base64, AppConte
   if (!has_pdf_extension(path)) return fail("Only PDFs can be saved here.");
   auto bytes = base64_decode(base64);
   if (!bytes) return fail(bytes.error());
-  auto written = write_whole_file(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  auto written = replace_whole_file(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
   if (!written) return written;
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return fail(os_error_text(errno));

@@ -74,9 +74,11 @@ Result<void> create_folder_all(const std::filesystem::path& folder) {
   return fail(os_error_text(errno));
 }
 
-Result<void> write_whole_file(const std::filesystem::path& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return fail(os_error_text(errno));
+namespace {
+
+// Writes all of `bytes` to `fd`, then (when `durable`) flushes it to the disk, then closes it; the
+// descriptor is closed on every path.
+Result<void> write_and_close(int fd, std::string_view bytes, bool durable = false) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -88,8 +90,58 @@ Result<void> write_whole_file(const std::filesystem::path& path, std::string_vie
     }
     done += static_cast<std::size_t>(n);
   }
+  if (durable && ::fsync(fd) != 0) {
+    int error = errno;
+    ::close(fd);
+    return fail(os_error_text(error));
+  }
   if (::close(fd) != 0 && errno != EINTR) return fail(os_error_text(errno));
   return {};
+}
+
+// The permission bits a newly created file gets: 0666 less the process's umask.
+mode_t new_file_mode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+Result<void> write_whole_file(const std::filesystem::path& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return fail(os_error_text(errno));
+  return write_and_close(fd, bytes);
+}
+
+Result<void> replace_whole_file(const std::filesystem::path& path, std::string_view bytes) {
+  std::filesystem::path target = path;
+  std::error_code ignored;
+  if (std::filesystem::is_symlink(path, ignored)) target = std::filesystem::weakly_canonical(path, ignored);
+  if (target.empty()) target = path;
+
+  mode_t mode = new_file_mode();
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0) {
+    if (::access(target.c_str(), W_OK) != 0) return fail(os_error_text(errno));
+    mode = existing.st_mode & 07777;
+  }
+  std::filesystem::path folder = target.parent_path();
+  std::string temporary = ((folder.empty() ? std::filesystem::path(".") : folder) /
+                           ("." + target.filename().string() + ".XXXXXX"))
+                              .string();
+  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return fail(os_error_text(errno));
+  Result<void> done;
+  if (::fchmod(fd, mode) != 0) {
+    done = fail(os_error_text(errno));
+    ::close(fd);
+  } else {
+    done = write_and_close(fd, bytes, /*durable=*/true);
+  }
+  if (done && ::rename(temporary.c_str(), target.c_str()) != 0) done = fail(os_error_text(errno));
+  if (!done) ::unlink(temporary.c_str());
+  return done;
 }
 
 Result<std::string> read_whole_file(const std::filesystem::path& path) {

@@ -46,6 +46,8 @@ namespace {
 constexpr std::string_view kPragmas =
     "PRAGMA foreign_keys = ON; PRAGMA journal_mode = DELETE; PRAGMA secure_delete = ON;";
 static_assert(kPragmas.size() == 82);
+// Checks of every page's cells as it is read, and no memory-mapped reading of the file.
+constexpr std::string_view kUntrustedFilePragmas = "PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0;";
 
 constexpr std::string_view kNotABook = "this isn't a VESPERLINE book";
 constexpr std::string_view kNewerVersion = "this book was saved by a newer version of VESPERLINE";
@@ -105,18 +107,39 @@ Result<std::map<std::string, std::string>> read_images(sqlite::Database& db) {
 
 }  // namespace
 
+Result<void> require_absolute(const std::string& path) {
+  if (!path.starts_with('/')) return fail(fmt::format("{} isn't an absolute path", path));
+  return {};
+}
+
 bool path_exists(const std::string& path) {
   struct stat info{};
   return ::stat(path.c_str(), &info) == 0;
 }
 
 Result<sqlite::Database> open_book_db(const std::string& path) {
-  auto db = sqlite::Database::open(
-      path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
+  if (auto absolute = require_absolute(path); !absolute) return fail(absolute.error());
+  auto db = sqlite::Database::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
   if (!db) return fail(db.error());
+  // A notebook may come from anywhere: the precautions SQLite advises for files of unknown origin.
+  if (sqlite3_db_config(db->handle(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK ||
+      sqlite3_db_config(db->handle(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK) {
+    return fail(db->error_text());
+  }
   if (sqlite3_busy_timeout(db->handle(), 5000) != SQLITE_OK) return fail(db->error_text());
   if (auto ok = db->exec(kPragmas); !ok) return fail(ok.error());
+  if (auto ok = db->exec(kUntrustedFilePragmas); !ok) return fail(ok.error());
   return db;
+}
+
+Result<void> require_own_schema(sqlite::Database& db) {
+  auto stmt = db.prepare("SELECT type, name FROM sqlite_schema WHERE type IN ('trigger', 'view') LIMIT 1");
+  if (!stmt) return fail(stmt.error());
+  auto row = stmt->step();
+  if (!row) return fail(row.error());
+  if (!*row) return {};
+  return fail(fmt::format("this notebook holds a {} \"{}\" that VESPERLINE didn't make, so it can be read but not saved",
+                          stmt->raw_text(0), stmt->raw_text(1)));
 }
 
 Result<std::string> read_book_state(sqlite::Database& db) {
@@ -129,6 +152,7 @@ Result<std::string> read_book_state(sqlite::Database& db) {
 }
 
 Result<sqlite::Database> open_existing_book_db(const std::string& path) {
+  if (auto absolute = require_absolute(path); !absolute) return fail(absolute.error());
   if (!path_exists(path)) return fail(fmt::format("{} doesn't exist", path));
   return open_book_db(path);
 }

@@ -22,11 +22,20 @@ extern const std::string_view NOTEBOOK_SCHEMA;
 // must not create a notebook ask this before opening one.
 bool path_exists(const std::string& path);
 
-// Opens (creating when missing) and configures a connection; SQLite's error text on failure.
+// Refuses a notebook path that is not absolute ("{} isn't an absolute path"): a relative one would
+// depend on the working folder, and one starting with "file:" could be read as a URI.
+Result<void> require_absolute(const std::string& path);
+
+// Opens (creating when missing) and configures a connection for a file of unknown origin:
+// defensive, with the schema untrusted. SQLite's error text on failure; only absolute paths.
 Result<sqlite::Database> open_book_db(const std::string& path);
 
 // Opens a notebook that must already be there: "{} doesn't exist" when it isn't; never creates one.
 Result<sqlite::Database> open_existing_book_db(const std::string& path);
+
+// Refuses to write into a notebook whose schema holds a trigger or a view, none of which this
+// program makes: they would run statements of the file's own during a save.
+Result<void> require_own_schema(sqlite::Database& db);
 
 // The `book` row's state text, or the database's error ("Query returned no rows").
 Result<std::string> read_book_state(sqlite::Database& db);

@@ -83,6 +83,7 @@ Result<void> save_book(const std::string& path, const SaveRequest& request) {
   if (!db) return fail(db.error());
   auto transaction = sqlite::Transaction::begin(*db);
   if (!transaction) return fail(transaction.error());
+  if (auto ok = require_own_schema(*db); !ok) return fail(ok.error());
   if (auto ok = write_save(*db, request); !ok) return fail(ok.error());
   return transaction->commit();
 }

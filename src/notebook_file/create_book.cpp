@@ -1,11 +1,15 @@
 #include "notebook_file/create_book.hpp"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "base/os_error.hpp"
 #include "base/utf8_lossy.hpp"
@@ -53,6 +57,71 @@ Result<void> write_new_book(const std::string& temporary, const std::string& sta
   return transaction->commit();
 }
 
+// The creation's hold on its temporary file: an exclusive lock on it, kept until the file has been
+// moved over the target or removed, so that two programs creating the same notebook never write
+// into one temporary file. A file left unlocked by an earlier creation is taken over and emptied.
+class TemporaryClaim {
+ public:
+  static Result<TemporaryClaim> take(const std::string& temporary, const std::string& final_path) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+      // Nothing to hold (a folder in the way, no such folder): the database's own open reports it.
+      if (fd < 0) return TemporaryClaim(-1);
+      if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) return fail(fmt::format("another program is creating {} right now", final_path));
+        return fail(os_error_text(error));
+      }
+      // The lock counts only while the name still leads to the locked file: another creation may
+      // have moved or removed it in between.
+      struct stat held{}, named{};
+      if (::fstat(fd, &held) == 0 && ::stat(temporary.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+          held.st_ino == named.st_ino) {
+        if (::ftruncate(fd, 0) != 0) {
+          int error = errno;
+          ::close(fd);
+          return fail(os_error_text(error));
+        }
+        (void)::unlink((temporary + "-journal").c_str());  // a killed creation's journal
+        return TemporaryClaim(fd);
+      }
+      ::close(fd);
+    }
+    return fail(fmt::format("another program is creating {} right now", final_path));
+  }
+
+  TemporaryClaim(TemporaryClaim&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  TemporaryClaim& operator=(TemporaryClaim&&) = delete;
+  ~TemporaryClaim() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+ private:
+  explicit TemporaryClaim(int fd) : fd_(fd) {}
+  int fd_;
+};
+
+// A save of the notebook being replaced that was cut short leaves its journal beside it, and the
+// journal is found by name: left there, it would be applied to the new file. So the old notebook's
+// unfinished save is rolled back first (taking its write lock does that), and a journal still there
+// afterwards belongs to no transaction and is removed. The returned connection keeps the write
+// lock, so no one starts writing the old notebook until the new one has replaced it.
+Result<std::optional<sqlite::Database>> settle_journal(const std::string& final_path) {
+  const std::string journal = final_path + "-journal";
+  struct stat info{};
+  if (::lstat(journal.c_str(), &info) != 0) return std::optional<sqlite::Database>();
+  std::optional<sqlite::Database> held;
+  if (path_exists(final_path)) {
+    auto old_book = open_book_db(final_path);
+    if (!old_book) return fail(old_book.error());
+    if (auto locked = old_book->exec("BEGIN IMMEDIATE"); !locked) return fail(locked.error());
+    held.emplace(std::move(*old_book));
+  }
+  if (::unlink(journal.c_str()) != 0 && errno != ENOENT) return fail(os_error_text(errno));
+  return held;
+}
+
 }  // namespace
 
 std::string final_book_path(const std::string& path) {
@@ -62,17 +131,27 @@ std::string final_book_path(const std::string& path) {
 
 Result<std::string> create_book(const std::string& path, const std::string& state, const std::string& at, bool replace,
                                 const RememberRecent& remember) {
+  if (auto absolute = require_absolute(path); !absolute) return fail(absolute.error());
   const std::string final_path = final_book_path(path);
   if (path_exists(final_path) && !replace) return fail(fmt::format("{} already exists", final_path));
 
   const std::string temporary = final_path + "-new";
-  (void)::unlink(temporary.c_str());  // a leftover of an earlier creation; usually there is none
+  auto claim = TemporaryClaim::take(temporary, final_path);
+  if (!claim) return fail(claim.error());
 
-  if (auto written = write_new_book(temporary, state, at); !written) {
+  auto written = write_new_book(temporary, state, at);
+  std::optional<sqlite::Database> old_book;
+  if (written) {
+    auto settled = settle_journal(final_path);
+    if (settled) old_book = std::move(*settled);
+    if (!settled) written = fail(settled.error());
+  }
+  if (!written) {
     (void)::unlink(temporary.c_str());
     return fail(written.error());
   }
   if (std::rename(temporary.c_str(), final_path.c_str()) != 0) return fail(os_error_text(errno));
+  old_book.reset();
   if (auto ok = remember(final_path, at); !ok) return fail(ok.error());
   return utf8_lossy(final_path);
 }

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/config.hpp"
+#include "shell/glib_ref.hpp"
 
 namespace vesperline::shell {
 
@@ -31,11 +32,10 @@ Result<Configuration> build_configuration() {
       .scheme = "vesperline",
   };
   const std::string entry = fmt::format("{}{}", configuration.document_root, configuration.window.entry);
-  GError* error = nullptr;
-  if (!g_resources_get_info(entry.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr, nullptr, &error)) {
-    std::string reason = error->message;
-    g_error_free(error);
-    return fail(fmt::format("the embedded web document has no {}: {}", configuration.window.entry, reason));
+  GErrorSlot error;
+  if (!g_resources_get_info(entry.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr, nullptr, error.out())) {
+    return fail(fmt::format("the embedded web document has no {}: {}", configuration.window.entry,
+                            error.get()->message));
   }
   return configuration;
 }

@@ -1,17 +1,18 @@
 // The dialog plug-in: native open and save dialogs (GtkFileChooserNative, the desktop's portal
-// where there is one). When started for automation with a test folder, the dialogs are answered
-// from that folder instead of being shown.
+// where there is one). Under test the dialogs are answered from the test folder instead of being
+// shown (automation.hpp).
 #include <gtk/gtk.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "shell/automation.hpp"
 #include "shell/commands.hpp"
+#include "shell/glib_ref.hpp"
 #include "shell/dialog_title.hpp"
 #include "shell/save_path.hpp"
 
@@ -100,30 +101,12 @@ void add_filters(GtkFileChooser* chooser, const DialogOptions& options) {
   }
 }
 
-// The test seam: the request is written to dialog-request.json and the answer taken (once) from
-// dialog-answer.json, {"choose": path | [paths] | null, "replace": bool}; no answer is a cancel.
-Json seam_answer(const fs::path& folder, std::string_view kind, const Json& args) {
-  {
-    std::ofstream request(folder / "dialog-request.json", std::ios::trunc);
-    request << Json{{"kind", kind}, {"args", args}}.dump();
-  }
-  const fs::path answer_file = folder / "dialog-answer.json";
-  std::ifstream input(answer_file);
-  if (!input) return Json{{"choose", nullptr}};
-  Json answer = Json::parse(input, nullptr, false);
-  input.close();
-  std::error_code ignored;
-  fs::remove(answer_file, ignored);
-  return answer.is_object() ? answer : Json{{"choose", nullptr}};
-}
-
-bool is_seamed(const Shell& shell) { return shell.options().automation && !shell.options().test_dir.empty(); }
-
 void open_dialog(Shell& shell, const Json& args, Reply reply) {
   auto options = read_options(args, "open");
   if (!options) return reply(fail(options.error()));
-  if (is_seamed(shell)) {
-    reply(seam_answer(shell.options().test_dir, "open", args).value("choose", Json(nullptr)));
+  if (auto answer = dialog_answer_for_tests(shell, "open", args)) {
+    if (!*answer) return reply(fail(answer->error()));
+    reply((*answer)->value("choose", Json(nullptr)));
     return;
   }
   const auto action = options->directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
@@ -149,6 +132,8 @@ void open_dialog(Shell& shell, const Json& args, Reply reply) {
   auto* pending = new Pending{std::move(reply), options->multiple};
   g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkNativeDialog* native, int response, gpointer data) {
                      std::unique_ptr<Pending> done(static_cast<Pending*>(data));
+                     // The dialog's own reference, taken at its creation, ends with its answer.
+                     GObjectRef<GtkNativeDialog> dialog(native);
                      Json answer = nullptr;
                      if (response == GTK_RESPONSE_ACCEPT) {
                        GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(native));
@@ -160,7 +145,6 @@ void open_dialog(Shell& shell, const Json& args, Reply reply) {
                        if (!paths.empty()) answer = done->multiple ? paths : paths.front();
                      }
                      done->reply(std::move(answer));
-                     g_object_unref(native);
                    }),
                    pending);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
@@ -194,11 +178,13 @@ void SaveDialog::show() {
   g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkNativeDialog* native, int response, gpointer data) {
                      auto* save = static_cast<SaveDialog*>(data);
                      std::string path;
-                     if (response == GTK_RESPONSE_ACCEPT) {
-                       g_autofree char* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(native));
-                       if (chosen != nullptr) path = chosen;
+                     {
+                       GObjectRef<GtkNativeDialog> dialog(native);
+                       if (response == GTK_RESPONSE_ACCEPT) {
+                         GText chosen(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(native)));
+                         if (chosen) path = chosen.get();
+                       }
                      }
-                     g_object_unref(native);
                      save->chosen(std::move(path));
                    }),
                    this);
@@ -255,13 +241,13 @@ void SaveDialog::confirm_replace(const std::string& path) {
 void save_dialog(Shell& shell, const Json& args, Reply reply) {
   auto options = read_options(args, "save");
   if (!options) return reply(fail(options.error()));
-  if (is_seamed(shell)) {
-    const Json answer = seam_answer(shell.options().test_dir, "save", args);
-    const Json choose = answer.value("choose", Json(nullptr));
+  if (auto answer = dialog_answer_for_tests(shell, "save", args)) {
+    if (!*answer) return reply(fail(answer->error()));
+    const Json choose = (*answer)->value("choose", Json(nullptr));
     if (!choose.is_string()) return reply(nullptr);
     const std::string path = with_filter_extension(choose.get<std::string>(), save_extensions(*options));
     std::error_code error;
-    const bool replace = answer.value("replace", false);
+    const bool replace = (*answer)->value("replace", false);
     reply(fs::exists(path, error) && !replace ? Json(nullptr) : Json(path));
     return;
   }

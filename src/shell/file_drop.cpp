@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/glib_ref.hpp"
+
 namespace vesperline::shell {
 namespace {
 
@@ -43,15 +45,15 @@ nlohmann::json read_files(const std::vector<std::string>& paths) {
     if (!std::filesystem::is_regular_file(path, error)) continue;
     const auto size = std::filesystem::file_size(path, error);
     if (error || size > MAX_FILE_BYTES || total + size > MAX_DROP_BYTES) continue;
-    gchar* contents = nullptr;
+    gchar* read = nullptr;
     gsize length = 0;
-    if (!g_file_get_contents(path.c_str(), &contents, &length, nullptr)) continue;
+    if (!g_file_get_contents(path.c_str(), &read, &length, nullptr)) continue;
+    const GText contents(read);
     total += length;
     g_autofree char* name = g_path_get_basename(path.c_str());
-    g_autofree char* guessed = g_content_type_guess(name, reinterpret_cast<const guchar*>(contents), length, nullptr);
+    g_autofree char* guessed = g_content_type_guess(name, reinterpret_cast<const guchar*>(contents.get()), length, nullptr);
     g_autofree char* mime = guessed != nullptr ? g_content_type_get_mime_type(guessed) : nullptr;
-    g_autofree char* data = g_base64_encode(reinterpret_cast<const guchar*>(contents), length);
-    g_free(contents);
+    g_autofree char* data = g_base64_encode(reinterpret_cast<const guchar*>(contents.get()), length);
     const auto written = std::filesystem::last_write_time(path, error);
     const double modified =
         error ? 0.0

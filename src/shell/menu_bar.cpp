@@ -1,13 +1,15 @@
 #include "shell/menu_bar.hpp"
 
 #include <array>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 #include <webkit2/webkit2.h>
+
+#include "shell/automation.hpp"
+#include "shell/glib_ref.hpp"
 
 namespace vesperline::shell {
 namespace {
@@ -157,10 +159,9 @@ std::vector<std::unique_ptr<StyleItem>>& style_items() {
   return items;
 }
 
-// Started for automation with a test folder: the marks of the style items as the widgets show
-// them, written to menu-state.json after every change.
+// Under test: the marks of the style items as the widgets show them, recorded after every change.
 void write_menu_probe(const Shell& shell) {
-  if (!shell.options().automation || shell.options().test_dir.empty()) return;
+  if (!watched_by_tests(shell.options())) return;
   nlohmann::json items = nlohmann::json::array();
   for (const auto& item : style_items()) {
     GtkWidget* widget = item->widget();
@@ -169,15 +170,7 @@ void write_menu_probe(const Shell& shell) {
                      {"enabled", gtk_widget_get_sensitive(widget) != FALSE},
                      {"checked", gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(widget)) != FALSE}});
   }
-  const auto path = shell.options().test_dir / "menu-state.json";
-  const auto partial = shell.options().test_dir / "menu-state.json.part";
-  {
-    std::ofstream out(partial, std::ios::trunc);
-    out << items.dump();
-  }
-  std::error_code ignored;
-  std::filesystem::rename(partial, path, ignored);
-  shell.log_for_tests(nlohmann::json{{"menu", items}});
+  record_menu_for_tests(shell, items);
 }
 
 void StyleItem::changed() { write_menu_probe(shell_); }
@@ -216,7 +209,8 @@ Result<GtkWidget*> build_notebook_menu(Shell& shell) {
 
 Result<void> build_menu(Shell& shell) {
   if (shell.window() == nullptr) return fail("window main does not exist");
-  GtkAccelGroup* keys = gtk_accel_group_new();
+  GObjectRef<GtkAccelGroup> accelerators(gtk_accel_group_new());
+  GtkAccelGroup* keys = accelerators.get();
   const auto control = GDK_CONTROL_MASK;
   const auto control_shift = static_cast<GdkModifierType>(GDK_CONTROL_MASK | GDK_SHIFT_MASK);
   const std::string product(shell.configuration().product_name);
@@ -283,10 +277,7 @@ Result<void> build_menu(Shell& shell) {
 
   // 4. Notebook.
   auto notebook = build_notebook_menu(shell);
-  if (!notebook) {
-    g_object_unref(keys);
-    return fail(notebook.error());
-  }
+  if (!notebook) return fail(notebook.error());
 
   // 5. Window.
   GtkWidget* full_screen = standard_item(
@@ -316,7 +307,6 @@ Result<void> build_menu(Shell& shell) {
     gtk_menu_shell_append(GTK_MENU_SHELL(bar), entry);
   }
   shell.install_menu_bar(bar, keys);
-  g_object_unref(keys);
   return {};
 }
 

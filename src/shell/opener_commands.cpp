@@ -7,6 +7,7 @@
 #include "lib/permissions.hpp"
 #include "platform/file_manager.hpp"
 #include "shell/commands.hpp"
+#include "shell/worker.hpp"
 
 namespace vesperline::shell {
 namespace {

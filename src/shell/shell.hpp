@@ -21,6 +21,7 @@
 #include "base/result.hpp"
 #include "lib/app_context.hpp"
 #include "shell/configuration.hpp"
+#include "shell/glib_ref.hpp"
 
 namespace vesperline::shell {
 
@@ -100,11 +101,17 @@ class Shell {
 
  private:
   friend class ShellBuilder;
-  struct Callbacks;
+  // The signal handlers of window `main` and its web view (window.cpp).
+  struct WindowSignals;
+  // The signal handlers of the bridge's channels (bridge.cpp).
+  struct BridgeSignals;
 
+  // window.cpp: the web context, the web view and window `main` around it.
   void create_main_window();
   // The page's web process ended unexpectedly: a pending close closes, else the document reloads.
   void page_lost();
+  // bridge.cpp: the bridge's channel and scripts in the page's content manager.
+  void connect_bridge(WebKitUserContentManager* content);
   void handle_message(JSCValue* message, WebKitScriptMessageReply* reply);
   void dispatch_shell_command(const std::string& name, const Json& args, Reply reply);
 
@@ -116,11 +123,11 @@ class Shell {
   CommandHandler command_handler_;
   std::string token_;
   std::set<std::string, std::less<>> listened_;
+  GObjectRef<WebKitWebContext> web_context_;
   GtkWindow* window_ = nullptr;
   GtkWidget* layout_ = nullptr;
   GtkWidget* menu_bar_ = nullptr;
   WebKitWebView* web_view_ = nullptr;
-  WebKitWebContext* web_context_ = nullptr;
   bool ready_ = false;
   // A close request went to the page, which has not closed the window yet.
   bool close_pending_ = false;
@@ -149,8 +156,5 @@ class ShellBuilder {
 // Reads a required member of a shell command's arguments, with the argument-error text of the
 // gateway's form ("invalid args `{}` for command `{}`: {}").
 Result<Json> required_arg(const Json& args, std::string_view key, std::string_view command);
-
-// Runs `work` on a thread of its own and answers `reply` with its result on the main thread.
-void reply_from_worker(std::function<Result<Json>()> work, Reply reply);
 
 }  // namespace vesperline::shell

@@ -21,6 +21,10 @@ std::string document_url(const Configuration& configuration, std::string_view pa
 // True when `uri` lies in the document's origin.
 bool is_document_url(const Configuration& configuration, std::string_view uri);
 
+// The Content-Security-Policy every answer of the scheme carries: the page loads only from the
+// document's own scheme, data: and blob:, and connects nowhere else.
+std::string content_security_policy(const Configuration& configuration);
+
 // The content type served for a file name, by its extension (case-insensitive).
 std::string_view content_type_for(std::string_view file_name);
 

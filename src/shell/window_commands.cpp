@@ -1,5 +1,6 @@
 // Window management on behalf of the page. Positions and sizes in replies are physical pixels;
 // the page's values are physical unless they say `logical`.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -12,6 +13,9 @@ namespace vesperline::shell {
 namespace {
 
 Json pair_of(const char* first, double a, const char* second, double b) { return Json{{first, a}, {second, b}}; }
+
+// The largest side a window may have when the display names no monitor.
+constexpr int kFallbackMaxSide = 8192;
 
 int scale_of(GtkWindow* window) { return gtk_widget_get_scale_factor(GTK_WIDGET(window)); }
 
@@ -54,20 +58,45 @@ Json monitor_json(GdkMonitor* monitor) {
   return answer;
 }
 
-// A {width, height} or {x, y} value of the page, in logical pixels of the window.
+// A {width, height} or {x, y} value of the page, in logical pixels of the window, held within
+// ±`limit`; numbers that are not finite are refused.
 Result<std::pair<int, int>> logical_pair(const Json& value, const char* first, const char* second,
-                                         std::string_view command, int scale) {
+                                         std::string_view command, int scale, double limit = 1e6) {
   const auto bad = [&](std::string_view reason) {
     return fail(fmt::format("invalid args `value` for command `{}`: {}", command, reason));
   };
   if (!value.is_object()) return bad("expected an object");
   for (const char* key : {first, second}) {
     if (!value.contains(key) || !value[key].is_number()) return bad(fmt::format("`{}` must be a number", key));
+    if (!std::isfinite(value[key].get<double>())) return bad(fmt::format("`{}` must be a finite number", key));
   }
   const bool logical = value.contains("logical") && value["logical"].is_boolean() && value["logical"].get<bool>();
   const double divisor = logical ? 1.0 : static_cast<double>(scale);
-  return std::pair{static_cast<int>(std::lround(value[first].get<double>() / divisor)),
-                   static_cast<int>(std::lround(value[second].get<double>() / divisor))};
+  const auto held = [&](const char* key) {
+    return static_cast<int>(std::lround(std::clamp(value[key].get<double>() / divisor, -limit, limit)));
+  };
+  return std::pair{held(first), held(second)};
+}
+
+// The largest work area of the display's monitors, in logical pixels: no window size or minimum
+// size goes beyond it (a web view far larger than any screen brings its web process down).
+std::pair<int, int> largest_work_area(GtkWindow* window) {
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
+  int width = 0, height = 0;
+  for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+    GdkRectangle area{};
+    gdk_monitor_get_workarea(gdk_display_get_monitor(display, i), &area);
+    width = std::max(width, area.width);
+    height = std::max(height, area.height);
+  }
+  if (width <= 0 || height <= 0) return {kFallbackMaxSide, kFallbackMaxSide};
+  return {width, height};
+}
+
+// A size held to at least one pixel and at most the largest work area.
+std::pair<int, int> displayable_size(GtkWindow* window, std::pair<int, int> size) {
+  const auto [width, height] = largest_work_area(window);
+  return {std::clamp(size.first, 1, width), std::clamp(size.second, 1, height)};
 }
 
 void set_minimum_size(GtkWindow* window, const std::pair<int, int>* size) {
@@ -153,7 +182,8 @@ bool window_command(Shell& shell, std::string_view command, const Json& args, Re
     } else {
       auto size = logical_pair(*value, "width", "height", command, scale_of(window));
       if (!size) return reply(fail(size.error())), true;
-      set_minimum_size(window, &*size);
+      const auto minimum = displayable_size(window, *size);
+      set_minimum_size(window, &minimum);
     }
     reply(nullptr);
   } else if (command == "set_size" || command == "set_position") {
@@ -164,7 +194,8 @@ bool window_command(Shell& shell, std::string_view command, const Json& args, Re
     auto pair = logical_pair(*value, size ? "width" : "x", size ? "height" : "y", command, scale_of(window));
     if (!pair) return reply(fail(pair.error())), true;
     if (size) {
-      gtk_window_resize(window, std::max(1, pair->first), std::max(1, pair->second));
+      const auto [width, height] = displayable_size(window, *pair);
+      gtk_window_resize(window, width, height);
     } else {
       gtk_window_move(window, pair->first, pair->second);
     }

@@ -72,6 +72,13 @@ describe("the page and the bridge", () => {
     }
   });
 
+  test("a command name holding a NUL is no command, not the name before it", async () => {
+    const reply = await app.invoke("next_wip_number\u0000x");
+    assert.ok(reply.error, "the call must be refused");
+    // The error text itself reaches the page only up to the NUL.
+    assert.match(reply.error, /^Command next_wip_number/);
+  });
+
   test("shell commands outside the allow-list are refused; granted ones answer", async () => {
     for (const name of ["plugin:window|close", "plugin:dialog|message", "plugin:dialog|ask", "plugin:shell|execute", "plugin:window"]) {
       const reply = await app.invoke(name, { label: "main" });

@@ -56,4 +56,17 @@ describe("open and save dialogs", () => {
       ok: [join(app.home, "a.png"), join(app.home, "b.webp")],
     });
   });
+
+  test("an argument nested thousands deep is refused at the seam and the program lives on", async () => {
+    const reply = await app.driver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      // As deep as the page's own JSON.stringify goes; the seam refuses anything past its cap.
+      let deep = 0;
+      for (let i = 0; i < 5000; i++) deep = [deep];
+      window.__VESPERLINE__.invoke("plugin:dialog|open", { options: { multiple: false, deep } })
+        .then((ok) => done({ ok }), (error) => done({ error: error.message }));`);
+    assert.match(reply.error ?? "", /nested too deeply/);
+    assert.equal(await app.programRunning(), true);
+    assert.deepEqual(await app.invoke("next_wip_number"), { ok: 1 });
+  });
 });

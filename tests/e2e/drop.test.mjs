@@ -1,22 +1,10 @@
 // Files dragged from the desktop onto the window reach the page's drop handling with their files.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { execFile, spawn } from "node:child_process";
-import { mkdir, writeFile } from "node:fs/promises";
+import { writeFile } from "node:fs/promises";
 import { join } from "node:path";
-import { promisify } from "node:util";
-import { REPO, startApp, waitFor } from "./support/app.mjs";
-
-const run = promisify(execFile);
-
-// The drag source: a small GTK program built from support/drag_source.c.
-async function buildDragSource() {
-  const output = join(REPO, "build/e2e/drag_source");
-  await mkdir(join(REPO, "build/e2e"), { recursive: true });
-  const { stdout } = await run("pkg-config", ["--cflags", "--libs", "gtk+-3.0"]);
-  await run("cc", ["-O1", "-o", output, join(REPO, "tests/e2e/support/drag_source.c"), ...stdout.trim().split(/\s+/)]);
-  return output;
-}
+import { startApp, waitFor } from "./support/app.mjs";
+import { buildDragSource, dragFromDesktop } from "./support/desktop.mjs";
 
 describe("dropping files on the window", () => {
   let app;
@@ -33,25 +21,9 @@ describe("dropping files on the window", () => {
   });
 
   const drag = async (items) => {
-    source = spawn(dragSource, items, { env: app.env, stdio: "ignore" });
-    const id = await waitFor(
-      async () => (await app.x("xdotool", "search", "--onlyvisible", "--name", "^drag source$")).trim().split("\n")[0],
-      { what: "the drag source" },
+    source = await dragFromDesktop(app, dragSource, items, { x: 690, y: 455 }, async () =>
+      (await app.driver.executeScript("return window.__dragovers")) > 1,
     );
-    await app.x("xdotool", "windowmove", "--sync", id, "1400", "100");
-    await app.x("xdotool", "mousemove", "--sync", "1440", "130", "mousedown", "1");
-    // In steps, as a hand moves, so that GTK starts a drag and the page sees it pass.
-    for (const [x, y] of [[1430, 140], [1400, 160], [1200, 300], [900, 400], [700, 450]]) {
-      await app.x("xdotool", "mousemove", "--sync", String(x), String(y));
-    }
-    // Released only once the page has taken the drag over it, as a hand would wait.
-    let step = 0;
-    await waitFor(async () => {
-      step += 1;
-      await app.x("xdotool", "mousemove", "--sync", String(690 - (step % 5)), "455");
-      return (await app.driver.executeScript("return window.__dragovers")) > 1;
-    }, { what: "the page to see the drag" });
-    await app.x("xdotool", "mouseup", "1");
   };
 
   test("a dropped picture arrives as a file of the page's drop event, and the page stays", async () => {

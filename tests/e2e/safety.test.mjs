@@ -2,6 +2,7 @@
 // the system's handler only by the link rule.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { createServer } from "node:http";
 import { writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { startApp, waitFor } from "./support/app.mjs";
@@ -49,6 +50,79 @@ describe("safety of the page", () => {
     await staysOnPage();
     await app.driver.executeScript(`location.href = "file:///etc/hostname"`);
     await staysOnPage();
+  });
+
+  test("about:blank is no way out either: the page and its commands stay", async () => {
+    await app.driver.executeScript(`location = "about:blank"`);
+    await staysOnPage();
+    await click({ href: "about:blank" });
+    await staysOnPage();
+    assert.deepEqual(await app.invoke("next_wip_number"), { ok: 1 });
+  });
+
+  test("the page reaches no network", async () => {
+    const requests = [];
+    const server = createServer((request, response) => {
+      requests.push(request.url);
+      response.setHeader("Access-Control-Allow-Origin", "*");
+      response.end("reached");
+    });
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    const url = `http://127.0.0.1:${server.address().port}`;
+    try {
+      const outcome = await app.driver.executeAsyncScript(
+        `const [url, done] = arguments;
+         const beacon = navigator.sendBeacon(url + "/beacon", "x");
+         const picture = new Image();
+         picture.src = url + "/picture.png";
+         fetch(url + "/fetch").then((r) => r.text(), (error) => "refused: " + error.name)
+           .then((fetched) => setTimeout(() => done({ fetched, beacon }), 500));`,
+        url,
+      );
+      assert.match(outcome.fetched, /^refused/);
+      assert.deepEqual(requests, []);
+    } finally {
+      server.close();
+    }
+  });
+
+  test("what the picture import needs is still allowed: WebAssembly, data: and blob: pictures", async () => {
+    const outcome = await app.driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       const empty = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0]);
+       const dot = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
+       const load = (src) => new Promise((resolve) => {
+         const picture = new Image();
+         picture.onload = () => resolve(picture.width);
+         picture.onerror = () => resolve("refused");
+         picture.src = src;
+       });
+       (async () => {
+         const wasm = await WebAssembly.instantiate(empty).then(() => "compiled", (error) => error.message);
+         const blob = await (await fetch(dot)).blob();
+         const url = URL.createObjectURL(blob);
+         done({ wasm, data: await load(dot), blob: await load(url) });
+       })().catch((error) => done({ error: error.message }));`,
+    );
+    assert.deepEqual(outcome, { wasm: "compiled", data: 1, blob: 1 });
+  });
+
+  test("huge window sizes from the page are held to the work area and the web process lives on", async () => {
+    const window = async (command, value) => {
+      const reply = await app.invoke(`plugin:window|${command}`, { label: "main", value });
+      assert.ok(!("error" in reply), `${command}: ${reply.error}`);
+      return reply.ok;
+    };
+    const { workArea } = await window("current_monitor");
+    await window("set_min_size", { width: 1e9, height: 1e9, logical: true });
+    await window("set_size", { width: 32767 * 2, height: 32767 * 2, logical: true });
+    await app.driver.sleep(1500);
+    const size = await window("outer_size");
+    assert.ok(size.width <= workArea.size.width && size.height <= workArea.size.height, JSON.stringify(size));
+    assert.equal(await app.driver.executeScript("return 6 * 7"), 42);
+    assert.deepEqual(await app.invoke("next_wip_number"), { ok: 1 });
+    await window("set_min_size", null);
+    await window("set_size", { width: 1280, height: 800, logical: true });
   });
 
   test("a new-window link to the web goes to the system's handler and the page stays", async () => {

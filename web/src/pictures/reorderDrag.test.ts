@@ -15,6 +15,7 @@ afterEach(() => endReorderDrag());
 
 test.each([
   ["files from the file manager", ["Files"], true],
+  ["files from the file manager as WebKitGTK shows them before the drop", ["text/uri-list", "text/html"], true],
   ["text from another program", ["text/plain"], false],
   ["an own reorder drag carrying files", [REORDER_MIME, "Files"], false],
 ])("isFileDrag of %s is %s", (_, types, expected) => {

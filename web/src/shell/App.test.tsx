@@ -28,6 +28,9 @@ function answer(overrides: Answers = {}) {
     "plugin:dialog|open": () => OPENED,
     book_create: (args) => args.path,
     book_open: () => ({ state: JSON.stringify(STORED), images: {} }),
+    "plugin:window|outer_position": () => ({ x: 40, y: 30 }),
+    "plugin:window|outer_size": () => ({ width: 1280, height: 800 }),
+    "plugin:window|is_maximized": () => false,
     ...overrides,
   };
 }
@@ -325,7 +328,7 @@ describe("places", () => {
     await user.click(screen.getByRole("button", { name: "Open the Notebook" }));
     expect(screen.getByText("New Notebook")).toBeInTheDocument();
     await user.click(screen.getByRole("button", { name: "Skip for now" }));
-    expect(screen.getByRole("heading", { name: "Story" })).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "STORY" })).toHaveAttribute("aria-current", "page");
     await user.click(screen.getByRole("button", { name: "Meet the cast" }));
 
     await user.click(screen.getByRole("button", { name: "Board" }));
@@ -333,8 +336,11 @@ describe("places", () => {
     await user.click(screen.getByRole("button", { name: "Notebook" }));
     expect(screen.getByRole("heading", { name: "Notes" })).toBeInTheDocument();
     await user.click(screen.getByRole("button", { name: "Focus" }));
-    await user.click(screen.getByRole("button", { name: "Back to the full Notebook" }));
+    await user.click(await screen.findByRole("button", { name: "Back to the full Notebook" }));
     expect(screen.getByRole("heading", { name: "Notes" })).toBeInTheDocument();
+    // Leaving focus mode gives the window back its size and place.
+    await vi.waitFor(() => expect(host.commands().at(-1)).toBe("plugin:window|set_focus"));
+    expect(callsOf("plugin:window|set_size").at(-1)).toEqual({ label: "main", value: { width: 1280, height: 800, logical: false } });
 
     answer();
     await menu("your-notebooks");

@@ -7,6 +7,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { defaultBook, useBookController, type BookDocument } from "../book";
 import { revealItemInDir, takeRestartMark } from "../ipc";
+import { useDisplayImages } from "../pictures/displayImages";
 import { onPictureTrouble } from "../pictures/importPictures";
 import { interfaceText } from "../text";
 import { makeRecordOfWork } from "../workRecord/makeRecordOfWork";
@@ -75,7 +76,8 @@ export function App() {
     if (action) perform(action);
   });
 
-  const screenProps: ScreenProps = { book, editBook, patchBook, flow, say: controller.say, notebooks };
+  const images = useDisplayImages(book.images);
+  const screenProps: ScreenProps = { book, editBook, patchBook, flow, say: controller.say, notebooks, images };
 
   return (
     <PlacesContext.Provider value={flow.places}>

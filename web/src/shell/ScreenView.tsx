@@ -4,11 +4,20 @@
 // show a placeholder with the way on along the screen flow.
 
 import { lazy, Suspense, type ReactNode } from "react";
-import { localPrefs, type BookDocument, type NoticeKind } from "../book";
+import { deleteCard, localPrefs, newId, reorder, type BookDocument, type NoticeKind } from "../book";
+import { Board } from "../pages/Board";
+import { CastPage } from "../pages/CastPage";
+import { FocusWindow } from "../pages/FocusWindow";
+import { MoodPage } from "../pages/MoodPage";
+import { StoryPage } from "../pages/StoryPage";
+import { openStoryStep, syncStory } from "../pages/story";
+import { VowletScreen } from "../pages/VowletScreen";
+import { WorldPage } from "../pages/WorldPage";
 import { interfaceText } from "../text";
+import { addCastMember, addMoodPictures, appendPlace, removeMoodPicture, updateCard, withPicture } from "./bookEdits";
 import { NotebookCover } from "./NotebookCover";
 import { PlaceholderScreen } from "./PlaceholderScreen";
-import type { ScreenId } from "./screens";
+import { BUILT_PAGES, PAGE_SCREENS, type ScreenId } from "./screens";
 import { StartScreen } from "./StartScreen";
 import type { NotebookFlows } from "./useNotebookFlows";
 import type { ScreenFlow } from "./useScreenFlow";
@@ -29,6 +38,8 @@ export interface ScreenProps {
   say(text: string, kind?: NoticeKind): void;
   /** The start screen's data and the flows that make, open and close notebooks. */
   notebooks: NotebookFlows;
+  /** Picture id → display URL of every picture of the book. */
+  images: Readonly<Record<string, string>>;
 }
 
 const text = interfaceText.ui;
@@ -39,6 +50,30 @@ const pageNames = text.insidePages.pageNames;
 
 /** A placeholder's way on: a label and the screen it leads to. */
 const next = ({ flow }: ScreenProps, label: string, to: ScreenId) => ({ label, go: () => flow.showScreen(to) });
+
+/** What every inside page gets: its tabs lead to the page screens. */
+const pageProps = ({ flow }: ScreenProps) => ({
+  onTab: (page: number) => {
+    const to = PAGE_SCREENS[page];
+    if (to) flow.showScreen(to);
+  },
+  builtPages: BUILT_PAGES,
+});
+
+/** A picture stored in the book under a new picture id, which is returned at once. */
+const storePicture = ({ editBook }: ScreenProps) => (dataUrl: string) => {
+  const pictureId = newId();
+  editBook((current) => withPicture(current, pictureId, dataUrl));
+  return pictureId;
+};
+
+/** What the cast and world pages share: pictures, storing one, deleting a card. */
+const cardProps = (props: ScreenProps) => ({
+  ...pageProps(props),
+  images: props.images,
+  onAddImage: storePicture(props),
+  onDelete: (id: string) => props.editBook((current) => deleteCard(current, id)),
+});
 
 const SCREENS: Record<ScreenId, (props: ScreenProps) => ReactNode> = {
   start: ({ notebooks }) => (
@@ -65,13 +100,58 @@ const SCREENS: Record<ScreenId, (props: ScreenProps) => ReactNode> = {
       onOpen={flow.openCover}
     />
   ),
-  vowlet: ({ flow }) => (
-    <PlaceholderScreen name="Vowlet" status={text.topBar.choosingVowlet} next={{ label: text.vowlet.skip, go: () => flow.leaveVowlet({}) }} />
+  vowlet: ({ book, flow }) => (
+    <VowletScreen current={book.vowlet} onSet={(vowlet) => flow.leaveVowlet({ vowlet })} onSkip={() => flow.leaveVowlet({})} />
   ),
-  story: (props) => <PlaceholderScreen name={pageNames[0] ?? "Story"} withFocus next={next(props, text.story.toCast, "cast")} />,
-  cast: (props) => <PlaceholderScreen name={pageNames[1] ?? "Cast"} withFocus next={next(props, text.cast.toWorld, "world")} />,
-  world: (props) => <PlaceholderScreen name={pageNames[2] ?? "World"} withFocus next={next(props, text.world.next, "mood")} />,
-  mood: (props) => <PlaceholderScreen name={pageNames[3] ?? "Mood"} withFocus next={next(props, text.mood.next, "notes")} />,
+  story: (props) => (
+    <StoryPage
+      {...pageProps(props)}
+      story={props.book.story}
+      step={openStoryStep(props.book.storyStep)}
+      onChange={(patch) => props.editBook((current) => ({ ...current, story: syncStory(current.story, patch) }))}
+      onStep={(storyStep) => props.patchBook({ storyStep })}
+      onDone={() => props.flow.showScreen("cast")}
+    />
+  ),
+  cast: (props) => (
+    <CastPage
+      {...cardProps(props)}
+      cast={props.book.cast}
+      selectedId={props.book.selectedCastId}
+      onSelect={(selectedCastId) => props.patchBook({ selectedCastId })}
+      onAdd={() => props.editBook((current) => addCastMember(current)[0])}
+      onChange={(id, fields) => props.editBook((current) => updateCard(current, "cast", id, fields))}
+      onMove={(from, to) => props.editBook((current) => ({ ...current, cast: reorder(current.cast, from, to) }))}
+      onDone={() => props.flow.showScreen("world")}
+    />
+  ),
+  world: (props) => (
+    <WorldPage
+      {...cardProps(props)}
+      world={props.book.world}
+      selectedId={props.book.selectedPlaceId}
+      onSelect={(selectedPlaceId) => props.patchBook({ selectedPlaceId })}
+      onAdd={() => props.editBook((current) => appendPlace(current)[0])}
+      onChange={(id, fields) => props.editBook((current) => updateCard(current, "world", id, fields))}
+      onMove={(from, to) => props.editBook((current) => ({ ...current, world: reorder(current.world, from, to) }))}
+      onDone={() => props.flow.showScreen("mood")}
+    />
+  ),
+  mood: (props) => (
+    <MoodPage
+      {...pageProps(props)}
+      focusLink={props.flow.focusLink}
+      title={props.book.workingTitle}
+      mood={props.book.mood}
+      playlist={props.book.playlist}
+      images={props.images}
+      onAddPictures={(dataUrls) => props.editBook((current) => addMoodPictures(current, dataUrls))}
+      onMove={(from, to) => props.editBook((current) => ({ ...current, mood: reorder(current.mood, from, to) }))}
+      onDelete={(id) => props.editBook((current) => removeMoodPicture(current, id))}
+      onPlaylist={(fields) => props.editBook((current) => ({ ...current, playlist: { ...current.playlist, ...fields } }))}
+      onDone={() => props.flow.showScreen("notes")}
+    />
+  ),
   notes: (props) => (
     <PlaceholderScreen name={pageNames[4] ?? "Notes"} withFocus next={next(props, text.mood.toBoard, "board")}>
       <Suspense fallback={null}>
@@ -79,8 +159,49 @@ const SCREENS: Record<ScreenId, (props: ScreenProps) => ReactNode> = {
       </Suspense>
     </PlaceholderScreen>
   ),
-  board: () => <PlaceholderScreen name={text.places.board} withFocus />,
-  focus: (props) => <PlaceholderScreen name={text.places.focus} next={next(props, text.focusWindow.expand, props.flow.focusReturn)} />,
+  board: ({ book, images, editBook, patchBook, flow }) => (
+    <Board
+      draft={{ ...book, images }}
+      onEditVowlet={() => {
+        flow.setVowletReturn("board");
+        flow.showScreen("vowlet");
+      }}
+      onRename={(workingTitle) => patchBook({ workingTitle })}
+      onAuthor={(author) => patchBook({ author })}
+      onStory={(step) => {
+        if (step !== undefined) patchBook({ storyStep: step });
+        flow.showScreen("story");
+      }}
+      onMood={flow.showMood}
+      onCast={(id) => {
+        if (id !== undefined) patchBook({ selectedCastId: id });
+        flow.showScreen("cast");
+      }}
+      onWorld={(id) => {
+        if (id !== undefined) patchBook({ selectedPlaceId: id });
+        flow.showScreen("world");
+      }}
+      onAddPictures={(dataUrls) => editBook((current) => addMoodPictures(current, dataUrls))}
+      onMoveMood={(from, to) => editBook((current) => ({ ...current, mood: reorder(current.mood, from, to) }))}
+      onMoveCast={(from, to) => editBook((current) => ({ ...current, cast: reorder(current.cast, from, to) }))}
+      onMoveWorld={(from, to) => editBook((current) => ({ ...current, world: reorder(current.world, from, to) }))}
+    />
+  ),
+  focus: ({ book, images, patchBook, flow }) => (
+    <FocusWindow
+      draft={{ ...book, images }}
+      onExpand={(target) => {
+        if (target.to === "back") {
+          flow.showScreen(flow.focusReturn);
+        } else if (target.to === "cast") {
+          patchBook({ selectedCastId: target.id });
+          flow.showScreen("cast");
+        } else {
+          flow.showMood(target.link === true);
+        }
+      }}
+    />
+  ),
 };
 
 /** The page of the screen the flow shows. */

@@ -4,7 +4,9 @@
 import type { ReactNode } from "react";
 import { LOGO_URL } from "../style_sheet";
 import { interfaceText } from "../text";
+import { FocusClock } from "../pages/FocusClock";
 import { PlacesNav } from "./PlacesNav";
+import { usePlaces } from "./PlacesContext";
 
 interface TopBarProps {
   status?: string;
@@ -12,6 +14,7 @@ interface TopBarProps {
 }
 
 export function TopBar({ status = "", actions }: TopBarProps) {
+  const places = usePlaces();
   return (
     <header className="topbar">
       <div className="topbar-left">
@@ -22,7 +25,10 @@ export function TopBar({ status = "", actions }: TopBarProps) {
         <PlacesNav />
       </div>
       <div className="topbar-status">{status}</div>
-      <div className="topbar-actions">{actions}</div>
+      <div className="topbar-actions">
+        {places.show && <FocusClock variant="header" />}
+        {actions}
+      </div>
     </header>
   );
 }

@@ -4,6 +4,7 @@
 
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { BookDocument } from "../book";
+import { enterFocusWindow, leaveFocusWindow } from "../pages/focusMode";
 import type { Places } from "./PlacesContext";
 import { currentPlace, isPageScreen, placesShown, type PageScreen, type ScreenId } from "./screens";
 
@@ -18,8 +19,12 @@ export interface ScreenFlow {
   setVowletReturn(id: ScreenId): void;
   /** The screen focus mode goes back to. */
   focusReturn: ScreenId;
-  /** Focus mode, remembering the screen it was entered from. */
-  enterFocus(): void;
+  /** Focus mode, remembering the screen it was entered from, once the window is the panel. */
+  enterFocus(): Promise<void>;
+  /** Whether the mood page puts the caret into its playlist link field. */
+  focusLink: boolean;
+  /** The mood page, with the caret in the playlist link field when `link`. */
+  showMood(link: boolean): void;
   /** The cover's open: the vowlet the first time, else the last page. */
   openCover(): void;
   /** The vowlet set or skipped (`fields` holds what was set): the screen it was entered for. */
@@ -34,16 +39,37 @@ export function useScreenFlow(book: BookDocument, patchBook: (fields: Partial<Bo
   const [lastPage, setLastPage] = useState<PageScreen>("story");
   const [focusReturn, setFocusReturn] = useState<ScreenId>("board");
 
-  const showScreen = useCallback((id: ScreenId) => setScreen(id), []);
+  const [focusLink, setFocusLink] = useState(false);
+
+  // Every other way to a screen leaves the link field alone.
+  const showScreen = useCallback((id: ScreenId) => {
+    setFocusLink(false);
+    setScreen(id);
+  }, []);
+  const showMood = useCallback((link: boolean) => {
+    setFocusLink(link);
+    setScreen("mood");
+  }, []);
 
   const shownScreen = useRef(screen);
   shownScreen.current = screen;
-  const enterFocus = useCallback(() => {
-    setFocusReturn(shownScreen.current);
+  // The screen changes only once the window has become the focus panel; a failed step leaves the
+  // screen as it was.
+  const enterFocus = useCallback(async () => {
+    const from = shownScreen.current;
+    try {
+      await enterFocusWindow();
+    } catch {
+      return;
+    }
+    setFocusReturn(from);
     setScreen("focus");
   }, []);
 
+  const previousScreen = useRef(screen);
   useEffect(() => {
+    if (previousScreen.current === "focus" && screen !== "focus") leaveFocusWindow().catch(() => undefined);
+    previousScreen.current = screen;
     if (isPageScreen(screen)) setLastPage(screen);
   }, [screen]);
 
@@ -67,10 +93,23 @@ export function useScreenFlow(book: BookDocument, patchBook: (fields: Partial<Bo
       current: currentPlace(screen),
       toNotebook: () => showScreen(screen === "board" ? "notes" : lastPage),
       toBoard: () => showScreen("board"),
-      toFocus: enterFocus,
+      toFocus: () => void enterFocus(),
     }),
     [screen, seen, lastPage, showScreen, enterFocus],
   );
 
-  return { screen, showScreen, lastPage, vowletReturn, setVowletReturn, focusReturn, enterFocus, openCover, leaveVowlet, places };
+  return {
+    screen,
+    showScreen,
+    lastPage,
+    vowletReturn,
+    setVowletReturn,
+    focusReturn,
+    enterFocus,
+    focusLink,
+    showMood,
+    openCover,
+    leaveVowlet,
+    places,
+  };
 }

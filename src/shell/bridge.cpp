@@ -1,0 +1,191 @@
+// The bridge between the page and the host: the script messages of the bridge's channel and their
+// replies, the page's commands routed to the gateway or to the shell's families, and the events
+// sent to the page.
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "lib/permissions.hpp"
+#include "shell/automation.hpp"
+#include "shell/bridge_script.hpp"
+#include "shell/glib_ref.hpp"
+#include "shell/shell.hpp"
+#include "shell/web_document.hpp"
+
+namespace vesperline::shell {
+namespace {
+
+// Holds a pending reply of the web view and its JavaScript context until it is answered.
+class PendingReply {
+ public:
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)), js_(GObjectRef<JSCContext>::ref(context)) {}
+  ~PendingReply() {
+    if (!answered_) webkit_script_message_reply_return_error_message(reply_.get(), "the call was dropped");
+  }
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+
+  void send(const Result<std::string>& answer) {
+    if (answered_) return;
+    answered_ = true;
+    if (answer) {
+      GObjectRef<JSCValue> value(jsc_value_new_string(js_.get(), answer->c_str()));
+      webkit_script_message_reply_return_value(reply_.get(), value.get());
+    } else {
+      webkit_script_message_reply_return_error_message(reply_.get(), answer.error().c_str());
+    }
+  }
+
+ private:
+  GOwned<WebKitScriptMessageReply, webkit_script_message_reply_unref> reply_;
+  GObjectRef<JSCContext> js_;
+  bool answered_ = false;
+};
+
+// A text member of the bridge's message object, whole (a NUL character inside it included);
+// nullopt when it is missing or no text.
+std::optional<std::string> text_member(JSCValue* message, const char* name) {
+  GObjectRef<JSCValue> member(jsc_value_object_get_property(message, name));
+  if (!member || !jsc_value_is_string(member.get())) return std::nullopt;
+  const GOwned<GBytes, g_bytes_unref> bytes(jsc_value_to_string_as_bytes(member.get()));
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+  return std::string(data != nullptr ? data : "", size);
+}
+
+using UserScript = GOwned<WebKitUserScript, webkit_user_script_unref>;
+
+UserScript top_frame_script(const std::string& source) {
+  return UserScript(webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+}
+
+}  // namespace
+
+// The signal handlers of the bridge's channels, with the shell as their data.
+struct Shell::BridgeSignals {
+  static gboolean message_with_reply(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                     gpointer data) {
+    static_cast<Shell*>(data)->handle_message(message, reply);
+    return TRUE;
+  }
+
+  static void first_frame(WebKitUserContentManager*, gpointer, gpointer) {
+    std::printf("first-frame %lld\n", static_cast<long long>(g_get_monotonic_time()));
+    std::fflush(stdout);
+  }
+};
+
+void Shell::connect_bridge(WebKitUserContentManager* content) {
+  const std::string channel(BRIDGE_CHANNEL);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, channel.c_str(), nullptr);
+  const std::string signal = "script-message-with-reply-received::" + channel;
+  g_signal_connect(content, signal.c_str(), G_CALLBACK(BridgeSignals::message_with_reply), this);
+  webkit_user_content_manager_add_script(content, top_frame_script(bridge_script(token_)).get());
+  if (options_.report_first_frame) {
+    webkit_user_content_manager_register_script_message_handler(content, "firstFrame");
+    g_signal_connect(content, "script-message-received::firstFrame", G_CALLBACK(BridgeSignals::first_frame), this);
+    webkit_user_content_manager_add_script(content, top_frame_script(std::string(FIRST_FRAME_SCRIPT)).get());
+  }
+}
+
+void Shell::handle_message(JSCValue* message, WebKitScriptMessageReply* reply) {
+  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(message));
+  const auto refuse = [&] { pending->send(fail("the program's commands answer only its own page")); };
+  const char* uri = web_view_ != nullptr ? webkit_web_view_get_uri(web_view_) : nullptr;
+  if (!ready_ || uri == nullptr || !is_document_url(configuration_, uri) || !jsc_value_is_object(message)) {
+    refuse();
+    return;
+  }
+  const auto token = text_member(message, "token");
+  const auto name = text_member(message, "cmd");
+  const auto args = text_member(message, "args");
+  if (!token || *token != token_ || !name || !args) {
+    refuse();
+    return;
+  }
+  if (!is_shell_command(*name)) {
+    // The gateway's arguments and reply pass through as the JSON texts they are.
+    auto answer = command_handler_ ? command_handler_(*name, *args, context_) : std::nullopt;
+    pending->send(answer ? *answer : fail(fmt::format("Command {} not found", *name)));
+    return;
+  }
+  Json parsed = Json::parse(*args, nullptr, false);
+  if (parsed.is_discarded()) parsed = Json::object();
+  dispatch_shell_command(*name, parsed, [pending](Result<Json> answer) {
+    if (answer) {
+      pending->send(answer->dump());
+    } else {
+      pending->send(fail(answer.error()));
+    }
+  });
+}
+
+void Shell::dispatch_shell_command(const std::string& name, const Json& args, Reply reply) {
+  const auto checked = check_shell_command(name, MAIN_WINDOW_LABEL);
+  if (!checked) {
+    reply(fail(checked.error()));
+    return;
+  }
+  const auto family = families_.find(checked->family);
+  if (family == families_.end() || !family->second(*this, checked->command, args, reply)) {
+    reply(fail(fmt::format("{}.{} is not available in this build of {}", checked->family, checked->command,
+                           configuration_.product_name)));
+  }
+}
+
+void Shell::emit(std::string_view event, const Json& payload, std::function<void(int)> delivered) {
+  if (web_view_ == nullptr) {
+    if (delivered) delivered(-1);
+    return;
+  }
+  static constexpr const char* BODY =
+      "const bridge = window.__VESPERLINE__;\n"
+      "return bridge ? bridge.emit(event, JSON.parse(payload)) : 0;";
+  GVariantBuilder arguments;
+  g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
+  const std::string event_text(event);
+  const std::string payload_text = payload.dump();
+  g_variant_builder_add(&arguments, "{sv}", "event", g_variant_new_string(event_text.c_str()));
+  g_variant_builder_add(&arguments, "{sv}", "payload", g_variant_new_string(payload_text.c_str()));
+  delivered = log_delivery_for_tests(*this, event_text, payload, std::move(delivered));
+  auto* callback = delivered ? new std::function<void(int)>(std::move(delivered)) : nullptr;
+  webkit_web_view_call_async_javascript_function(
+      web_view_, BODY, -1, g_variant_builder_end(&arguments), nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::function<void(int)>> done(static_cast<std::function<void(int)>*>(data));
+        GErrorSlot error;
+        GObjectRef<JSCValue> value(
+            webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, error.out()));
+        int count = -1;
+        if (value && jsc_value_is_number(value.get())) count = jsc_value_to_int32(value.get());
+        if (done) (*done)(count);
+      },
+      callback);
+}
+
+void Shell::listen(std::string_view event) {
+  listened_.insert(std::string(event));
+  log_for_tests(Json{{"listen", event}});
+}
+
+void Shell::unlisten(std::string_view event) {
+  listened_.erase(std::string(event));
+  log_for_tests(Json{{"unlisten", event}});
+}
+
+Result<Json> required_arg(const Json& args, std::string_view key, std::string_view command) {
+  const std::string name(key);
+  if (!args.is_object() || !args.contains(name)) {
+    return fail(fmt::format("invalid args `{}` for command `{}`: command {} missing required key {}", key, command,
+                            command, key));
+  }
+  return args[name];
+}
+
+}  // namespace vesperline::shell

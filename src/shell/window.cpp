@@ -1,0 +1,162 @@
+// Window `main`: the web context and web view inside it, the menu bar's place, the web view's
+// life (loads, a lost web process, its close) and the window's close request.
+#include <string>
+
+#include <fmt/format.h>
+
+#include "platform/spell_checking.hpp"
+#include "shell/automation.hpp"
+#include "shell/file_drop.hpp"
+#include "shell/glib_ref.hpp"
+#include "shell/navigation.hpp"
+#include "shell/shell.hpp"
+#include "shell/web_document.hpp"
+#include "shell/window_fit.hpp"
+#include "shell/window_look.hpp"
+
+namespace vesperline::shell {
+namespace {
+
+constexpr std::string_view CLOSE_REQUESTED = "close-requested";
+
+}  // namespace
+
+// The signal handlers of window `main` and its web view, with the shell as their data.
+struct Shell::WindowSignals {
+  static gboolean delete_event(GtkWidget*, GdkEvent*, gpointer data) {
+    static_cast<Shell*>(data)->request_close();
+    return TRUE;
+  }
+
+  static void destroyed(GtkWidget*, gpointer data) {
+    auto* shell = static_cast<Shell*>(data);
+    shell->window_ = nullptr;
+    shell->web_view_ = nullptr;
+    shell->menu_bar_ = nullptr;
+    shell->layout_ = nullptr;
+    gtk_main_quit();
+  }
+
+  static void load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    // A new document has no handlers until it says so.
+    if (event == WEBKIT_LOAD_STARTED) static_cast<Shell*>(data)->listened_.clear();
+  }
+
+  static void web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+    auto* shell = static_cast<Shell*>(data);
+    shell->listened_.clear();
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    shell->page_lost();
+  }
+
+  static void web_view_close(WebKitWebView*, gpointer data) { static_cast<Shell*>(data)->destroy_window(); }
+};
+
+void Shell::create_main_window() {
+  web_context_ = GObjectRef<WebKitWebContext>(webkit_web_context_new());
+  platform::apply_spell_checking(web_context_.get());
+  register_document_scheme(web_context_.get(), configuration_);
+  enable_automation(*this, web_context_.get());
+
+  GObjectRef<WebKitUserContentManager> content(webkit_user_content_manager_new());
+  connect_bridge(content.get());
+
+  GObjectRef<WebKitSettings> settings(webkit_settings_new());
+  webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
+  choose_acceleration(settings.get());
+#ifdef VESPERLINE_DEVELOPER_TOOLS
+  webkit_settings_set_enable_developer_extras(settings.get(), TRUE);
+#else
+  webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
+#endif
+
+  web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_.get(),
+                                           "user-content-manager", content.get(), "settings", settings.get(),
+                                           "is-controlled-by-automation", options_.automation ? TRUE : FALSE, nullptr));
+  apply_navigation_policy(*this, web_view_);
+  g_signal_connect(web_view_, "load-changed", G_CALLBACK(WindowSignals::load_changed), this);
+  g_signal_connect(web_view_, "web-process-terminated", G_CALLBACK(WindowSignals::web_process_terminated), this);
+  g_signal_connect(web_view_, "close", G_CALLBACK(WindowSignals::web_view_close), this);
+  forward_dropped_files(web_view_);
+
+  const auto& settings_of_window = configuration_.window;
+  window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  const std::string title(settings_of_window.title);
+  gtk_window_set_title(window_, title.c_str());
+  gtk_window_set_default_size(window_, settings_of_window.width, settings_of_window.height);
+  GdkGeometry minimum{};
+  minimum.min_width = settings_of_window.min_width;
+  minimum.min_height = settings_of_window.min_height;
+  gtk_window_set_geometry_hints(window_, nullptr, &minimum, GDK_HINT_MIN_SIZE);
+  g_signal_connect(window_, "delete-event", G_CALLBACK(WindowSignals::delete_event), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(WindowSignals::destroyed), this);
+  paint_before_page(window_, web_view_);
+  set_program_icon();
+
+  layout_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_box_pack_end(GTK_BOX(layout_), GTK_WIDGET(web_view_), TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(window_), layout_);
+
+  const std::string entry = document_url(configuration_, settings_of_window.entry);
+  webkit_web_view_load_uri(web_view_, entry.c_str());
+  gtk_widget_show_all(GTK_WIDGET(window_));
+  gtk_widget_grab_focus(GTK_WIDGET(web_view_));
+}
+
+void Shell::install_menu_bar(GtkWidget* menu_bar, GtkAccelGroup* accelerators) {
+  if (window_ == nullptr) return;
+  if (menu_bar_ != nullptr) gtk_widget_destroy(menu_bar_);
+  menu_bar_ = menu_bar;
+  gtk_box_pack_start(GTK_BOX(layout_), menu_bar_, FALSE, FALSE, 0);
+  gtk_box_reorder_child(GTK_BOX(layout_), menu_bar_, 0);
+  if (accelerators != nullptr) gtk_window_add_accel_group(window_, accelerators);
+  gtk_widget_show_all(menu_bar_);
+  keep_window_fitted(window_, menu_bar_, configuration_.window);
+}
+
+void Shell::page_lost() {
+  if (window_ == nullptr || web_view_ == nullptr) return;
+  log_for_tests(Json{{"page-lost", close_pending_ ? "closed" : "reloaded"}});
+  // The page can no longer finish a close the user asked for: the window closes as asked.
+  if (close_pending_) {
+    destroy_window();
+    return;
+  }
+  // The document comes back on its start screen, marked so that it tells the user what happened;
+  // the notebook file holds everything up to the last save. Loaded once the web view has
+  // finished with the ended process.
+  g_idle_add(
+      [](gpointer data) -> gboolean {
+        auto* shell = static_cast<Shell*>(data);
+        if (shell->web_view_ == nullptr) return G_SOURCE_REMOVE;
+        const std::string entry =
+            document_url(shell->configuration_, fmt::format("{}?restarted", shell->configuration_.window.entry));
+        webkit_web_view_load_uri(shell->web_view_, entry.c_str());
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
+
+void Shell::request_close() {
+  if (window_ == nullptr) return;
+  const bool page_answers = listened_.contains(CLOSE_REQUESTED) && web_view_ != nullptr &&
+                            webkit_web_view_get_is_web_process_responsive(web_view_);
+  log_for_tests(Json{{"close-request", page_answers ? "to the page" : "closed"}});
+  if (!page_answers) {
+    destroy_window();
+    return;
+  }
+  close_pending_ = true;
+  // The page closes the window with `destroy` once it has flushed its work; if nothing of it
+  // handled the request after all, the window closes now.
+  emit(CLOSE_REQUESTED, nullptr, [this](int delivered) {
+    if (delivered <= 0) destroy_window();
+  });
+}
+
+void Shell::destroy_window() {
+  if (window_ != nullptr) gtk_widget_destroy(GTK_WIDGET(window_));
+}
+
+}  // namespace vesperline::shell

@@ -1,0 +1,289 @@
+// The notebook's pages in the real program: the vowlet screen, the story's three linked steps and
+// the cast and world card pages, driven through their labels, the keyboard and the pointer, with
+// what lands in the notebook file. Leaves screenshots of the vowlet screen, the story page at each
+// step and the cast and world pages in two styles under build/e2e-shots.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
+import { mkdir, writeFile } from "node:fs/promises";
+import { join } from "node:path";
+import { promisify } from "node:util";
+import { deflateSync } from "node:zlib";
+import { By, Key } from "selenium-webdriver";
+import { SHOTS, startApp, waitFor } from "./support/app.mjs";
+import { buildDragSource, centreOf, dragFromDesktop, dragInPage, pageOffset } from "./support/desktop.mjs";
+
+const run = promisify(execFile);
+
+async function sqlite(file, sql) {
+  return (await run("sqlite3", ["-readonly", file, sql])).stdout;
+}
+
+/** The stored book document of a notebook file. */
+async function storedBook(file) {
+  return JSON.parse(await sqlite(file, "SELECT state FROM book WHERE id = 1"));
+}
+
+/** A small PNG picture (solid colour), as a photo from the desktop would be. */
+function pngPicture(width, height) {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k += 1) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (bytes) => {
+    let c = 0xffffffff;
+    for (const byte of bytes) c = crcTable[(c ^ byte) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, "ascii"), data]);
+    const out = Buffer.alloc(body.length + 8);
+    out.writeUInt32BE(data.length, 0);
+    body.copy(out, 4);
+    out.writeUInt32BE(crc(body), body.length + 4);
+    return out;
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 2, 0, 0, 0], 8);
+  const row = Buffer.concat([Buffer.from([0]), Buffer.from(Array.from({ length: width }, () => [180, 60, 40]).flat())]);
+  const pixels = deflateSync(Buffer.concat(Array.from({ length: height }, () => row)));
+  return Buffer.concat([
+    Buffer.from("89504e470d0a1a0a", "hex"),
+    chunk("IHDR", header),
+    chunk("IDAT", pixels),
+    chunk("IEND", Buffer.alloc(0)),
+  ]);
+}
+
+describe("the notebook's pages", () => {
+  let app;
+  let driver;
+  let file;
+  let dragSource;
+  let source;
+
+  before(async () => {
+    dragSource = await buildDragSource();
+    app = await startApp();
+    await app.waitForPage();
+    driver = app.driver;
+    file = join(app.home, "Harbour Lights.vesperline");
+  });
+  after(async () => {
+    source?.kill();
+    await app?.quit();
+  });
+
+  const find = (css) => waitFor(async () => (await driver.findElements(By.css(css)))[0], { what: css });
+  const quoted = (text) => (text.includes("'") ? `"${text}"` : `'${text}'`);
+  /** A button by its visible label or accessible name. */
+  const button = (label) =>
+    waitFor(
+      async () =>
+        (await driver.findElements(By.xpath(`//button[normalize-space(.)=${quoted(label)} or @aria-label=${quoted(label)}]`)))[0],
+      { what: `the button ${label}` },
+    );
+  const press = async (label) => (await button(label)).click();
+  const texts = (css) => driver.executeScript("return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent)", css);
+  const value = async (css) => (await find(css)).getAttribute("value");
+  const stored = (check, what) => waitFor(async () => check(await storedBook(file)), { what: `${what} in the file` });
+
+  async function windowShot(name) {
+    // The pointer leaves the window first, so no tooltip of what it rests on covers the page.
+    await app.x("xdotool", "mousemove", "--sync", "1590", "990");
+    await new Promise((r) => setTimeout(r, 300));
+    await mkdir(SHOTS, { recursive: true });
+    await app.x("import", "-window", await app.windowId(), join(SHOTS, `${name}.png`));
+  }
+
+  async function chooseStyle(index) {
+    await app.key("alt+n");
+    for (let i = 0; i < index; i += 1) await app.x("xdotool", "key", "Down");
+    await app.x("xdotool", "key", "Return");
+  }
+
+  async function reopenNotebook() {
+    await app.key("ctrl+shift+o");
+    await (await find(".start-recent-item")).click();
+    await find("h1.fresh-title");
+  }
+
+  test("a preset vowlet is set, and shows picked when the vowlet screen comes back", async () => {
+    await (await find(".start-title")).sendKeys("Harbour Lights");
+    await app.answerDialog(file);
+    await (await find(".start-actions button")).click();
+    await press("Open the Notebook");
+    await find("#vowlet-heading");
+    await windowShot("vowlet-screen");
+    await press("We love hills.");
+    await press("Set my vowlet");
+    await find(".story-steps");
+    await stored((book) => book.vowlet === "We love hills." && book.vowletScreenSeen, "the vowlet");
+
+    // Closed and opened again: the screen has been passed, so the cover leads to the story page.
+    await reopenNotebook();
+    await press("Open Notebook");
+    await find(".story-steps");
+    // A notebook whose vowlet screen is due again starts it from the stored vowlet.
+    await app.key("ctrl+shift+o");
+    await find(".start-title");
+    await run("sqlite3", [file, "UPDATE book SET state = json_set(state, '$.vowletScreenSeen', json('false')) WHERE id = 1"]);
+    await (await find(".start-recent-item")).click();
+    await press("Open the Notebook");
+    const picked = await find(".vowlet-preset.is-picked");
+    assert.equal(await picked.getText(), "We love hills.");
+    assert.equal(await picked.getAttribute("aria-checked"), "true");
+    assert.equal(await value("#vowlet-own"), "");
+  });
+
+  test("an own phrase of nine words cannot be set", async () => {
+    const own = await find("#vowlet-own");
+    await own.sendKeys("one two three four five six seven eight nine");
+    assert.equal(await (await find("#vowlet-too-long")).getText(), "9 words. Keep it to 8 or fewer.");
+    assert.equal(await (await button("Set my vowlet")).isEnabled(), false);
+    await own.sendKeys(Key.ENTER);
+    assert.ok(await driver.findElement(By.id("vowlet-heading")));
+    await own.sendKeys(Key.BACK_SPACE.repeat(5));
+    assert.equal(await (await button("Set my vowlet")).isEnabled(), true);
+    await own.sendKeys(Key.ENTER);
+    await find(".story-steps");
+    await stored((book) => book.vowlet === "one two three four five six seven eight", "the own vowlet");
+  });
+
+  test("the story grows from a sentence, and a new sentence carries into the longer steps", async () => {
+    const step = () => find("#story-step");
+    await (await step()).sendKeys("A girl finds a map.");
+    await windowShot("story-step-1");
+    await press("Keep going");
+    await waitFor(async () => (await (await step()).getAttribute("value")) === "A girl finds a map. ", { what: "the second step filled" });
+    const caret = await driver.executeScript(
+      "const f = document.activeElement; return f && f.id === 'story-step' ? [f.selectionStart, f.selectionEnd] : null",
+    );
+    assert.deepEqual(caret, [20, 20]);
+    await driver.switchTo().activeElement().sendKeys("It leads home.");
+    await windowShot("story-step-2");
+
+    await press("IN A SENTENCE");
+    const sentence = await step();
+    await waitFor(async () => (await sentence.getAttribute("value")) === "A girl finds a map.", { what: "the first step open" });
+    await app.key("ctrl+a");
+    await sentence.sendKeys("A boy finds a map.");
+    await press("Keep going");
+    await waitFor(async () => (await (await step()).getAttribute("value")) === "A boy finds a map. It leads home.", {
+      what: "the new sentence in the second step",
+    });
+    await driver.switchTo().activeElement().sendKeys(Key.chord(Key.CONTROL, Key.ENTER));
+    await waitFor(async () => (await (await step()).getAttribute("value")) === "A boy finds a map. It leads home. ", {
+      what: "the paragraph filled",
+    });
+    await driver.switchTo().activeElement().sendKeys("She goes.");
+    await windowShot("story-step-3");
+    const book = await stored((b) => b.story.paragraph === "A boy finds a map. It leads home. She goes." && b, "the story");
+    assert.equal(book.story.sentence, "A boy finds a map.");
+    assert.equal(book.story.twoSentences, "A boy finds a map. It leads home.");
+    assert.equal(book.storyStep, 2);
+  });
+
+  const tileNames = () => texts(".card-tile-name");
+  const gridOrder = () =>
+    driver.executeScript(
+      "return [...document.querySelectorAll('.card-tile, .card-board-note')].map((e) => e.classList.contains('card-board-note') ? '|' : e.querySelector('.card-tile-name').textContent).join(' ')",
+    );
+
+  async function addCastMember(name) {
+    const before = (await tileNames()).length;
+    await press("add someone");
+    await waitFor(async () => (await tileNames()).length === before + 1, { what: "the new card" });
+    const focused = await driver.switchTo().activeElement();
+    assert.equal(await focused.getAttribute("class"), "cast-name");
+    if (name) await focused.sendKeys(name);
+  }
+
+  test("three cast members are added, and dragging the first onto the third puts it last", async () => {
+    await press("Meet the cast");
+    await find(".card-grid");
+    for (const name of ["Ann", "Ben", "Cy"]) await addCastMember(name);
+    await waitFor(async () => (await tileNames()).join(" ") === "Ann Ben Cy", { what: "three cards" });
+
+    const offset = await pageOffset(app);
+    const tiles = await driver.findElements(By.css(".card-tile"));
+    await driver.executeScript(`
+      window.__overThird = 0;
+      arguments[0].addEventListener("dragover", () => { window.__overThird += 1; }, true);`, tiles[2]);
+    await dragInPage(app, await centreOf(app, tiles[0], offset), await centreOf(app, tiles[2], offset), async () =>
+      (await driver.executeScript("return window.__overThird")) > 1,
+    );
+    await waitFor(async () => (await tileNames()).join(" ") === "Ben Cy Ann", { what: "Ann moved last" });
+    await stored((book) => book.cast.map((m) => `${m.name}@${m.position}`).join(" ") === "Ben@0 Cy@1 Ann@2", "the new order");
+  });
+
+  test("deleting the selected card asks first, then selects the first card", async () => {
+    assert.equal(await value(".cast-name"), "Cy");
+    await press("More options for Cy");
+    await press("Delete");
+    const question = await find(".card-menu-question-text");
+    assert.equal(await question.getText(), "Deleting Cy here also removes them from Notes. Continue?");
+    assert.deepEqual(await tileNames(), ["Ben", "Cy", "Ann"]);
+    await press("Yes");
+    await waitFor(async () => (await tileNames()).join(" ") === "Ben Ann", { what: "Cy gone" });
+    await waitFor(async () => (await value(".cast-name")) === "Ben", { what: "Ben selected" });
+    const book = await stored((b) => b.cast.length === 2 && b, "the deletion");
+    assert.equal(book.selectedCastId, book.cast[0].id);
+  });
+
+  test("the board divider sits after the fourth card that counts", async () => {
+    await addCastMember("");
+    for (const name of ["Dee", "Eve", "Fay"]) await addCastMember(name);
+    await waitFor(async () => (await gridOrder()) === "Ben Ann Unnamed Dee Eve | Fay", { what: "the divider after Eve" });
+    assert.deepEqual(await texts(".card-board-note"), ["the first four appear on your Board"]);
+  });
+
+  test("a picture dropped from the desktop onto a card is stored once, as WebP", async () => {
+    await (await find(".card-tile-main")).click();
+    await waitFor(async () => (await value(".cast-name")) === "Ben", { what: "Ben selected" });
+    const picture = join(app.home, "harbour.png");
+    await writeFile(picture, pngPicture(320, 240));
+    const offset = await pageOffset(app);
+    const photo = await find(".cast-photo");
+    await driver.executeScript(`
+      window.__overPhoto = 0;
+      arguments[0].addEventListener("dragover", () => { window.__overPhoto += 1; }, true);`, photo);
+    source = await dragFromDesktop(app, dragSource, [picture], await centreOf(app, photo, offset), async () =>
+      (await driver.executeScript("return window.__overPhoto")) > 1,
+    );
+    const shown = await find(".cast-photo:not(.is-empty) img");
+    await driver.executeAsyncScript("const done = arguments[1]; arguments[0].decode().then(() => done(true), () => done(false));", shown);
+    const book = await stored((b) => b.cast[0].image && b, "the picture");
+    await waitFor(async () => (await sqlite(file, "SELECT count(*) FROM images")).trim() === "1", { what: "the stored picture" });
+    const rows = (await sqlite(file, "SELECT id, mime, length(bytes) FROM images")).trim().split("\n");
+    assert.equal(rows.length, 1);
+    const [id, mime, size] = rows[0].split("|");
+    assert.equal(id, book.cast[0].image);
+    assert.equal(mime, "image/webp");
+    assert.ok(Number(size) > 0);
+    assert.equal((await sqlite(file, "SELECT hex(substr(bytes, 9, 4)) FROM images")).trim(), "57454250");
+    source.kill();
+    await windowShot("cast-page-black");
+
+  });
+
+  test("the world page, and both pages in another style", async () => {
+    await press("Build the world");
+    await press("add a place");
+    await (await driver.switchTo().activeElement()).sendKeys("The old harbour");
+    await (await find("#world-role")).sendKeys("Where the map leads");
+    await stored((book) => book.world[0]?.name === "The old harbour", "the place");
+    await windowShot("world-page-black");
+    await chooseStyle(2);
+    await waitFor(async () => (await driver.executeScript("return document.documentElement.dataset.notebook")) === "claret", {
+      what: "the Claret style",
+    });
+    await windowShot("world-page-claret");
+    await press("Cast");
+    await find(".cast-photo");
+    await windowShot("cast-page-claret");
+  });
+});

@@ -1,0 +1,124 @@
+import { createEvent, fireEvent, render, screen } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { describe, expect, test, vi } from "vitest";
+import { newCastMember, type CastMember } from "../book";
+import { interfaceText } from "../text";
+import { CardGrid } from "./CardGrid";
+import { roleSubline } from "./CastPage";
+
+const labels = { ...interfaceText.ui.cast, add: interfaceText.ui.cast.addSomeone };
+
+function cards(kinds: string): CastMember[] {
+  // One letter per card: N named, P a picture only, _ neither.
+  return [...kinds].map((kind, position) => ({
+    ...newCastMember(),
+    id: `c${position}`,
+    position,
+    name: kind === "N" ? `Name ${position}` : "  ",
+    image: kind === "P" ? `pic${position}` : null,
+  }));
+}
+
+function renderGrid(items: CastMember[]) {
+  const props = {
+    items,
+    labels,
+    subline: roleSubline,
+    selectedId: null,
+    images: {},
+    onSelect: vi.fn(),
+    onAdd: vi.fn(),
+    onMove: vi.fn(),
+    onDelete: vi.fn(),
+  };
+  const view = render(<CardGrid {...props} />);
+  return { ...props, ...view };
+}
+
+// The card ids in grid order, with "|" where the board divider stands.
+function gridOrder(container: HTMLElement): string {
+  return [...container.querySelectorAll(".card-tile, .card-board-note")]
+    .map((element) => (element.classList.contains("card-board-note") ? "|" : element.getAttribute("data-card")))
+    .join(" ");
+}
+
+describe("the board divider", () => {
+  test.each([
+    ["five named cards: between the fourth and the fifth", "NNNNN", "c0 c1 c2 c3 | c4"],
+    ["four named cards and nothing after: none", "NNNN", "c0 c1 c2 c3"],
+    ["a card with neither name nor picture moves it one further", "NN_NNN", "c0 c1 c2 c3 c4 | c5"],
+    ["the card that makes four is last: none", "NN_NN", "c0 c1 c2 c3 c4"],
+    ["a picture counts like a name", "PNPN_", "c0 c1 c2 c3 | c4"],
+  ])("%s", (_name, kinds, order) => {
+    const { container } = renderGrid(cards(kinds));
+    expect(gridOrder(container)).toBe(order);
+  });
+});
+
+function dataTransfer(types: string[] = []) {
+  const data = new Map<string, string>();
+  for (const type of types) data.set(type, "");
+  return {
+    get types() {
+      return [...data.keys()];
+    },
+    files: [] as unknown as FileList,
+    effectAllowed: "all",
+    dropEffect: "none",
+    setData: (type: string, value: string) => data.set(type, value),
+    getData: (type: string) => data.get(type) ?? "",
+  };
+}
+
+describe("reordering by dragging", () => {
+  test("dragging the first card onto the third moves it there and marks the drag meanwhile", () => {
+    const { container, onMove } = renderGrid(cards("NNN"));
+    const tiles = container.querySelectorAll(".card-tile");
+    const transfer = dataTransfer();
+    fireEvent.dragStart(tiles[0]!, { dataTransfer: transfer });
+    expect(transfer.types).toContain("application/x-vesperline-reorder");
+    fireEvent.dragOver(tiles[2]!, { dataTransfer: transfer });
+    expect(tiles[0]).toHaveClass("is-dragging");
+    expect(tiles[2]).toHaveClass("is-drop-target");
+    fireEvent.drop(tiles[2]!, { dataTransfer: transfer });
+    fireEvent.dragEnd(tiles[0]!, { dataTransfer: transfer });
+    expect(onMove.mock.calls).toEqual([[0, 2]]);
+    expect(container.querySelector(".is-dragging, .is-drop-target")).toBeNull();
+  });
+
+  test("a tile dropped on itself, and files from outside, move nothing; the files' default is prevented", () => {
+    const { container, onMove } = renderGrid(cards("NN"));
+    const tiles = container.querySelectorAll(".card-tile");
+    fireEvent.dragStart(tiles[1]!, { dataTransfer: dataTransfer() });
+    fireEvent.drop(tiles[1]!, { dataTransfer: dataTransfer() });
+    fireEvent.dragEnd(tiles[1]!);
+    const drop = createEvent.drop(tiles[0]!, { dataTransfer: dataTransfer(["Files"]) });
+    fireEvent(tiles[0]!, drop);
+    expect(drop.defaultPrevented).toBe(true);
+    expect(onMove).not.toHaveBeenCalled();
+  });
+});
+
+test("the delete question names the card by its trimmed name, or 'this person'; the button says Unnamed", async () => {
+  const user = userEvent.setup();
+  const items = cards("N_");
+  items[0] = { ...items[0]!, name: "  Ann  " };
+  const { onDelete } = renderGrid(items);
+  await user.click(screen.getByRole("button", { name: "More options for Unnamed" }));
+  await user.click(screen.getByRole("menuitem", { name: "Delete" }));
+  expect(screen.getByRole("alertdialog")).toHaveTextContent("Deleting this person here also removes them from Notes. Continue?");
+  await user.keyboard("{Escape}");
+  await user.click(screen.getByRole("button", { name: "More options for Ann" }));
+  await user.click(screen.getByRole("menuitem", { name: "Delete" }));
+  expect(screen.getByRole("alertdialog")).toHaveTextContent("Deleting Ann here also removes them from Notes.");
+  await user.click(screen.getByRole("button", { name: "Yes" }));
+  expect(onDelete.mock.calls).toEqual([["c0"]]);
+}, 20_000);
+
+test("no cards: the empty line under the add tile", async () => {
+  const user = userEvent.setup();
+  const { onAdd } = renderGrid([]);
+  expect(screen.getByText("No one here yet. Add your first character.")).toBeInTheDocument();
+  await user.click(screen.getByRole("button", { name: "add someone" }));
+  expect(onAdd).toHaveBeenCalledOnce();
+});

@@ -1,0 +1,156 @@
+// The three-dot menu of a card with its delete confirmation, shared by the cast and world card
+// grids, the mood board's pictures and the card notes. The pop-up is drawn on top of the page
+// (in document.body, fixed to the window), outside every scrolling area.
+//
+// Props (stable):
+//   label               accessible name of the menu button (e.g. "More options for Ann")
+//   deleteLabel         text of the one menu item (e.g. "Delete")
+//   confirmDeleteLabel  optional: the item's text while confirming when there is no question
+//   confirmQuestion     optional {text, yes, no}: the first click on the item shows this question
+//                       (No first, with the focus; Yes deletes); without it the first click turns
+//                       the item into confirmDeleteLabel and the second deletes
+//   onDelete            () => void — called once the deletion is confirmed
+//   className           optional extra class of the wrapper
+// Escape, or a mouse press outside the button and the pop-up, closes the menu; closing always
+// ends confirming, so the next opening starts with the delete item again.
+
+import { useEffect, useRef, useState } from "react";
+import { createPortal } from "react-dom";
+import "../style_sheet/card_menu.css";
+
+export interface ConfirmQuestion {
+  text: string;
+  yes: string;
+  no: string;
+}
+
+export interface CardMenuProps {
+  label: string;
+  deleteLabel: string;
+  confirmDeleteLabel?: string;
+  confirmQuestion?: ConfirmQuestion;
+  onDelete: () => void;
+  className?: string;
+}
+
+interface PopupPlace {
+  right: number;
+  bottom: number;
+}
+
+// Space between the pop-up's bottom edge and the button's top edge.
+const POPUP_GAP = 6;
+
+export function CardMenu({ label, deleteLabel, confirmDeleteLabel, confirmQuestion, onDelete, className }: CardMenuProps) {
+  const [open, setOpen] = useState(false);
+  const [confirming, setConfirming] = useState(false);
+  const [place, setPlace] = useState<PopupPlace | null>(null);
+  const wrapper = useRef<HTMLDivElement>(null);
+  const button = useRef<HTMLButtonElement>(null);
+  const popup = useRef<HTMLDivElement>(null);
+  const noButton = useRef<HTMLButtonElement>(null);
+
+  const close = () => {
+    setOpen(false);
+    setConfirming(false);
+  };
+
+  useEffect(() => {
+    if (!open) return;
+    const onPress = (event: MouseEvent) => {
+      const target = event.target as Node | null;
+      if (target && (wrapper.current?.contains(target) || popup.current?.contains(target))) return;
+      close();
+    };
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== "Escape") return;
+      close();
+      button.current?.focus();
+    };
+    document.addEventListener("mousedown", onPress, true);
+    document.addEventListener("keydown", onKey);
+    return () => {
+      document.removeEventListener("mousedown", onPress, true);
+      document.removeEventListener("keydown", onKey);
+    };
+  }, [open]);
+
+  const asking = open && confirming && confirmQuestion !== undefined;
+  useEffect(() => {
+    if (asking) noButton.current?.focus();
+  }, [asking]);
+
+  const toggle = () => {
+    const box = button.current?.getBoundingClientRect();
+    if (box) setPlace({ right: window.innerWidth - box.right, bottom: window.innerHeight - box.top + POPUP_GAP });
+    if (open) close();
+    else setOpen(true);
+  };
+
+  const confirmed = () => {
+    close();
+    onDelete();
+  };
+
+  const stop = (event: { stopPropagation: () => void }) => event.stopPropagation();
+
+  return (
+    <div ref={wrapper} className={`card-menu${className ? ` ${className}` : ""}`}>
+      <button
+        ref={button}
+        type="button"
+        className={`card-menu-button${open ? " is-open" : ""}`}
+        aria-label={label}
+        title={label}
+        aria-haspopup="menu"
+        aria-expanded={open}
+        onClick={(event) => {
+          event.stopPropagation();
+          toggle();
+        }}
+      >
+        <svg width="15" height="15" viewBox="0 0 24 24" fill="currentColor" aria-hidden="true" focusable="false">
+          <circle cx="12" cy="5" r="1.8" />
+          <circle cx="12" cy="12" r="1.8" />
+          <circle cx="12" cy="19" r="1.8" />
+        </svg>
+      </button>
+      {open &&
+        createPortal(
+          <div
+            ref={popup}
+            className="card-menu-popup"
+            role="menu"
+            style={place ? { right: `${place.right}px`, bottom: `${place.bottom}px` } : undefined}
+            onClick={stop}
+            onMouseDown={stop}
+            onPointerDown={stop}
+          >
+            {asking ? (
+              <div className="card-menu-question" role="alertdialog" aria-label={confirmQuestion.text}>
+                <p className="card-menu-question-text">{confirmQuestion.text}</p>
+                <div className="card-menu-answers">
+                  <button ref={noButton} type="button" onClick={close}>
+                    {confirmQuestion.no}
+                  </button>
+                  <button type="button" className="is-danger" onClick={confirmed}>
+                    {confirmQuestion.yes}
+                  </button>
+                </div>
+              </div>
+            ) : (
+              <button
+                type="button"
+                role="menuitem"
+                className="is-danger"
+                onClick={() => (confirming ? confirmed() : setConfirming(true))}
+              >
+                {confirming ? (confirmDeleteLabel ?? deleteLabel) : deleteLabel}
+              </button>
+            )}
+          </div>,
+          document.body,
+        )}
+    </div>
+  );
+}

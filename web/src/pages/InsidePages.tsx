@@ -1,0 +1,105 @@
+// The open notebook that frames the five inside pages: the binder with a left and a right paper
+// page (or one wide sheet), the back and next buttons over the bottom of the pages, and the five
+// coloured tabs hanging off the right edge. Used by the story, cast, world, mood and notes pages.
+//
+// Props (stable):
+//   page        1–5, the page shown (its tab is current)
+//   onTab       (page: number) => void — called for a click on a built tab other than the current one
+//   builtPages  readonly number[] — pages whose tab is enabled; the others read "Not built yet"
+//   left, right ReactNode — the two paper pages (left scrolls vertically), or
+//   sheet       ReactNode — one wide sheet instead of the two pages (with it, left/right are ignored)
+//   back, next  optional {label: string, onClick: () => void} — quiet back button with BackIcon on
+//               the left, primary next button with NextIcon on the right
+//   className   optional extra class of the screen element (e.g. "story-screen")
+
+import type { ReactNode } from "react";
+import "../style_sheet/inside.css";
+import { FocusButton } from "../shell/FocusButton";
+import { BackIcon, NextIcon } from "../shell/icons";
+import { TopBar } from "../shell/TopBar";
+import { interfaceText } from "../text";
+
+export interface PageButton {
+  label: string;
+  onClick: () => void;
+}
+
+export interface InsidePagesProps {
+  page: number;
+  onTab: (page: number) => void;
+  builtPages: readonly number[];
+  left?: ReactNode;
+  right?: ReactNode;
+  sheet?: ReactNode;
+  back?: PageButton;
+  next?: PageButton;
+  className?: string;
+}
+
+export function InsidePages({ page, onTab, builtPages, left, right, sheet, back, next, className }: InsidePagesProps) {
+  const text = interfaceText.ui.insidePages;
+  const isSheet = sheet !== undefined;
+  return (
+    <main className={`screen inside${className ? ` ${className}` : ""}`} data-page={page}>
+      <TopBar status="" actions={<FocusButton />} />
+      <div className="inside-desk">
+        <div className={`inside-notebook binder-material${isSheet ? " is-sheet" : ""}`}>
+          <span className="inside-band-end is-top binder-band" aria-hidden="true" />
+          <span className="inside-band-end is-bottom binder-band" aria-hidden="true" />
+          {isSheet ? (
+            <div className="inside-sheet paper">{sheet}</div>
+          ) : (
+            <>
+              <section className="inside-page inside-page-left paper">
+                <div className="inside-page-scroll">{left}</div>
+              </section>
+              <div className="inside-fold paper" aria-hidden="true" />
+              <section className="inside-page inside-page-right paper">{right}</section>
+            </>
+          )}
+          {(back || next) && (
+            <div className="inside-nav">
+              {back ? (
+                <button type="button" className="button-quiet inside-back" onClick={back.onClick}>
+                  <BackIcon size={16} />
+                  {back.label}
+                </button>
+              ) : (
+                <span className="inside-nav-gap" />
+              )}
+              {next && (
+                <button type="button" className="button-primary inside-next" onClick={next.onClick}>
+                  {next.label}
+                  <NextIcon size={16} />
+                </button>
+              )}
+            </div>
+          )}
+          <nav className="inside-tabs" aria-label="Notebook sections">
+            {text.tabs.map((label, index) => {
+              const tabPage = index + 1;
+              const current = tabPage === page;
+              const built = builtPages.includes(tabPage);
+              const classes = ["inside-tab", `is-tab-${tabPage}`, current && "is-current", built && "is-built"];
+              return (
+                <button
+                  key={label}
+                  type="button"
+                  className={classes.filter(Boolean).join(" ")}
+                  aria-current={current ? "page" : undefined}
+                  aria-disabled={built ? undefined : true}
+                  title={built ? undefined : text.tabNotBuilt}
+                  onClick={() => {
+                    if (built && !current) onTab(tabPage);
+                  }}
+                >
+                  {label}
+                </button>
+              );
+            })}
+          </nav>
+        </div>
+      </div>
+    </main>
+  );
+}

@@ -1,0 +1,48 @@
+// A mood picture shown whole, over the whole window and outside the page's own layout. The focus
+// moves to its close button and goes back where it was when the viewer closes; Escape or a click
+// anywhere on it closes it.
+
+import { useEffect, useRef } from "react";
+import { createPortal } from "react-dom";
+
+interface PictureViewerProps {
+  src: string;
+  label: string;
+  onClose: () => void;
+}
+
+export function PictureViewer({ src, label, onClose }: PictureViewerProps) {
+  const close = useRef<HTMLButtonElement>(null);
+  const closeViewer = useRef(onClose);
+  closeViewer.current = onClose;
+
+  useEffect(() => {
+    const before = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    close.current?.focus();
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== "Escape") return;
+      event.preventDefault();
+      closeViewer.current();
+    };
+    document.addEventListener("keydown", onKey);
+    return () => {
+      document.removeEventListener("keydown", onKey);
+      before?.focus();
+    };
+  }, []);
+
+  return createPortal(
+    <div className="mood-viewer" onClick={() => closeViewer.current()}>
+      <div className="mood-viewer-frame">
+        <img src={src} alt="" />
+      </div>
+      <button ref={close} type="button" className="mood-viewer-close" aria-label={label} title={label}>
+        <svg width="18" height="18" viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="2" strokeLinecap="round" aria-hidden="true" focusable="false">
+          <path d="M6 6l12 12" />
+          <path d="M18 6L6 18" />
+        </svg>
+      </button>
+    </div>,
+    document.body,
+  );
+}

@@ -1,0 +1,69 @@
+// The photo of a card on the cast and world pages: a button that opens the system file picker
+// for one image, and takes the first picture of files dropped on it from the desktop. The page
+// sees the engine's own drop (without files) and then the shell's drop with the files: only a
+// drop that brings image files is handled.
+
+import { useRef, useState, type DragEvent } from "react";
+import { imageFilesOf } from "../pictures/importPictures";
+import { isFileDrag } from "../pictures/reorderDrag";
+
+export interface PhotoButtonProps {
+  className: string;
+  image: string | null | undefined;
+  addText: string;
+  changeText: string;
+  onPick: (file: File) => void;
+}
+
+export function PhotoButton({ className, image, addText, changeText, onPick }: PhotoButtonProps) {
+  const input = useRef<HTMLInputElement>(null);
+  const [over, setOver] = useState(false);
+  const label = image ? changeText : addText;
+
+  const acceptFiles = (event: DragEvent) => {
+    if (!isFileDrag(event)) return;
+    event.preventDefault();
+    if (event.dataTransfer) event.dataTransfer.dropEffect = "copy";
+    setOver(true);
+  };
+
+  const onDrop = (event: DragEvent) => {
+    const files = imageFilesOf(event.dataTransfer?.files);
+    if (isFileDrag(event) || files.length > 0) event.preventDefault();
+    setOver(false);
+    const first = files[0];
+    if (!first) return;
+    event.stopPropagation();
+    onPick(first);
+  };
+
+  const classes = [className, !image && "is-empty", over && "is-over"].filter(Boolean).join(" ");
+  return (
+    <>
+      <button
+        type="button"
+        className={classes}
+        aria-label={label}
+        title={label}
+        onClick={() => input.current?.click()}
+        onDragEnter={acceptFiles}
+        onDragOver={acceptFiles}
+        onDragLeave={() => setOver(false)}
+        onDrop={onDrop}
+      >
+        {image ? <img src={image} alt="" draggable={false} /> : <span className="card-photo-add">+ {addText}</span>}
+      </button>
+      <input
+        ref={input}
+        type="file"
+        accept="image/*"
+        hidden
+        onChange={(event) => {
+          const file = imageFilesOf(event.target.files)[0];
+          event.target.value = "";
+          if (file) onPick(file);
+        }}
+      />
+    </>
+  );
+}

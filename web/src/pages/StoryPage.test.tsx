@@ -1,0 +1,91 @@
+import { render, screen } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { useState } from "react";
+import { expect, test, vi } from "vitest";
+import type { Story } from "../book";
+import { syncStory } from "./story";
+import { StoryPage } from "./StoryPage";
+
+const story = (sentence: string, twoSentences = "", paragraph = ""): Story => ({ sentence, twoSentences, paragraph, firstLine: "" });
+
+// The page as the App holds it: every change goes through syncStory.
+function Holder({ initial, initialStep, onDone = () => undefined, seen }: { initial: Story; initialStep: number; onDone?: () => void; seen: (s: Story, step: number) => void }) {
+  const [current, setCurrent] = useState(initial);
+  const [step, setStep] = useState(initialStep);
+  seen(current, step);
+  return (
+    <StoryPage
+      story={current}
+      step={step}
+      onChange={(patch) => setCurrent((before) => syncStory(before, patch))}
+      onStep={setStep}
+      onTab={() => undefined}
+      builtPages={[1, 2, 3, 4, 5]}
+      onDone={onDone}
+    />
+  );
+}
+
+function renderStory(initial: Story, initialStep = 0, onDone = vi.fn()) {
+  const seen = vi.fn();
+  render(<Holder initial={initial} initialStep={initialStep} onDone={onDone} seen={seen} />);
+  const last = () => seen.mock.calls[seen.mock.calls.length - 1] as [Story, number];
+  return { last, onDone };
+}
+
+const openField = () => document.getElementById("story-step") as HTMLTextAreaElement;
+
+test("Keep going fills the empty next step with the sentence and a space, the caret after it", async () => {
+  const user = userEvent.setup();
+  const { last } = renderStory(story("A girl finds a map."));
+  await user.click(screen.getByRole("button", { name: "Keep going" }));
+  expect(last()).toEqual([story("A girl finds a map.", "A girl finds a map. "), 1]);
+  expect(openField()).toHaveFocus();
+  expect(openField().value).toBe("A girl finds a map. ");
+  expect(openField().selectionStart).toBe("A girl finds a map. ".length);
+  await user.keyboard("It leads home.");
+  expect(last()[0]).toEqual(story("A girl finds a map.", "A girl finds a map. It leads home."));
+});
+
+test("the paragraph's label jumps there and fills it from the latest earlier step with text", async () => {
+  const user = userEvent.setup();
+  const { last } = renderStory(story("A girl finds a map."));
+  await user.click(screen.getByRole("button", { name: "IN A PARAGRAPH" }));
+  // The filled paragraph passes through syncStory, which recomputes the shorter steps from it.
+  expect(last()).toEqual([story("A girl finds a map.", "A girl finds a map.", "A girl finds a map. "), 2]);
+});
+
+test("moving backward changes no text; Ctrl+Enter on the last step is done", async () => {
+  const user = userEvent.setup();
+  const before = story("A.", "A. B.", "A. B. C.");
+  const { last, onDone } = renderStory(before, 2);
+  await user.click(screen.getByRole("button", { name: "IN A SENTENCE" }));
+  expect(last()).toEqual([before, 0]);
+  await user.click(screen.getByRole("button", { name: "IN A PARAGRAPH" }));
+  expect(last()).toEqual([before, 2]);
+  await user.click(openField());
+  await user.keyboard("{Control>}{Enter}{/Control}");
+  expect(onDone).toHaveBeenCalledOnce();
+  expect(last()[0]).toEqual(before);
+});
+
+test.each([
+  [story("A girl."), "A girl.", ""],
+  [story("A girl.", "A girl. A map."), "A girl. A map.", "is-two"],
+  [story("A girl.", "A girl. A map.", "A girl. A map. Home."), "A girl. A map. Home.", "is-paragraph"],
+])("the nutshell shows the latest step with text", (given, shown, size) => {
+  renderStory(given);
+  const nutshell = screen.getByRole("textbox", { name: "IN A NUTSHELL" });
+  expect(nutshell).toHaveValue(shown);
+  expect(nutshell.className).toBe(`story-sentence${size ? ` ${size}` : ""}`);
+});
+
+test("the nutshell keeps editing its step while focused, even when it turns blank", async () => {
+  const user = userEvent.setup();
+  const { last } = renderStory(story("A girl.", "A girl. A map."));
+  const nutshell = screen.getByRole("textbox", { name: "IN A NUTSHELL" });
+  await user.clear(nutshell);
+  expect(last()[0]).toEqual(story("A girl.", ""));
+  await user.type(nutshell, "New.");
+  expect(last()[0]).toEqual(story("New.", "New."));
+});

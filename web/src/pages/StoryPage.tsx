@@ -1,0 +1,255 @@
+// Page 1 of the notebook: the story grown in three linked steps on a rail of numbered dots, with
+// the latest version shown large on the right page.
+
+import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
+import "../style_sheet/story.css";
+import { trimSpace, type Story } from "../book";
+import { DownIcon } from "../shell/icons";
+import { interfaceText } from "../text";
+import { AutoGrowText } from "./AutoGrowText";
+import { InsidePages } from "./InsidePages";
+import { RAIL_ANIMATION_MS, STORY_STEPS, type StoryStepKey } from "./story";
+
+export interface StoryPageProps {
+  story: Story;
+  step: number;
+  onChange: (patch: Partial<Story>) => void;
+  onStep: (step: number) => void;
+  onTab: (page: number) => void;
+  builtPages: readonly number[];
+  onDone: () => void;
+}
+
+/** The latest step whose text is not blank (paragraph first), or the sentence when all are. */
+export function latestStep(story: Story): StoryStepKey {
+  return [...STORY_STEPS].reverse().find((key) => trimSpace(story[key]) !== "") ?? "sentence";
+}
+
+/** The patch that fills an empty later step from the last earlier step with text, or null. */
+export function fillFromEarlier(story: Story, from: number, to: number): Partial<Story> | null {
+  const key = STORY_STEPS[to];
+  if (key === undefined || to <= from || trimSpace(story[key]) !== "") return null;
+  const earlier = STORY_STEPS.slice(0, to)
+    .map((k) => trimSpace(story[k]))
+    .filter((text) => text !== "");
+  const last = earlier[earlier.length - 1];
+  return last === undefined ? null : { [key]: `${last} ` };
+}
+
+function prefersReducedMotion(): boolean {
+  return typeof window.matchMedia === "function" && window.matchMedia("(prefers-reduced-motion: reduce)").matches;
+}
+
+function eased(p: number): number {
+  return p < 0.5 ? 2 * p * p : 1 - (2 - 2 * p) ** 2 / 2;
+}
+
+// Keeps the rail's line, fill and marker on the dots: placed at once on arrival, animated from
+// the previous open step's dot to the new one, and placed again whenever the column resizes.
+function useRail(step: number, story: Story) {
+  const column = useRef<HTMLDivElement>(null);
+  const line = useRef<HTMLDivElement>(null);
+  const fill = useRef<HTMLDivElement>(null);
+  const marker = useRef<HTMLDivElement>(null);
+  const dots = useRef<(HTMLSpanElement | null)[]>([]);
+  const placedStep = useRef<number | null>(null);
+
+  useLayoutEffect(() => {
+    const steps = column.current;
+    if (!steps || !line.current || !fill.current || !marker.current) return;
+    const centre = (element: HTMLElement | null | undefined) => {
+      if (!element) return 0;
+      const box = element.getBoundingClientRect();
+      return box.top - steps.getBoundingClientRect().top + box.height / 2;
+    };
+    const place = (y: number) => {
+      const first = centre(dots.current[0]);
+      const last = centre(dots.current[STORY_STEPS.length - 1]);
+      line.current!.style.top = `${first}px`;
+      line.current!.style.height = `${Math.max(0, last - first)}px`;
+      fill.current!.style.top = `${first}px`;
+      fill.current!.style.height = `${Math.max(0, y - first)}px`;
+      marker.current!.style.top = `${y - 12}px`;
+    };
+    const previous = placedStep.current;
+    placedStep.current = step;
+    let frame = 0;
+    let animating = false;
+    if (previous === null || previous === step || prefersReducedMotion()) {
+      place(centre(dots.current[step]));
+    } else {
+      animating = true;
+      const started = performance.now();
+      const tick = (now: number) => {
+        const p = Math.min(1, (now - started) / RAIL_ANIMATION_MS);
+        const from = centre(dots.current[previous]);
+        const to = centre(dots.current[step]);
+        place(from + (to - from) * eased(p));
+        if (p < 1) frame = requestAnimationFrame(tick);
+        else animating = false;
+      };
+      frame = requestAnimationFrame(tick);
+    }
+    const observer =
+      typeof ResizeObserver === "undefined"
+        ? null
+        : new ResizeObserver(() => {
+            if (!animating) place(centre(dots.current[step]));
+          });
+    observer?.observe(steps);
+    return () => {
+      cancelAnimationFrame(frame);
+      observer?.disconnect();
+    };
+  }, [step, story]);
+
+  return { column, line, fill, marker, dots };
+}
+
+export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, onDone }: StoryPageProps) {
+  const texts = interfaceText.story.steps;
+  const ui = interfaceText.ui.story;
+  const [nutshellStep, setNutshellStep] = useState<StoryStepKey | null>(null);
+  const fields = useRef<(HTMLTextAreaElement | null)[]>([]);
+  const rail = useRail(step, story);
+
+  const goToStep = (index: number) => {
+    if (index === step) return;
+    const fillPatch = index > step ? fillFromEarlier(story, step, index) : null;
+    if (fillPatch) onChange(fillPatch);
+    onStep(index);
+  };
+  const next = () => (step >= STORY_STEPS.length - 1 ? onDone() : goToStep(step + 1));
+
+  // The open step's field takes the focus, the caret at the end, whenever the open step changes.
+  useEffect(() => {
+    const field = fields.current[step];
+    if (!field) return;
+    field.focus({ preventScroll: true });
+    const end = field.value.length;
+    field.setSelectionRange(end, end);
+  }, [step]);
+
+  const onFieldKey = (event: KeyboardEvent<HTMLTextAreaElement>) => {
+    if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
+      event.preventDefault();
+      next();
+    }
+  };
+
+  const shownKey = nutshellStep ?? latestStep(story);
+  const shownClass = shownKey === "twoSentences" ? " is-two" : shownKey === "paragraph" ? " is-paragraph" : "";
+
+  const left = (
+    <div className="story-steps" ref={rail.column}>
+      <div className="story-rail-line" ref={rail.line} aria-hidden="true" />
+      <div className="story-rail-fill" ref={rail.fill} aria-hidden="true" />
+      <div className="story-rail-marker" ref={rail.marker} aria-hidden="true">
+        {step + 1}
+      </div>
+      {STORY_STEPS.map((key, index) => {
+        const state = index < step ? "done" : index === step ? "open" : "ahead";
+        const words = texts[index]!;
+        const shown = (which: string) => state === which;
+        const hidden = (which: string) => (shown(which) ? {} : { tabIndex: -1, "aria-hidden": true as const });
+        return (
+          <section key={key} className={`story-step is-${state}`} data-step={index}>
+            <span
+              className="story-dot"
+              aria-hidden="true"
+              ref={(element) => {
+                rail.dots.current[index] = element;
+              }}
+            >
+              {state === "done" ? "✓" : index + 1}
+            </span>
+            <button
+              type="button"
+              className="story-step-label"
+              disabled={state === "open"}
+              title={state === "done" ? ui.reopen : undefined}
+              onClick={() => goToStep(index)}
+            >
+              {words.label}
+            </button>
+            <div className="story-fold" data-shown={shown("done")}>
+              <div className="story-fold-inner">
+                <button
+                  type="button"
+                  className="story-step-done"
+                  title={ui.reopen}
+                  onClick={() => goToStep(index)}
+                  {...hidden("done")}
+                >
+                  {trimSpace(story[key]) || words.hint}
+                </button>
+              </div>
+            </div>
+            <div className="story-fold" data-shown={shown("ahead")}>
+              <div className="story-fold-inner">
+                <button type="button" className="story-step-hint" onClick={() => goToStep(index)} {...hidden("ahead")}>
+                  {words.hint}
+                </button>
+              </div>
+            </div>
+            <div className="story-fold" data-shown={shown("open")}>
+              <div className="story-fold-inner">
+                <label className="story-prompt" htmlFor={shown("open") ? "story-step" : undefined}>
+                  {words.prompt}
+                </label>
+                <AutoGrowText
+                  ref={(element: HTMLTextAreaElement | null) => {
+                    fields.current[index] = element;
+                  }}
+                  id={shown("open") ? "story-step" : undefined}
+                  className={`story-textarea is-step-${index}`}
+                  placeholder={words.placeholder}
+                  value={story[key]}
+                  readOnly={!shown("open")}
+                  onChange={(value) => onChange({ [key]: value })}
+                  onKeyDown={onFieldKey}
+                  {...hidden("open")}
+                />
+                {index < STORY_STEPS.length - 1 && (
+                  <button type="button" className="story-keep-going" onClick={next} {...hidden("open")}>
+                    {ui.keepGoing}
+                    <DownIcon size={16} />
+                  </button>
+                )}
+              </div>
+            </div>
+          </section>
+        );
+      })}
+    </div>
+  );
+
+  const right = (
+    <>
+      <label className="eyebrow" htmlFor="story-nutshell">
+        {ui.nutshellEyebrow}
+      </label>
+      <textarea
+        id="story-nutshell"
+        className={`story-sentence${shownClass}`}
+        placeholder={ui.nutshellEmpty}
+        value={story[shownKey]}
+        onFocus={() => setNutshellStep(latestStep(story))}
+        onBlur={() => setNutshellStep(null)}
+        onChange={(event) => onChange({ [shownKey]: event.target.value })}
+      />
+    </>
+  );
+
+  return (
+    <InsidePages
+      className="story-screen"
+      page={1}
+      onTab={onTab}
+      builtPages={builtPages}
+      left={left}
+      right={right}
+      next={{ label: ui.toCast, onClick: onDone }}
+    />
+  );
+}

@@ -1,0 +1,97 @@
+// The vowlet screen: the book's guiding phrase, picked from six presets or written in at most
+// eight words. Shown the first time a notebook is opened and whenever the board asks to change it.
+
+import { useState } from "react";
+import "../style_sheet/vowlet.css";
+import { NextIcon } from "../shell/icons";
+import { TopBar } from "../shell/TopBar";
+import { fillTemplate, interfaceText } from "../text";
+import { initialVowletPick, vowletChoice, type VowletPick } from "./vowlet";
+import { trimSpace } from "../book";
+
+export interface VowletScreenProps {
+  current: string | null;
+  onSet: (phrase: string) => void;
+  onSkip: () => void;
+}
+
+export function VowletScreen({ current, onSet, onSkip }: VowletScreenProps) {
+  const page = interfaceText.vowlet;
+  const text = interfaceText.ui.vowlet;
+  const [pick, setPick] = useState<VowletPick>(() => initialVowletPick(current));
+  const choice = vowletChoice(pick);
+
+  const set = () => {
+    if (choice.canSet) onSet(choice.phrase);
+  };
+
+  return (
+    <main className="screen vowlet">
+      <TopBar status={interfaceText.ui.topBar.choosingVowlet} />
+      <div className="vowlet-desk">
+        <section className="vowlet-card paper" aria-labelledby="vowlet-heading">
+          <p className="eyebrow">{page.eyebrow}</p>
+          <h1 id="vowlet-heading" className="vowlet-heading">
+            {page.heading}
+          </h1>
+          <p className="vowlet-body">
+            {page.body.map((run, index) => (run.italic ? <em key={index}>{run.text}</em> : <span key={index}>{run.text}</span>))}
+          </p>
+          <div className="vowlet-presets" role="radiogroup" aria-labelledby="vowlet-heading">
+            {page.presets.map((preset, index) => {
+              const picked = pick.preset === index;
+              return (
+                <button
+                  key={preset}
+                  type="button"
+                  role="radio"
+                  aria-checked={picked}
+                  className={`vowlet-preset${picked ? " is-picked" : ""}`}
+                  onClick={() => setPick({ preset: index, own: "" })}
+                >
+                  {preset}
+                </button>
+              );
+            })}
+          </div>
+          <div className="vowlet-own">
+            <label className="vowlet-own-label" htmlFor="vowlet-own">
+              {page.writeYourOwnLabel}
+            </label>
+            <input
+              id="vowlet-own"
+              type="text"
+              className={`vowlet-own-input${choice.tooLong ? " is-too-long" : ""}`}
+              placeholder={text.ownPlaceholder}
+              value={pick.own}
+              aria-describedby={choice.tooLong ? "vowlet-too-long" : undefined}
+              onChange={(event) => {
+                const own = event.target.value;
+                setPick((before) => ({ preset: trimSpace(own) === "" ? before.preset : null, own }));
+              }}
+              onKeyDown={(event) => {
+                if (event.key !== "Enter") return;
+                event.preventDefault();
+                set();
+              }}
+            />
+            {choice.tooLong && (
+              <p id="vowlet-too-long" className="vowlet-too-long" role="status">
+                {fillTemplate(text.tooLong, { count: choice.count })}
+              </p>
+            )}
+          </div>
+          <div className="vowlet-actions">
+            <button type="button" className="button-link" onClick={onSkip}>
+              {text.skip}
+            </button>
+            <button type="button" className="button-primary" disabled={!choice.canSet} onClick={set}>
+              {text.set}
+              <NextIcon />
+            </button>
+          </div>
+        </section>
+      </div>
+    </main>
+  );
+}

@@ -1,0 +1,181 @@
+// Turns the main window into the focus panel (a narrow window kept on top at the right of the
+// work area) and back, through the shell's window commands. Outside the native shell nothing
+// happens to any window. Every step is awaited before the next.
+
+import { inNativeShell, mainWindow, type Monitor } from "../ipc";
+
+export const FOCUS_WINDOW_WIDTH = 380;
+export const FOCUS_WINDOW_MAX_HEIGHT = 760;
+export const MAIN_MIN_SIZE = { width: 1240, height: 780 };
+export const MAIN_DEFAULT_SIZE = { width: 1280, height: 800 };
+export const FOCUS_PLACE_KEY = "vesperline.focusWindowPlace";
+// The usable height is the work area's less this; the panel's default place is this far in.
+const HEIGHT_ALLOWANCE = 16;
+const RIGHT_GAP = 12;
+const TOP_GAP = 8;
+
+export interface FocusWindowPlace {
+  x: number;
+  y: number;
+}
+
+export interface SavedMainWindow {
+  x: number;
+  y: number;
+  w: number;
+  h: number;
+  maximized: boolean;
+}
+
+// The main window as it was when focus mode was last entered; kept until the next entry.
+let savedMainWindow: SavedMainWindow | null = null;
+
+/** The stored panel place, or null when none is stored or it cannot be read. */
+export function storedFocusPlace(): FocusWindowPlace | null {
+  try {
+    const text = window.localStorage.getItem(FOCUS_PLACE_KEY);
+    if (text === null) return null;
+    const value: unknown = JSON.parse(text);
+    if (typeof value !== "object" || value === null) return null;
+    const { x, y } = value as Record<string, unknown>;
+    return typeof x === "number" && typeof y === "number" && Number.isFinite(x) && Number.isFinite(y) ? { x, y } : null;
+  } catch {
+    return null;
+  }
+}
+
+/** The panel's height for a monitor: at most 760, else the usable height of its work area. */
+export function panelHeight(monitor: Monitor | null): number {
+  if (!monitor) return FOCUS_WINDOW_MAX_HEIGHT;
+  const scale = monitor.scaleFactor || 1;
+  return Math.min(FOCUS_WINDOW_MAX_HEIGHT, Math.floor(monitor.workArea.size.height / scale) - HEIGHT_ALLOWANCE);
+}
+
+/** The panel's default place (physical): its top right corner 12 logical px in from the work
+ *  area's right edge and 8 down from its top. */
+export function defaultFocusPlace(monitor: Monitor): FocusWindowPlace {
+  const scale = monitor.scaleFactor || 1;
+  const area = monitor.workArea;
+  return {
+    x: area.position.x + area.size.width - Math.round((FOCUS_WINDOW_WIDTH + RIGHT_GAP) * scale),
+    y: area.position.y + Math.round(TOP_GAP * scale),
+  };
+}
+
+/**
+ * Whether a stored place puts the panel on the monitor's work area: its top edge, from the left
+ * corner to the right one, lies inside it. A place left on a monitor that is gone is not used.
+ */
+export function placeOnWorkArea(place: FocusWindowPlace, monitor: Monitor | null): boolean {
+  if (!monitor) return false;
+  const scale = monitor.scaleFactor || 1;
+  const { position, size } = monitor.workArea;
+  const right = place.x + Math.round(FOCUS_WINDOW_WIDTH * scale);
+  return (
+    place.x >= position.x &&
+    right <= position.x + size.width &&
+    place.y >= position.y &&
+    place.y < position.y + size.height
+  );
+}
+
+async function giveBack(saved: SavedMainWindow): Promise<void> {
+  // Each step on its own: one that fails does not keep the others from running.
+  const steps = [
+    () => mainWindow.setAlwaysOnTop(false),
+    () => mainWindow.setMinSize({ ...MAIN_MIN_SIZE, logical: true }),
+    () => mainWindow.setSize({ width: saved.w, height: saved.h, logical: false }),
+    () => mainWindow.setPosition({ x: saved.x, y: saved.y, logical: false }),
+    () => (saved.maximized ? mainWindow.maximize() : Promise.resolve(null)),
+  ];
+  for (const step of steps) await step().catch(() => undefined);
+}
+
+/**
+ * Makes the main window the focus panel. Fails when a window step fails; the window is then given
+ * back its size, place, maximised state and minimum size before the failure is passed on.
+ */
+export async function enterFocusWindow(): Promise<void> {
+  if (!inNativeShell()) return;
+  const [position, size, maximized] = await Promise.all([
+    mainWindow.outerPosition(),
+    mainWindow.outerSize(),
+    mainWindow.isMaximized(),
+  ]);
+  const saved: SavedMainWindow = { x: position.x, y: position.y, w: size.width, h: size.height, maximized };
+  savedMainWindow = saved;
+  try {
+    if (maximized) await mainWindow.unmaximize();
+    await mainWindow.setMinSize(null);
+    const monitor = await mainWindow.currentMonitor();
+    await mainWindow.setSize({ width: FOCUS_WINDOW_WIDTH, height: panelHeight(monitor), logical: true });
+    const stored = storedFocusPlace();
+    const place = stored && placeOnWorkArea(stored, monitor) ? stored : monitor ? defaultFocusPlace(monitor) : null;
+    if (place) await mainWindow.setPosition({ ...place, logical: false });
+    await mainWindow.setAlwaysOnTop(true);
+  } catch (failure) {
+    await giveBack(saved);
+    throw failure;
+  }
+}
+
+/** Stores the panel's place and gives the main window back its size, place, maximised state and
+ *  minimum size (1,280 × 800, centred, when nothing was remembered). */
+export async function leaveFocusWindow(): Promise<void> {
+  if (!inNativeShell()) return;
+  try {
+    const place = await mainWindow.outerPosition();
+    window.localStorage.setItem(FOCUS_PLACE_KEY, JSON.stringify({ x: place.x, y: place.y }));
+  } catch {
+    // The next entry then opens at the default place.
+  }
+  await mainWindow.setAlwaysOnTop(false);
+  await mainWindow.setMinSize({ ...MAIN_MIN_SIZE, logical: true });
+  const saved = savedMainWindow;
+  if (saved) {
+    await mainWindow.setSize({ width: saved.w, height: saved.h, logical: false });
+    await mainWindow.setPosition({ x: saved.x, y: saved.y, logical: false });
+    if (saved.maximized) await mainWindow.maximize();
+  } else {
+    await mainWindow.setSize({ ...MAIN_DEFAULT_SIZE, logical: true });
+    await mainWindow.center();
+  }
+  await mainWindow.setFocus();
+}
+
+/** Sets the window's keep-on-top state (nothing outside the native shell). */
+export async function setKeepOnTop(on: boolean): Promise<void> {
+  if (!inNativeShell()) return;
+  await mainWindow.setAlwaysOnTop(on);
+}
+
+/** The usable height in logical pixels: the work area's (or screen's) height less 16. */
+export async function workAreaHeight(): Promise<number> {
+  if (!inNativeShell()) return window.screen.availHeight - HEIGHT_ALLOWANCE;
+  const monitor = await mainWindow.currentMonitor();
+  if (!monitor) return FOCUS_WINDOW_MAX_HEIGHT;
+  return Math.floor(monitor.workArea.size.height / (monitor.scaleFactor || 1)) - HEIGHT_ALLOWANCE;
+}
+
+const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
+
+/** Sizes the panel so that the page gets `height` logical pixels, and keeps its bottom on the
+ *  work area. */
+export async function fitFocusWindow(height: number): Promise<void> {
+  if (!inNativeShell()) return;
+  await mainWindow.setSize({ width: FOCUS_WINDOW_WIDTH, height, logical: true });
+  await nextFrame();
+  const difference = height - window.innerHeight;
+  if (Math.abs(difference) > 1) {
+    await mainWindow.setSize({ width: FOCUS_WINDOW_WIDTH, height: height + difference, logical: true });
+  }
+  const monitor = await mainWindow.currentMonitor();
+  if (!monitor) return;
+  const [position, size] = [await mainWindow.outerPosition(), await mainWindow.outerSize()];
+  const area = monitor.workArea;
+  const areaBottom = area.position.y + area.size.height;
+  if (position.y + size.height > areaBottom) {
+    const y = Math.max(area.position.y, areaBottom - size.height);
+    await mainWindow.setPosition({ x: position.x, y, logical: false });
+  }
+}

@@ -1,0 +1,223 @@
+// The one work/break timer of the whole page: a store that lives from the page's start until the
+// window closes, whatever screen or notebook is shown. Every clock view subscribes to it through
+// `useFocusTimer`; only the settings are kept between runs (local storage "vesperline.focus").
+// Time is read through `Date.now()` at each use, never captured, so that a test can move it.
+
+import { useSyncExternalStore } from "react";
+
+export type FocusMode = "standard" | "pomodoro" | "ninety" | "own";
+export type FocusPhase = "focus" | "break";
+
+export const FOCUS_MODES: readonly FocusMode[] = ["standard", "pomodoro", "ninety", "own"];
+
+export interface FocusSettings {
+  mode: FocusMode;
+  ownFocus: number;
+  ownBreak: number;
+}
+
+export interface FocusState extends FocusSettings {
+  phase: FocusPhase;
+  running: boolean;
+  endsAt: number;
+  left: number;
+  total: number;
+  rounds: number;
+  ended: boolean;
+  picking: boolean;
+}
+
+export const FOCUS_SETTINGS_KEY = "vesperline.focus";
+export const FOCUS_TICK_MS = 250;
+export const MINUTE_MS = 60_000;
+export const PHASE_END_MARK_MS = 6_000;
+export const OWN_FOCUS_MAX = 240;
+export const OWN_BREAK_MAX = 120;
+
+const DEFAULT_SETTINGS: FocusSettings = { mode: "standard", ownFocus: 20, ownBreak: 0 };
+
+const now = () => Date.now();
+
+/** A value as whole minutes: rounded (halves up), the minimum when not a finite number, then
+ *  limited to minimum … maximum. */
+export function clampMinutes(value: unknown, max: number, min = 1): number {
+  const rounded = Math.floor(Number(value) + 0.5);
+  const whole = Number.isFinite(rounded) ? rounded : min;
+  return Math.min(max, Math.max(min, whole));
+}
+
+/** Focus and break lengths in minutes for the settings, after `completed` focus phases. */
+export function timerLengths(settings: FocusSettings, completed: number): { focus: number; break: number } {
+  switch (settings.mode) {
+    case "pomodoro":
+      return { focus: 25, break: completed > 0 && completed % 4 === 0 ? 15 : 5 };
+    case "ninety":
+      return { focus: 90, break: 20 };
+    case "own":
+      return { focus: settings.ownFocus, break: settings.ownBreak };
+    default:
+      return { focus: 20, break: 5 };
+  }
+}
+
+function isFocusMode(value: unknown): value is FocusMode {
+  return typeof value === "string" && (FOCUS_MODES as readonly string[]).includes(value);
+}
+
+/** The stored settings, member by member; the defaults for whatever cannot be read. */
+export function loadFocusSettings(): FocusSettings {
+  let stored: unknown;
+  try {
+    const text = window.localStorage.getItem(FOCUS_SETTINGS_KEY);
+    if (text === null) return { ...DEFAULT_SETTINGS };
+    stored = JSON.parse(text);
+  } catch {
+    return { ...DEFAULT_SETTINGS };
+  }
+  if (typeof stored !== "object" || stored === null || Array.isArray(stored)) return { ...DEFAULT_SETTINGS };
+  const record = stored as Record<string, unknown>;
+  return {
+    mode: isFocusMode(record.mode) ? record.mode : "standard",
+    ownFocus: clampMinutes(record.ownFocus ?? DEFAULT_SETTINGS.ownFocus, OWN_FOCUS_MAX, 1),
+    ownBreak: clampMinutes(record.ownBreak ?? DEFAULT_SETTINGS.ownBreak, OWN_BREAK_MAX, 0),
+  };
+}
+
+/** Writes the three settings; a failure of local storage is ignored. */
+export function saveFocusSettings(settings: FocusSettings): void {
+  try {
+    const { mode, ownFocus, ownBreak } = settings;
+    window.localStorage.setItem(FOCUS_SETTINGS_KEY, JSON.stringify({ mode, ownFocus, ownBreak }));
+  } catch {
+    // Nothing to do: the timer works on without stored settings.
+  }
+}
+
+/** A stopped timer at the start of a focus phase of the settings' mode, no rounds completed. */
+export function resetTimer(settings: FocusSettings): FocusState {
+  const total = timerLengths(settings, 0).focus * MINUTE_MS;
+  return {
+    mode: settings.mode,
+    ownFocus: settings.ownFocus,
+    ownBreak: settings.ownBreak,
+    phase: "focus",
+    running: false,
+    endsAt: 0,
+    left: total,
+    total,
+    rounds: 0,
+    ended: false,
+    picking: false,
+  };
+}
+
+let state: FocusState = resetTimer(loadFocusSettings());
+const subscribers = new Set<() => void>();
+let tick: ReturnType<typeof setInterval> | null = null;
+let endMark: ReturnType<typeof setTimeout> | null = null;
+
+function setState(next: FocusState): void {
+  state = next;
+  for (const subscriber of [...subscribers]) subscriber();
+  if (state.running && tick === null) {
+    tick = setInterval(focusTick, FOCUS_TICK_MS);
+  } else if (!state.running && tick !== null) {
+    clearInterval(tick);
+    tick = null;
+  }
+}
+
+/** Milliseconds left in the phase of `of` (default: the current state). */
+export function remainingMs(of: FocusState = state): number {
+  return of.running ? Math.max(0, of.endsAt - now()) : of.left;
+}
+
+/** The clock text of a time: minutes and seconds, each at least two digits ("25:00", "240:00"). */
+export function formatClock(ms: number): string {
+  const seconds = Math.max(0, Math.ceil(ms / 1000));
+  const pad = (n: number) => String(n).padStart(2, "0");
+  return `${pad(Math.floor(seconds / 60))}:${pad(seconds % 60)}`;
+}
+
+/** One tick of a running timer: redraws the clocks, or ends the phase once its time is up. */
+export function focusTick(): void {
+  if (!state.running) return;
+  if (now() < state.endsAt) {
+    setState({ ...state });
+    return;
+  }
+  const completed = state.phase === "focus" ? state.rounds + 1 : state.rounds;
+  const lengths = timerLengths(state, completed);
+  const phase: FocusPhase = state.phase === "focus" && lengths.break > 0 ? "break" : "focus";
+  const total = lengths[phase] * MINUTE_MS;
+  setState({ ...state, phase, rounds: completed, total, left: total, running: false, endsAt: 0, ended: true });
+  if (endMark !== null) clearTimeout(endMark);
+  endMark = setTimeout(() => {
+    endMark = null;
+    setState({ ...state, ended: false });
+  }, PHASE_END_MARK_MS);
+}
+
+function settingsOf(of: FocusState): FocusSettings {
+  return { mode: of.mode, ownFocus: of.ownFocus, ownBreak: of.ownBreak };
+}
+
+function resetTo(settings: FocusSettings): void {
+  saveFocusSettings(settings);
+  setState({ ...resetTimer(settings), picking: state.picking });
+}
+
+/** The timer's actions; every one replaces the whole state. */
+export const focusTimer = {
+  start(): void {
+    setState({ ...state, running: true, endsAt: now() + state.left, ended: false, picking: false });
+  },
+  pause(): void {
+    setState({ ...state, running: false, left: remainingMs(), endsAt: 0 });
+  },
+  startOver(): void {
+    setState({ ...state, running: false, left: state.total, endsAt: 0, ended: false });
+  },
+  openPicker(): void {
+    setState({ ...state, running: false, left: remainingMs(), endsAt: 0, picking: true });
+  },
+  closePicker(): void {
+    setState({ ...state, picking: false });
+  },
+  pick(mode: FocusMode): void {
+    resetTo({ ...settingsOf(state), mode });
+  },
+  setOwn(which: "focus" | "break", minutes: number): void {
+    const settings = settingsOf(state);
+    if (which === "focus") settings.ownFocus = clampMinutes(minutes, OWN_FOCUS_MAX, 1);
+    else settings.ownBreak = clampMinutes(minutes, OWN_BREAK_MAX, 0);
+    resetTo({ ...settings, mode: "own" });
+  },
+};
+
+/** The current state, without subscribing. */
+export function focusState(): FocusState {
+  return state;
+}
+
+function subscribe(subscriber: () => void): () => void {
+  subscribers.add(subscriber);
+  return () => {
+    subscribers.delete(subscriber);
+  };
+}
+
+/** The timer's state for a view, which renders again on every change. */
+export function useFocusTimer(): FocusState {
+  return useSyncExternalStore(subscribe, focusState, focusState);
+}
+
+/** Back to the state of a fresh page (stored settings, stopped, no timers); for tests. */
+export function reloadFocusTimer(): void {
+  if (tick !== null) clearInterval(tick);
+  if (endMark !== null) clearTimeout(endMark);
+  tick = null;
+  endMark = null;
+  state = resetTimer(loadFocusSettings());
+  for (const subscriber of [...subscribers]) subscriber();
+}

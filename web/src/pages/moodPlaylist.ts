@@ -1,0 +1,39 @@
+// The book's playlist: whether its link can be opened, how the mix is named on the board and in
+// focus mode, and opening the link with the system's handler.
+
+import { mixPlaceholder, trimSpace, type Playlist } from "../book";
+import { inNativeShell, openUrl } from "../ipc";
+import { fillTemplate, interfaceText } from "../text";
+
+// http:// or https:// (any letter case), then non-blank characters with a dot between two of them.
+const PLAYLIST_LINK = /^https?:\/\/\S+\.\S/i;
+
+/** True when the trimmed text is an http(s) link with at least one dot after the scheme. */
+export function isPlaylistLink(text: string): boolean {
+  return PLAYLIST_LINK.test(trimSpace(text));
+}
+
+/** The mix's name: the trimmed label, or the placeholder made from the book's title. */
+export function mixLabel(title: string, playlist: Playlist): string {
+  const label = trimSpace(playlist.label ?? "");
+  return label !== "" ? label : mixPlaceholder(title);
+}
+
+/** The name of the cassette button: what a click on it does. */
+export function cassetteLabel(label: string, link: string): string {
+  const text = interfaceText.ui.mood;
+  return isPlaylistLink(link) ? fillTemplate(text.cassetteOpen, { label }) : text.cassetteNoLink;
+}
+
+/**
+ * Opens a link with the system's default handler, which takes only http, https, mailto and tel
+ * links. Inside the program a link never opens in a window of its own; outside it (a plain
+ * browser) the link opens in a new browser window that gets no hold on this page.
+ */
+export async function openLink(url: string): Promise<void> {
+  if (inNativeShell()) {
+    await openUrl(url).catch(() => undefined);
+    return;
+  }
+  window.open(url, "_blank", "noopener,noreferrer");
+}
