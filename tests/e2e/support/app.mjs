@@ -143,11 +143,13 @@ export async function startXvfb(screen = "1600x1000") {
 }
 
 /** Starts the program; see the top of this file. With `windowManager`, the display gets a
- *  window manager (openbox) first, for what only a window manager shows (keep-above); `screen`
- *  is the display's size, "WIDTHxHEIGHT". */
-export async function startApp({ windowManager = false, fakeOpener = false, screen = "1600x1000" } = {}) {
+ *  window manager (openbox) first, for what only a window manager shows (keep-above). With
+ *  `root`, the program starts again in the folders of an earlier run that was ended with
+ *  `quit({ keepFolders: true })`: the same HOME, application data and web storage. `screen` is
+ *  the display's size, "WIDTHxHEIGHT". */
+export async function startApp({ windowManager = false, fakeOpener = false, root: reused = null, screen = "1600x1000" } = {}) {
   if (!existsSync(PROGRAM)) throw new Error(`the program is not built: ${PROGRAM}`);
-  const root = await mkdtemp(join(tmpdir(), "vesperline-e2e-"));
+  const root = reused ?? (await mkdtemp(join(tmpdir(), "vesperline-e2e-")));
   const home = join(root, "home");
   const dataHome = join(root, "data");
   const testDir = join(root, "seam");
@@ -325,8 +327,9 @@ export async function startApp({ windowManager = false, fakeOpener = false, scre
     }
   };
 
-  /** Ends the session and every process started for it; removes the temporary folders. */
-  app.quit = async () => {
+  /** Ends the session and every process started for it; removes the temporary folders unless
+   *  `keepFolders` (for a later `startApp({ root: app.root })`). */
+  app.quit = async ({ keepFolders = false } = {}) => {
     if (ended) return;
     ended = true;
     try {
@@ -339,7 +342,7 @@ export async function startApp({ windowManager = false, fakeOpener = false, scre
       // The program may have closed itself; the processes are ended below all the same.
     }
     for (const pgid of processes.reverse()) await endGroup(pgid);
-    await rm(root, { recursive: true, force: true });
+    if (!keepFolders) await rm(root, { recursive: true, force: true });
   };
   return app;
 }

@@ -334,12 +334,12 @@ describe("places", () => {
     await user.click(screen.getByRole("button", { name: "Board" }));
     expect(screen.getByRole("button", { name: "Board" })).toHaveAttribute("aria-current", "page");
     await user.click(screen.getByRole("button", { name: "Notebook" }));
-    expect(screen.getByRole("heading", { name: "Notes" })).toBeInTheDocument();
+    expect(await screen.findByRole("navigation", { name: "Notes pages" }, { timeout: 15_000 })).toBeInTheDocument();
     await user.click(screen.getByRole("button", { name: "Focus" }));
     await user.click(await screen.findByRole("button", { name: "Back to the full Notebook" }));
-    expect(screen.getByRole("heading", { name: "Notes" })).toBeInTheDocument();
+    expect(await screen.findByRole("navigation", { name: "Notes pages" }, { timeout: 15_000 })).toBeInTheDocument();
     // Leaving focus mode gives the window back its size and place.
-    await vi.waitFor(() => expect(host.commands().at(-1)).toBe("plugin:window|set_focus"));
+    await vi.waitFor(() => expect(host.commands().at(-1)).toBe("plugin:window|set_focus"), { timeout: 10_000 });
     expect(callsOf("plugin:window|set_size").at(-1)).toEqual({ label: "main", value: { width: 1280, height: 800, logical: false } });
 
     answer();
@@ -349,6 +349,6 @@ describe("places", () => {
     await screen.findByRole("heading", { level: 1, name: /Night Train/ });
     expect(screen.getByRole("navigation", { name: "Places in this book" })).toBeInTheDocument();
     await user.click(screen.getByRole("button", { name: "Notebook" }));
-    expect(screen.getByRole("heading", { name: "Notes" })).toBeInTheDocument();
+    expect(await screen.findByRole("navigation", { name: "Notes pages" }, { timeout: 15_000 })).toBeInTheDocument();
   });
 });

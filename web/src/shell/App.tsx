@@ -7,6 +7,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { defaultBook, useBookController, type BookDocument } from "../book";
 import { revealItemInDir, takeRestartMark } from "../ipc";
+import { onTemplateStoreTrouble } from "../notes/outlineTemplates";
 import { useDisplayImages } from "../pictures/displayImages";
 import { onPictureTrouble } from "../pictures/importPictures";
 import { interfaceText } from "../text";
@@ -38,7 +39,7 @@ export function App() {
     [editBook],
   );
 
-  const flow = useScreenFlow(book, patchBook);
+  const flow = useScreenFlow(book, patchBook, editBook);
   const leaveGuard = useLeaveGuard(controller);
   const notebooks = useNotebookFlows(controller, flow.showScreen, leaveGuard.mayLeave);
   useShownStyle(flow.screen, notebooks.previewStyle, book.binderStyle);
@@ -46,6 +47,7 @@ export function App() {
   const say = useRef(controller.say);
   say.current = controller.say;
   useEffect(() => onPictureTrouble(() => say.current(interfaceText.ui.files.pictureTrouble, "error")), []);
+  useEffect(() => onTemplateStoreTrouble((message) => say.current(message, "error")), []);
   useEffect(() => {
     if (takeRestartMark()) say.current(interfaceText.ui.files.restarted, "error");
   }, []);

@@ -1,10 +1,10 @@
 // The screen switch: each screen id maps to the page it shows, built from one common set of
 // props (the book, its edit functions, the screen flow, the notice line and the notebook flows).
-// A page comes in by replacing its line in `SCREENS`; the screens whose pages are not built yet
-// show a placeholder with the way on along the screen flow.
+// A screen's page comes in through its line in `SCREENS`.
 
 import { lazy, Suspense, type ReactNode } from "react";
-import { deleteCard, localPrefs, newId, reorder, type BookDocument, type NoticeKind } from "../book";
+import { deleteCard, deleteNote, localPrefs, newId, reorder, type BookDocument, type NoticeKind } from "../book";
+import { addCardWithNote, moveCard, updateNote } from "../notes/notesEdits";
 import { Board } from "../pages/Board";
 import { CastPage } from "../pages/CastPage";
 import { FocusWindow } from "../pages/FocusWindow";
@@ -13,10 +13,8 @@ import { StoryPage } from "../pages/StoryPage";
 import { openStoryStep, syncStory } from "../pages/story";
 import { VowletScreen } from "../pages/VowletScreen";
 import { WorldPage } from "../pages/WorldPage";
-import { interfaceText } from "../text";
 import { addCastMember, addMoodPictures, appendPlace, removeMoodPicture, updateCard, withPicture } from "./bookEdits";
 import { NotebookCover } from "./NotebookCover";
-import { PlaceholderScreen } from "./PlaceholderScreen";
 import { BUILT_PAGES, PAGE_SCREENS, type ScreenId } from "./screens";
 import { StartScreen } from "./StartScreen";
 import type { NotebookFlows } from "./useNotebookFlows";
@@ -42,15 +40,6 @@ export interface ScreenProps {
   images: Readonly<Record<string, string>>;
 }
 
-const text = interfaceText.ui;
-
-/** The notes editor comes with the notes screen, so the start screen's script stays small. */
-const NotesPlaceholderHost = lazy(() => import("../notes/NotesPlaceholderHost"));
-const pageNames = text.insidePages.pageNames;
-
-/** A placeholder's way on: a label and the screen it leads to. */
-const next = ({ flow }: ScreenProps, label: string, to: ScreenId) => ({ label, go: () => flow.showScreen(to) });
-
 /** What every inside page gets: its tabs lead to the page screens. */
 const pageProps = ({ flow }: ScreenProps) => ({
   onTab: (page: number) => {
@@ -74,6 +63,9 @@ const cardProps = (props: ScreenProps) => ({
   onAddImage: storePicture(props),
   onDelete: (id: string) => props.editBook((current) => deleteCard(current, id)),
 });
+
+// The notes page carries the notes editor; its code is loaded when the notes are first shown.
+const NotesPage = lazy(() => import("../notes/NotesPage").then((module) => ({ default: module.NotesPage })));
 
 const SCREENS: Record<ScreenId, (props: ScreenProps) => ReactNode> = {
   start: ({ notebooks }) => (
@@ -153,11 +145,26 @@ const SCREENS: Record<ScreenId, (props: ScreenProps) => ReactNode> = {
     />
   ),
   notes: (props) => (
-    <PlaceholderScreen name={pageNames[4] ?? "Notes"} withFocus next={next(props, text.mood.toBoard, "board")}>
-      <Suspense fallback={null}>
-        <NotesPlaceholderHost book={props.book} editBook={props.editBook} />
-      </Suspense>
-    </PlaceholderScreen>
+    <Suspense fallback={null}>
+      <NotesPage
+        {...pageProps(props)}
+        draft={props.book}
+        images={props.images}
+        onChangeNote={(id, fields) => props.editBook((current) => updateNote(current, id, fields))}
+        onDeleteNote={(id) => props.editBook((current) => deleteNote(current, id))}
+        onChangeCast={(id, fields) => props.editBook((current) => updateCard(current, "cast", id, fields))}
+        onChangePlace={(id, fields) => props.editBook((current) => updateCard(current, "world", id, fields))}
+        onChangeParagraph={(paragraph) => props.editBook((current) => ({ ...current, story: syncStory(current.story, { paragraph }) }))}
+        onAddImage={storePicture(props)}
+        onAddCard={(kind) => {
+          const [next, noteId] = addCardWithNote(props.book, kind);
+          props.editBook(next);
+          return noteId;
+        }}
+        onMoveCard={(kind, from, to) => props.editBook((current) => moveCard(current, kind, from, to))}
+        onDone={() => props.flow.showScreen("board")}
+      />
+    </Suspense>
   ),
   board: ({ book, images, editBook, patchBook, flow }) => (
     <Board

@@ -5,6 +5,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { BookDocument } from "../book";
 import { enterFocusWindow, leaveFocusWindow } from "../pages/focusMode";
+import { normalizeNotes } from "../notes/notesModel";
 import type { Places } from "./PlacesContext";
 import { currentPlace, isPageScreen, placesShown, type PageScreen, type ScreenId } from "./screens";
 
@@ -33,7 +34,11 @@ export interface ScreenFlow {
   places: Places;
 }
 
-export function useScreenFlow(book: BookDocument, patchBook: (fields: Partial<BookDocument>) => void): ScreenFlow {
+export function useScreenFlow(
+  book: BookDocument,
+  patchBook: (fields: Partial<BookDocument>) => void,
+  editBook: (change: (current: BookDocument) => BookDocument) => void,
+): ScreenFlow {
   const [screen, setScreen] = useState<ScreenId>("start");
   const [vowletReturn, setVowletReturn] = useState<ScreenId>("story");
   const [lastPage, setLastPage] = useState<PageScreen>("story");
@@ -41,11 +46,17 @@ export function useScreenFlow(book: BookDocument, patchBook: (fields: Partial<Bo
 
   const [focusLink, setFocusLink] = useState(false);
 
-  // Every other way to a screen leaves the link field alone.
-  const showScreen = useCallback((id: ScreenId) => {
-    setFocusLink(false);
-    setScreen(id);
-  }, []);
+  // Every other way to a screen leaves the link field alone. The notes show with their notes in
+  // order (one per section and per card); a book whose notes are in order stays the same document,
+  // so showing them is no change to save.
+  const showScreen = useCallback(
+    (id: ScreenId) => {
+      if (id === "notes") editBook(normalizeNotes);
+      setFocusLink(false);
+      setScreen(id);
+    },
+    [editBook],
+  );
   const showMood = useCallback((link: boolean) => {
     setFocusLink(link);
     setScreen("mood");

@@ -493,6 +493,9 @@ function buildText(optionKey: string) {
           yes: "Yes",
           no: "No",
           saved: "Saved “{name}”. It’s under Use a template, in every book.",
+          notStored: "Couldn’t store “{name}”: {error} You can use it until VESPERLINE quits, but not after.",
+          notRemoved: "Couldn’t delete “{name}” for good: {error} It comes back when VESPERLINE starts again.",
+          unreadable: "Your saved templates couldn’t be read, so they were left as they are.",
           builtIn: builtInOutlines,
         },
         templateEditor: {

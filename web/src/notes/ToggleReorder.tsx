@@ -1,0 +1,264 @@
+// Reordering the card notes of a section: a six-dot grip in the gutter left of the toggle under
+// the pointer drags a toggle to another place (with a ghost, a drop line and auto-scroll), and
+// Alt+Shift+Up or Down on a toggle's name moves it one place. Each move is handed on as a pair of
+// indexes into `ids`; the page turns it into a move of the card, which the notes follow.
+
+import { useEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent, type ReactNode } from "react";
+import { interfaceText } from "../text";
+
+/** How far left of a toggle's row the grip shows, and where it stands. */
+const HOVER_LEFT = 38;
+const HOVER_RIGHT = 4;
+const GRIP_OFFSET = 30;
+/** Only a row's first 40 px count for centring the grip and for a toggle's upper half. */
+const CENTRE_CAP = 40;
+const SCROLL_BAND = 48;
+const SCROLL_STEP = 12;
+
+interface Box {
+  top: number;
+  left: number;
+  width: number;
+  height: number;
+}
+
+interface Drop {
+  target: number;
+  top: number;
+}
+
+interface Drag {
+  id: string;
+  from: number;
+  row: Box;
+  grabY: number;
+  y: number;
+  boxes: Box[];
+  drop: Drop | null;
+}
+
+interface ToggleReorderProps {
+  ids: readonly string[];
+  onMove: (from: number, to: number) => void;
+  children: ReactNode;
+}
+
+function toggleOf(container: HTMLElement, id: string): HTMLElement | null {
+  return container.querySelector<HTMLElement>(`[data-note="${CSS.escape(id)}"]`);
+}
+
+function rowOf(container: HTMLElement, id: string): HTMLElement | null {
+  return toggleOf(container, id)?.querySelector<HTMLElement>(":scope > .notes-toggle-row") ?? null;
+}
+
+function boxOf(element: Element, container: HTMLElement): Box {
+  const r = element.getBoundingClientRect();
+  const c = container.getBoundingClientRect();
+  return { top: r.top - c.top, left: r.left - c.left, width: r.width, height: r.height };
+}
+
+function scrollingParent(element: HTMLElement): HTMLElement | null {
+  for (let node = element.parentElement; node; node = node.parentElement) {
+    const overflow = getComputedStyle(node).overflowY;
+    if (overflow === "auto" || overflow === "scroll") return node;
+  }
+  return null;
+}
+
+/** The drop at height y: before a toggle in its upper half, after it in the rest. */
+export function dropAt(boxes: readonly Box[], from: number, y: number): Drop | null | undefined {
+  const index = boxes.findIndex((b) => y >= b.top && y < b.top + b.height);
+  if (index < 0) return undefined;
+  const box = boxes[index]!;
+  const target = y < box.top + Math.min(box.height, CENTRE_CAP) / 2 ? index : index + 1;
+  if (target === from || target === from + 1) return null;
+  const last = boxes[boxes.length - 1]!;
+  return { target, top: target < boxes.length ? boxes[target]!.top : last.top + last.height };
+}
+
+export function ToggleReorder({ ids, onMove, children }: ToggleReorderProps) {
+  const container = useRef<HTMLDivElement>(null);
+  const ghost = useRef<HTMLDivElement>(null);
+  const [hover, setHover] = useState<{ id: string; row: Box } | null>(null);
+  const [drag, setDrag] = useState<Drag | null>(null);
+  const dragging = drag !== null;
+  const dragRef = useRef<Drag | null>(null);
+  dragRef.current = drag;
+  const moveRef = useRef(onMove);
+  moveRef.current = onMove;
+  const label = interfaceText.ui.notes.dragToggle;
+
+  const onMouseMove = (event: React.MouseEvent) => {
+    const box = container.current;
+    if (!box || dragRef.current || (event.target as Element).closest?.(".block-grip")) return;
+    const c = box.getBoundingClientRect();
+    const x = event.clientX - c.left;
+    const y = event.clientY - c.top;
+    for (const id of ids) {
+      const row = rowOf(box, id);
+      if (!row) continue;
+      const r = boxOf(row, box);
+      if (y >= r.top && y < r.top + r.height) {
+        setHover(x >= r.left - HOVER_LEFT && x <= r.left + HOVER_RIGHT ? { id, row: r } : null);
+        return;
+      }
+    }
+    setHover(null);
+  };
+
+  const startDrag = (event: React.PointerEvent) => {
+    const box = container.current;
+    if (event.button !== 0 || !box || !hover) return;
+    event.preventDefault();
+    const from = ids.indexOf(hover.id);
+    const row = rowOf(box, hover.id);
+    if (from < 0 || !row) return;
+    const rowBox = boxOf(row, box);
+    const boxes = ids.map((id) => {
+      const toggle = toggleOf(box, id);
+      return toggle ? boxOf(toggle, box) : { top: -1, left: 0, width: 0, height: 0 };
+    });
+    const y = event.clientY - box.getBoundingClientRect().top;
+    setDrag({ id: hover.id, from, row: rowBox, grabY: y - rowBox.top, y, boxes, drop: null });
+  };
+
+  // The window's pointer, key and frame listeners exist only while a drag runs.
+  useEffect(() => {
+    const box = container.current;
+    if (!dragging || !box) return;
+    const scroller = scrollingParent(box);
+    let pointer: { x: number; y: number } | null = null;
+    let frame = 0;
+
+    const recompute = () => {
+      const current = dragRef.current;
+      if (!current || !pointer) return;
+      const y = pointer.y - box.getBoundingClientRect().top;
+      const found = dropAt(current.boxes, current.from, y);
+      const next = { ...current, y, drop: found === undefined ? current.drop : found };
+      dragRef.current = next;
+      setDrag(next);
+    };
+    const end = (move: boolean) => {
+      const current = dragRef.current;
+      dragRef.current = null;
+      setDrag(null);
+      setHover(null);
+      if (move && current?.drop) {
+        const { from } = current;
+        const target = current.drop.target;
+        moveRef.current(from, target > from ? target - 1 : target);
+      }
+    };
+    const onMove = (event: PointerEvent) => {
+      pointer = { x: event.clientX, y: event.clientY };
+      recompute();
+    };
+    const onUp = () => end(true);
+    const onCancel = () => end(false);
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== "Escape") return;
+      event.preventDefault();
+      event.stopPropagation();
+      end(false);
+    };
+    const tick = () => {
+      if (pointer && scroller) {
+        const s = scroller.getBoundingClientRect();
+        if (pointer.y < s.top + SCROLL_BAND) {
+          scroller.scrollTop -= SCROLL_STEP;
+          recompute();
+        } else if (pointer.y > s.bottom - SCROLL_BAND) {
+          scroller.scrollTop += SCROLL_STEP;
+          recompute();
+        }
+      }
+      frame = requestAnimationFrame(tick);
+    };
+    frame = requestAnimationFrame(tick);
+    window.addEventListener("pointermove", onMove);
+    window.addEventListener("pointerup", onUp);
+    window.addEventListener("pointercancel", onCancel);
+    window.addEventListener("keydown", onKey, true);
+    return () => {
+      cancelAnimationFrame(frame);
+      window.removeEventListener("pointermove", onMove);
+      window.removeEventListener("pointerup", onUp);
+      window.removeEventListener("pointercancel", onCancel);
+      window.removeEventListener("keydown", onKey, true);
+    };
+  }, [dragging]);
+
+  // The ghost holds a copy of the dragged toggle's row as it looked when the drag began.
+  const dragId = drag?.id;
+  useEffect(() => {
+    const box = container.current;
+    if (!dragId || !box || !ghost.current) return;
+    const row = rowOf(box, dragId);
+    ghost.current.replaceChildren(...(row ? [row.cloneNode(true)] : []));
+  }, [dragId]);
+
+  const onKeyDown = (event: ReactKeyboardEvent) => {
+    if (!event.altKey || !event.shiftKey || (event.key !== "ArrowUp" && event.key !== "ArrowDown")) return;
+    const head = (event.target as Element).closest?.(".notes-toggle-head");
+    const id = head?.closest("[data-note]")?.getAttribute("data-note");
+    const from = id ? ids.indexOf(id) : -1;
+    if (!head || from < 0 || !id) return;
+    event.preventDefault();
+    const to = event.key === "ArrowUp" ? from - 1 : from + 1;
+    if (to < 0 || to >= ids.length) return;
+    onMove(from, to);
+    requestAnimationFrame(() => {
+      const box = container.current;
+      box && toggleOf(box, id)?.querySelector<HTMLElement>(".notes-toggle-head")?.focus();
+    });
+  };
+
+  const shown = drag ? { row: drag.row, top: drag.y - drag.grabY } : hover ? { row: hover.row, top: hover.row.top } : null;
+  return (
+    <div
+      className="toggle-reorder"
+      ref={container}
+      onMouseMove={onMouseMove}
+      onMouseLeave={() => !dragRef.current && setHover(null)}
+      onKeyDown={onKeyDown}
+    >
+      {drag && <style>{`.toggle-reorder [data-note="${CSS.escape(drag.id)}"] { opacity: 0.3; }`}</style>}
+      {children}
+      {shown && (
+        <button
+          type="button"
+          className={`block-grip${drag ? " is-dragging" : ""}`}
+          aria-label={label}
+          title={label}
+          tabIndex={-1}
+          style={{ left: shown.row.left - GRIP_OFFSET, top: shown.top + Math.min(shown.row.height, CENTRE_CAP) / 2 - 14 }}
+          onPointerDown={startDrag}
+        >
+          <GripDots />
+        </button>
+      )}
+      {drag && (
+        <div
+          className="block-ghost toggle-ghost"
+          aria-hidden="true"
+          ref={ghost}
+          style={{ top: drag.y - drag.grabY, left: drag.row.left, width: drag.row.width }}
+        />
+      )}
+      {drag?.drop && (
+        <div className="block-drop-line" aria-hidden="true" style={{ top: drag.drop.top - 1, left: drag.row.left, width: drag.row.width }} />
+      )}
+    </div>
+  );
+}
+
+function GripDots() {
+  return (
+    <svg width="10" height="16" viewBox="0 0 10 16" aria-hidden="true">
+      {[2, 8, 14].map((cy) =>
+        [2, 8].map((cx) => <circle key={`${cx}-${cy}`} cx={cx} cy={cy} r="1.6" fill="currentColor" />),
+      )}
+    </svg>
+  );
+}

@@ -1,0 +1,28 @@
+// The App's edits of the open book that the notes page asks for. Each returns a new document and
+// leaves its input as it was.
+
+import { reorder, type BookDocument, type Note } from "../book";
+import { addCastMember, appendPlace } from "../shell/bookEdits";
+import { cardNoteFor, normalizeNotes, type CardNoteKind } from "./notesModel";
+
+/** The note of that id with `fields` laid over it. */
+export function updateNote(doc: BookDocument, id: string, fields: Partial<Note>): BookDocument {
+  return { ...doc, notes: doc.notes.map((note) => (note.id === id ? { ...note, ...fields } : note)) };
+}
+
+/**
+ * A new cast member (`character`) or place appended and selected, the notes normalised so that
+ * it has its note, and that note open; with the note's id.
+ */
+export function addCardWithNote(doc: BookDocument, kind: CardNoteKind): [BookDocument, string] {
+  const [added, card] = kind === "character" ? addCastMember(doc) : appendPlace(doc);
+  const normal = normalizeNotes(added);
+  const note = cardNoteFor(normal, card.id);
+  if (!note) return [normal, ""];
+  return [updateNote(normal, note.id, { open: true }), note.id];
+}
+
+/** The cast (`character`) or world list with one card moved from one index to another. */
+export function moveCard(doc: BookDocument, kind: CardNoteKind, from: number, to: number): BookDocument {
+  return kind === "character" ? { ...doc, cast: reorder(doc.cast, from, to) } : { ...doc, world: reorder(doc.world, from, to) };
+}

@@ -1,0 +1,87 @@
+import { act, renderHook } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
+import { OUTLINE_TEMPLATES_KEY, onTemplateStoreTrouble, outlineTemplates, useOutlineTemplates } from "./outlineTemplates";
+
+const stored = () => JSON.parse(localStorage.getItem(OUTLINE_TEMPLATES_KEY) ?? "null");
+
+beforeEach(() => {
+  localStorage.clear();
+  outlineTemplates.reload();
+});
+afterEach(() => vi.restoreAllMocks());
+
+describe("reading the stored list", () => {
+  test.each([
+    ["absent", null, []],
+    ["not JSON", "{oops", []],
+    ["an object", '{"id":"a","name":"A","html":""}', []],
+    ["one good entry and one without html", '[{"id":"a","name":"A","html":"<p>x</p>","extra":1},{"id":"b","name":"B"}]', [{ id: "a", name: "A", html: "<p>x</p>", extra: 1 }]],
+  ])("%s", (_, text, expected) => {
+    if (text !== null) localStorage.setItem(OUTLINE_TEMPLATES_KEY, text);
+    expect(outlineTemplates.list()).toEqual(expected);
+  });
+
+  test("storage is read once per run", () => {
+    expect(outlineTemplates.list()).toEqual([]);
+    localStorage.setItem(OUTLINE_TEMPLATES_KEY, '[{"id":"a","name":"A","html":""}]');
+    expect(outlineTemplates.list()).toEqual([]);
+  });
+});
+
+describe("saving and removing", () => {
+  test("a new template is appended; an edited one keeps its id and its place", () => {
+    const first = outlineTemplates.save({ name: "Plot", html: "<p>a</p>" }).template;
+    const second = outlineTemplates.save({ name: "Arc", html: "" }).template;
+    expect(first.id).toMatch(/^[0-9a-f-]{36}$/);
+    const edited = outlineTemplates.save({ id: first.id, name: "Plot 2", html: "<p>b</p>" });
+    expect(edited).toEqual({ template: { id: first.id, name: "Plot 2", html: "<p>b</p>" }, written: true });
+    expect(stored()).toEqual([edited.template, second]);
+    outlineTemplates.save({ id: "unknown", name: "New", html: "" });
+    expect(stored().map((t: { name: string }) => t.name)).toEqual(["Plot 2", "Arc", "New"]);
+    outlineTemplates.remove(second.id);
+    expect(stored().map((t: { name: string }) => t.name)).toEqual(["Plot 2", "New"]);
+  });
+
+  test("stored entries that are not templates are kept, not shown", () => {
+    localStorage.setItem(OUTLINE_TEMPLATES_KEY, '[{"id":"b","name":"B"},{"id":"a","name":"A","html":""}]');
+    outlineTemplates.save({ name: "C", html: "" });
+    expect(outlineTemplates.list().map((t) => t.name)).toEqual(["A", "C"]);
+    expect(stored()).toContainEqual({ id: "b", name: "B" });
+  });
+
+  test("a failed write is reported and not called written; the template lasts for this run", () => {
+    const messages: string[] = [];
+    const stop = onTemplateStoreTrouble((m) => messages.push(m));
+    vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
+      throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+    });
+    const result = outlineTemplates.save({ name: "Plot", html: "" });
+    stop();
+    expect(result.written).toBe(false);
+    expect(outlineTemplates.list()).toEqual([result.template]);
+    expect(messages).toEqual(["Couldn’t store “Plot”: The quota has been exceeded. You can use it until VESPERLINE quits, but not after."]);
+  });
+
+  test("stored text that cannot be read is never overwritten", () => {
+    localStorage.setItem(OUTLINE_TEMPLATES_KEY, "{not json");
+    const messages: string[] = [];
+    const stop = onTemplateStoreTrouble((m) => messages.push(m));
+    expect(outlineTemplates.save({ name: "Plot", html: "" }).written).toBe(false);
+    stop();
+    expect(localStorage.getItem(OUTLINE_TEMPLATES_KEY)).toBe("{not json");
+    expect(messages).toHaveLength(1);
+  });
+
+  test("subscribers render again after every change", () => {
+    const { result } = renderHook(() => useOutlineTemplates());
+    expect(result.current).toEqual([]);
+    act(() => {
+      outlineTemplates.save({ name: "Plot", html: "" });
+    });
+    expect(result.current.map((t) => t.name)).toEqual(["Plot"]);
+    act(() => {
+      outlineTemplates.remove(result.current[0]!.id);
+    });
+    expect(result.current).toEqual([]);
+  });
+});

@@ -1,0 +1,155 @@
+// The user's own outline templates: one list in the page's local storage, shared by every book,
+// read once per run and written back whole after every change. A change that cannot be written
+// still holds for this run, and is reported to the store's trouble listeners so that the user
+// hears of it; stored text this page cannot read is never overwritten.
+
+import { useSyncExternalStore } from "react";
+import { isRecord, newId } from "../book";
+import { fillTemplate, interfaceText } from "../text";
+
+export const OUTLINE_TEMPLATES_KEY = "vesperline.outlineTemplates";
+
+export interface OutlineTemplate {
+  id: string;
+  name: string;
+  html: string;
+  [key: string]: unknown;
+}
+
+/** What `save` was given: an id to replace that template in its place, else a new one. */
+export interface TemplateDraft {
+  id?: string | null;
+  name: string;
+  html: string;
+}
+
+export interface SavedTemplate {
+  template: OutlineTemplate;
+  /** False when the list could not be written to storage: the template lasts for this run only. */
+  written: boolean;
+}
+
+type Listener = () => void;
+type TroubleListener = (message: string) => void;
+
+function isTemplate(value: unknown): value is OutlineTemplate {
+  return isRecord(value) && typeof value.id === "string" && typeof value.name === "string" && typeof value.html === "string";
+}
+
+interface Loaded {
+  list: OutlineTemplate[];
+  /** Stored elements that are not templates: kept in storage, never shown. */
+  others: unknown[];
+  /** Why the stored text must not be overwritten, or null when it may. */
+  blocked: string | null;
+}
+
+function read(): Loaded {
+  let text: string | null;
+  try {
+    text = window.localStorage.getItem(OUTLINE_TEMPLATES_KEY);
+  } catch {
+    return { list: [], others: [], blocked: null };
+  }
+  if (text === null) return { list: [], others: [], blocked: null };
+  let parsed: unknown;
+  try {
+    parsed = JSON.parse(text);
+  } catch {
+    return { list: [], others: [], blocked: interfaceText.ui.notes.outline.unreadable };
+  }
+  if (parsed === null) return { list: [], others: [], blocked: null };
+  if (!Array.isArray(parsed)) return { list: [], others: [], blocked: interfaceText.ui.notes.outline.unreadable };
+  return { list: parsed.filter(isTemplate), others: parsed.filter((item) => !isTemplate(item)), blocked: null };
+}
+
+let loaded: Loaded | null = null;
+const listeners = new Set<Listener>();
+const troubleListeners = new Set<TroubleListener>();
+
+function current(): Loaded {
+  loaded ??= read();
+  return loaded;
+}
+
+/** Remembers the list, writes it, tells the listeners; returns the failure's text or null. */
+function write(list: OutlineTemplate[]): string | null {
+  const state = current();
+  loaded = { ...state, list };
+  let failure = state.blocked;
+  if (failure === null) {
+    try {
+      window.localStorage.setItem(OUTLINE_TEMPLATES_KEY, JSON.stringify([...list, ...state.others]));
+    } catch (error) {
+      const message = isRecord(error) || error instanceof Error ? (error as { message?: unknown }).message : undefined;
+      failure = typeof message === "string" && message !== "" ? message : String(error);
+    }
+  }
+  for (const listener of [...listeners]) listener();
+  return failure;
+}
+
+function complain(template: string, name: string, error: string): void {
+  const message = fillTemplate(template, { name, error });
+  for (const listener of [...troubleListeners]) listener(message);
+}
+
+/** The store of own outline templates. */
+export const outlineTemplates = {
+  /** The current list, in the order of creation. */
+  list(): readonly OutlineTemplate[] {
+    return current().list;
+  },
+
+  /** Replaces the template of the draft's id in its place, or appends a new one. */
+  save(draft: TemplateDraft): SavedTemplate {
+    const list = [...current().list];
+    const at = draft.id ? list.findIndex((t) => t.id === draft.id) : -1;
+    const template: OutlineTemplate = { id: at >= 0 ? draft.id! : newId(), name: draft.name, html: draft.html };
+    if (at >= 0) list[at] = template;
+    else list.push(template);
+    const failure = write(list);
+    if (failure !== null) complain(interfaceText.ui.notes.outline.notStored, template.name, failure);
+    return { template, written: failure === null };
+  },
+
+  /** Removes the templates of that id; false when that could not be written to storage. */
+  remove(id: string): boolean {
+    const list = current().list;
+    const gone = list.find((t) => t.id === id);
+    if (!gone) return true;
+    const failure = write(list.filter((t) => t.id !== id));
+    if (failure !== null) complain(interfaceText.ui.notes.outline.notRemoved, gone.name, failure);
+    return failure === null;
+  },
+
+  subscribe(listener: Listener): () => void {
+    listeners.add(listener);
+    return () => {
+      listeners.delete(listener);
+    };
+  },
+
+  /** Forgets the remembered list, so the next use reads storage again (tests only). */
+  reload(): void {
+    loaded = null;
+  },
+};
+
+/** The loaded list of own templates. */
+export function loadOutlineTemplates(): readonly OutlineTemplate[] {
+  return outlineTemplates.list();
+}
+
+/** Calls `listener` with a message whenever a change of the templates could not be stored. */
+export function onTemplateStoreTrouble(listener: TroubleListener): () => void {
+  troubleListeners.add(listener);
+  return () => {
+    troubleListeners.delete(listener);
+  };
+}
+
+/** The current own templates; the component renders again after every change. */
+export function useOutlineTemplates(): readonly OutlineTemplate[] {
+  return useSyncExternalStore(outlineTemplates.subscribe, outlineTemplates.list);
+}
