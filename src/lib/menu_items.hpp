@@ -18,7 +18,8 @@ inline constexpr MenuItem NEW_NOTEBOOK_ITEM{"new-notebook", "New Notebook…"};
 inline constexpr MenuItem OPEN_NOTEBOOK_ITEM{"open-notebook", "Open…"};
 inline constexpr MenuItem YOUR_NOTEBOOKS_ITEM{"your-notebooks", "Your Notebooks"};
 inline constexpr MenuItem SAVE_ITEM{"save", "Save"};
-inline constexpr MenuItem SHOW_IN_FINDER_ITEM{"show-in-finder", "Show in Finder"};
+// Linux names the file manager's reveal "Show in Folder".
+inline constexpr MenuItem SHOW_IN_FINDER_ITEM{"show-in-finder", "Show in Folder"};
 inline constexpr MenuItem SHOW_YOUR_WORK_ITEM{"show-your-work", "Show Your Work…"};
 // Help.
 inline constexpr MenuItem SEND_FEEDBACK_ITEM{"send-feedback", "Send Feedback…"};

@@ -14,6 +14,7 @@
 #include "shell/automation.hpp"
 #include "shell/commands.hpp"
 #include "shell/glib_ref.hpp"
+#include "shell/dialog_title.hpp"
 #include "shell/save_path.hpp"
 
 namespace vesperline::shell {
@@ -68,6 +69,14 @@ std::vector<std::string> save_extensions(const DialogOptions& options) {
   return options.filters.size() == 1 ? options.filters.front().extensions : std::vector<std::string>{};
 }
 
+// The dialog's title: the page's, else one that says what the dialog is for.
+std::string title_of(const DialogOptions& options, DialogKind kind) {
+  if (!options.title.empty()) return options.title;
+  std::vector<std::string> extensions;
+  for (const auto& filter : options.filters) extensions.insert(extensions.end(), filter.extensions.begin(), filter.extensions.end());
+  return dialog_title(options.directory ? DialogKind::folder : kind, extensions);
+}
+
 // "vesperline" → "*.[vV][eE]…", so the filter matches whatever the letter case of a file name.
 std::string pattern_for(std::string_view extension) {
   if (extension == "*") return "*";
@@ -102,8 +111,9 @@ void open_dialog(Shell& shell, const Json& args, Reply reply) {
     return;
   }
   const auto action = options->directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
-  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(options->title.empty() ? nullptr : options->title.c_str(),
-                                                             shell.window(), action, "_Open", "_Cancel");
+  const std::string title = title_of(*options, DialogKind::open);
+  GtkFileChooserNative* dialog =
+      gtk_file_chooser_native_new(title.c_str(), shell.window(), action, "_Open", "_Cancel");
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   gtk_file_chooser_set_select_multiple(chooser, options->multiple ? TRUE : FALSE);
@@ -156,9 +166,9 @@ struct SaveDialog {
 };
 
 void SaveDialog::show() {
-  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(options.title.empty() ? nullptr : options.title.c_str(),
-                                                             shell.window(), GTK_FILE_CHOOSER_ACTION_SAVE, "_Save",
-                                                             "_Cancel");
+  const std::string title = title_of(options, DialogKind::save);
+  GtkFileChooserNative* dialog =
+      gtk_file_chooser_native_new(title.c_str(), shell.window(), GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   // GTK would only see the typed name; the replace question is asked about the final path.
@@ -209,6 +219,7 @@ void SaveDialog::confirm_replace(const std::string& path) {
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(question),
                                            "The file already exists in “%s”. Replacing it will overwrite its contents.",
                                            folder.c_str());
+  gtk_window_set_title(GTK_WINDOW(question), "Replace File");
   gtk_dialog_add_button(GTK_DIALOG(question), "_Cancel", GTK_RESPONSE_CANCEL);
   GtkWidget* replace = gtk_dialog_add_button(GTK_DIALOG(question), "_Replace", GTK_RESPONSE_ACCEPT);
   gtk_style_context_add_class(gtk_widget_get_style_context(replace), "destructive-action");

@@ -28,8 +28,19 @@ void item_chosen(GtkMenuItem*, gpointer data) {
   item->shell->menu_event(item->id);
 }
 
-gulong connect_item(GtkWidget* item, Shell& shell, std::string_view id) {
-  return g_signal_connect_data(item, "activate", G_CALLBACK(item_chosen), new ItemData{&shell, std::string(id)},
+// A style item chosen: GTK has already flipped its mark, but the marks follow the book (the page
+// sets them through set_notebook_menu), so the flip is undone and the choice only reaches the
+// page. Choosing the ticked style again therefore leaves it ticked.
+void style_chosen(GtkMenuItem* item, gpointer data) {
+  auto* check = GTK_CHECK_MENU_ITEM(item);
+  g_signal_handlers_block_by_func(item, reinterpret_cast<gpointer>(style_chosen), data);
+  gtk_check_menu_item_set_active(check, gtk_check_menu_item_get_active(check) != FALSE ? FALSE : TRUE);
+  g_signal_handlers_unblock_by_func(item, reinterpret_cast<gpointer>(style_chosen), data);
+  item_chosen(item, data);
+}
+
+gulong connect_item(GtkWidget* item, Shell& shell, std::string_view id, GCallback chosen = G_CALLBACK(item_chosen)) {
+  return g_signal_connect_data(item, "activate", chosen, new ItemData{&shell, std::string(id)},
                                [](gpointer data, GClosure*) { delete static_cast<ItemData*>(data); },
                                static_cast<GConnectFlags>(0));
 }
@@ -172,7 +183,7 @@ Result<std::pair<std::string, MenuCheckItem*>> style_menu_item(Shell& shell, std
   if (widget == nullptr) return fail(fmt::format("cannot create the menu item {}", label));
   gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), style_id == "notebook" ? TRUE : FALSE);
   gtk_widget_set_sensitive(widget, FALSE);
-  const gulong handler = connect_item(widget, shell, style_item_id(style_id));
+  const gulong handler = connect_item(widget, shell, style_item_id(style_id), G_CALLBACK(style_chosen));
   auto& items = style_items();
   items.push_back(std::make_unique<StyleItem>(shell, widget, handler));
   return std::pair<std::string, MenuCheckItem*>{std::string(style_id), items.back().get()};

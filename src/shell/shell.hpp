@@ -108,6 +108,8 @@ class Shell {
 
   // window.cpp: the web context, the web view and window `main` around it.
   void create_main_window();
+  // The page's web process ended unexpectedly: a pending close closes, else the document reloads.
+  void page_lost();
   // bridge.cpp: the bridge's channel and scripts in the page's content manager.
   void connect_bridge(WebKitUserContentManager* content);
   void handle_message(JSCValue* message, WebKitScriptMessageReply* reply);
@@ -127,6 +129,8 @@ class Shell {
   GtkWidget* menu_bar_ = nullptr;
   WebKitWebView* web_view_ = nullptr;
   bool ready_ = false;
+  // A close request went to the page, which has not closed the window yet.
+  bool close_pending_ = false;
 };
 
 // Assembles the shell in the order start-up gives, then runs it.

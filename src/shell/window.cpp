@@ -2,6 +2,8 @@
 // life (loads, a lost web process, its close) and the window's close request.
 #include <string>
 
+#include <fmt/format.h>
+
 #include "platform/spell_checking.hpp"
 #include "shell/automation.hpp"
 #include "shell/file_drop.hpp"
@@ -9,6 +11,8 @@
 #include "shell/navigation.hpp"
 #include "shell/shell.hpp"
 #include "shell/web_document.hpp"
+#include "shell/window_fit.hpp"
+#include "shell/window_look.hpp"
 
 namespace vesperline::shell {
 namespace {
@@ -38,8 +42,11 @@ struct Shell::WindowSignals {
     if (event == WEBKIT_LOAD_STARTED) static_cast<Shell*>(data)->listened_.clear();
   }
 
-  static void web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
-    static_cast<Shell*>(data)->listened_.clear();
+  static void web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+    auto* shell = static_cast<Shell*>(data);
+    shell->listened_.clear();
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    shell->page_lost();
   }
 
   static void web_view_close(WebKitWebView*, gpointer data) { static_cast<Shell*>(data)->destroy_window(); }
@@ -57,6 +64,7 @@ void Shell::create_main_window() {
   GObjectRef<WebKitSettings> settings(webkit_settings_new());
   webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
+  choose_acceleration(settings.get());
 #ifdef VESPERLINE_DEVELOPER_TOOLS
   webkit_settings_set_enable_developer_extras(settings.get(), TRUE);
 #else
@@ -83,6 +91,8 @@ void Shell::create_main_window() {
   gtk_window_set_geometry_hints(window_, nullptr, &minimum, GDK_HINT_MIN_SIZE);
   g_signal_connect(window_, "delete-event", G_CALLBACK(WindowSignals::delete_event), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(WindowSignals::destroyed), this);
+  paint_before_page(window_, web_view_);
+  set_program_icon();
 
   layout_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_box_pack_end(GTK_BOX(layout_), GTK_WIDGET(web_view_), TRUE, TRUE, 0);
@@ -102,6 +112,30 @@ void Shell::install_menu_bar(GtkWidget* menu_bar, GtkAccelGroup* accelerators) {
   gtk_box_reorder_child(GTK_BOX(layout_), menu_bar_, 0);
   if (accelerators != nullptr) gtk_window_add_accel_group(window_, accelerators);
   gtk_widget_show_all(menu_bar_);
+  keep_window_fitted(window_, menu_bar_, configuration_.window);
+}
+
+void Shell::page_lost() {
+  if (window_ == nullptr || web_view_ == nullptr) return;
+  log_for_tests(Json{{"page-lost", close_pending_ ? "closed" : "reloaded"}});
+  // The page can no longer finish a close the user asked for: the window closes as asked.
+  if (close_pending_) {
+    destroy_window();
+    return;
+  }
+  // The document comes back on its start screen, marked so that it tells the user what happened;
+  // the notebook file holds everything up to the last save. Loaded once the web view has
+  // finished with the ended process.
+  g_idle_add(
+      [](gpointer data) -> gboolean {
+        auto* shell = static_cast<Shell*>(data);
+        if (shell->web_view_ == nullptr) return G_SOURCE_REMOVE;
+        const std::string entry =
+            document_url(shell->configuration_, fmt::format("{}?restarted", shell->configuration_.window.entry));
+        webkit_web_view_load_uri(shell->web_view_, entry.c_str());
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 void Shell::request_close() {
@@ -113,6 +147,7 @@ void Shell::request_close() {
     destroy_window();
     return;
   }
+  close_pending_ = true;
   // The page closes the window with `destroy` once it has flushed its work; if nothing of it
   // handled the request after all, the window closes now.
   emit(CLOSE_REQUESTED, nullptr, [this](int delivered) {

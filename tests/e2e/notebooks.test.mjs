@@ -5,49 +5,33 @@
 // build/e2e-shots.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
 import { mkdir, writeFile } from "node:fs/promises";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
-import { promisify } from "node:util";
 import { By } from "selenium-webdriver";
 import { SHOTS, startApp, waitFor } from "./support/app.mjs";
-
-const run = promisify(execFile);
-
-/** The stored book document of a notebook file, read with the SQLite shell. */
-async function storedBook(file) {
-  const { stdout } = await run("sqlite3", ["-readonly", file, "SELECT state FROM book WHERE id = 1"]);
-  return JSON.parse(stdout);
-}
+import { notebookPage, storedBook } from "./support/notebook.mjs";
 
 describe("notebooks from the start screen", () => {
   let app;
   let driver;
   let first;
   let second;
+  let find, text, coverTitle, waitForCover, waitForStart, createNotebook, retitle;
 
   before(async () => {
     app = await startApp({ fakeOpener: true });
     await app.waitForPage();
     driver = app.driver;
+    ({ find, text, coverTitle, waitForCover, waitForStart, createNotebook, retitle } = notebookPage(app));
     first = join(app.home, "Night Train.vesperline");
     second = join(app.home, "Second Book.vesperline");
   });
   after(() => app?.quit());
 
-  const find = (css) => waitFor(async () => (await driver.findElements(By.css(css)))[0], { what: css });
-  // textContent, not getText: the driver reads a line cut with an ellipsis as empty.
-  const text = async (css) => (await find(css)).getAttribute("textContent");
   const texts = (css) =>
     driver.executeScript("return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent)", css);
   const pageStyle = () => driver.executeScript("return document.documentElement.getAttribute('data-notebook')");
-  const coverTitle = () => text("h1.fresh-title");
-  const waitForCover = (title) =>
-    waitFor(async () => (await driver.findElements(By.css("h1.fresh-title")))[0] && (await coverTitle()) === title, {
-      what: `the cover of ${title}`,
-    });
-  const waitForStart = () => find(".start-title");
 
   /** A screenshot of the program's window alone. */
   async function windowShot(name) {
@@ -62,18 +46,6 @@ describe("notebooks from the start screen", () => {
     await app.key(`alt+${mnemonic}`);
     for (let i = 0; i < index; i += 1) await app.x("xdotool", "key", "Down");
     await app.x("xdotool", "key", "Return");
-  }
-
-  async function createNotebook(title, author, style, file) {
-    await waitForStart();
-    await (await find(".start-title")).sendKeys(title);
-    const authorField = await find(".start-author");
-    await authorField.clear();
-    await authorField.sendKeys(author);
-    await (await find(`.start-style[role=radio]:nth-child(${style + 1})`)).click();
-    await app.answerDialog(file);
-    await (await find(".start-actions button")).click();
-    await waitForCover(title);
   }
 
   test("a new notebook is made through the save dialog and shows its cover", async () => {
@@ -94,11 +66,7 @@ describe("notebooks from the start screen", () => {
   });
 
   test("editing the title on the cover saves it into the file", async () => {
-    const actions = driver.actions({ async: true });
-    await actions.doubleClick(await find("h1.fresh-title")).perform();
-    const input = await find("input.fresh-title-input");
-    await input.sendKeys("\uE009a\uE009", "Night Train II\uE007");
-    await waitForCover("Night Train II");
+    await retitle("Night Train II");
     await waitFor(async () => (await storedBook(first)).workingTitle === "Night Train II", {
       what: "the autosave of the new title",
     });
@@ -161,6 +129,12 @@ describe("notebooks from the start screen", () => {
       await waitFor(async () => (await storedBook(second)).binderStyle === id, { what: `${label} saved` });
       await windowShot(`cover-${id}`);
     }
+    // Choosing the ticked style again leaves it ticked: the marks always match the book.
+    await chooseMenuItem("n", 3);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const state = await app.menuState();
+    assert.deepEqual(state.filter((item) => item.checked).map((item) => item.label), ["Forest"]);
+    assert.equal(await pageStyle(), "forest");
   });
 
   test("Send Feedback hands a mailto link to the system opener", async () => {

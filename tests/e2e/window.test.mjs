@@ -25,10 +25,20 @@ describe("window management", () => {
       return g.width === width && g.height === height;
     }, { what: `the window at ${width} × ${height}` });
 
-  test("the window opens at 1280 × 800 and cannot be made smaller than 1240 × 780", async () => {
-    await sizeIs(1280, 800);
+  // The menu bar sits inside the window: the window is taller by its height, the page is not.
+  const pageSizeIs = (width, height) =>
+    waitFor(async () => {
+      const page = await app.driver.executeScript("return [window.innerWidth, window.innerHeight]");
+      return page[0] === width && page[1] === height;
+    }, { what: `the page at ${width} × ${height}` });
+
+  test("the page opens at 1280 × 800 and cannot be made smaller than 1240 × 780", async () => {
+    await pageSizeIs(1280, 800);
+    const opened = await app.geometry();
+    assert.equal(opened.width, 1280);
+    assert.ok(opened.height > 800, "the window holds the menu bar above the page");
     await ask("set_size", { value: { width: 600, height: 400, logical: true } });
-    await sizeIs(1240, 780);
+    await pageSizeIs(1240, 780);
     await app.screenshot("window-minimum");
   });
 
@@ -88,5 +98,32 @@ describe("window management", () => {
     assert.match(reply.error, /^invalid args `value` for command `set_size`/);
     const missing = await app.invoke("plugin:window|set_position", main());
     assert.match(missing.error, /missing required key value/);
+  });
+});
+
+describe("a 1366 × 768 screen", () => {
+  let app;
+  after(() => app?.quit());
+
+  test("the whole window, frame and all, fits the work area, and so does its minimum", async () => {
+    app = await startApp({ windowManager: true, screen: "1366x768" });
+    await app.waitForPage();
+    const ask = async (command, args) => (await app.invoke(`plugin:window|${command}`, main(args))).ok;
+    const { workArea } = await ask("current_monitor");
+    const fits = async () => {
+      const [position, size] = [await ask("outer_position"), await ask("outer_size")];
+      return (
+        position.x >= workArea.position.x &&
+        position.y >= workArea.position.y &&
+        position.x + size.width <= workArea.position.x + workArea.size.width &&
+        position.y + size.height <= workArea.position.y + workArea.size.height
+      );
+    };
+    await waitFor(fits, { what: "the window inside the work area" });
+    // Asking for a smaller window gives the minimum, which fits too.
+    await ask("set_size", { value: { width: 600, height: 400, logical: true } });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.ok(await fits(), "the minimum size fits the work area");
+    await app.screenshot("window-1366x768");
   });
 });

@@ -114,8 +114,8 @@ export async function endGroup(pgid, timeout = 10_000) {
   await forget(pgid);
 }
 
-async function startXvfb() {
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], {
+export async function startXvfb(screen = "1600x1000") {
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", `${screen}x24`, "-nolisten", "tcp"], {
     detached: true,
     stdio: ["ignore", "ignore", "pipe", "pipe"],
   });
@@ -145,8 +145,9 @@ async function startXvfb() {
 /** Starts the program; see the top of this file. With `windowManager`, the display gets a
  *  window manager (openbox) first, for what only a window manager shows (keep-above). With
  *  `root`, the program starts again in the folders of an earlier run that was ended with
- *  `quit({ keepFolders: true })`: the same HOME, application data and web storage. */
-export async function startApp({ windowManager = false, fakeOpener = false, root: reused = null } = {}) {
+ *  `quit({ keepFolders: true })`: the same HOME, application data and web storage. `screen` is
+ *  the display's size, "WIDTHxHEIGHT". */
+export async function startApp({ windowManager = false, fakeOpener = false, root: reused = null, screen = "1600x1000" } = {}) {
   if (!existsSync(PROGRAM)) throw new Error(`the program is not built: ${PROGRAM}`);
   const root = reused ?? (await mkdtemp(join(tmpdir(), "vesperline-e2e-")));
   const home = join(root, "home");
@@ -168,7 +169,7 @@ export async function startApp({ windowManager = false, fakeOpener = false, root
     },
   };
   try {
-    const xvfb = await startXvfb();
+    const xvfb = await startXvfb(screen);
     processes.push(xvfb.pgid);
     app.display = xvfb.display;
     const env = {
@@ -182,6 +183,8 @@ export async function startApp({ windowManager = false, fakeOpener = false, root
       WEBKIT_DISABLE_COMPOSITING_MODE: "1",
       LANG: process.env.LANG ?? "C.UTF-8",
     };
+    // VESPERLINE_E2E_COMPOSITING=1 leaves WebKit's compositing mode to the program, for measuring.
+    if (process.env.VESPERLINE_E2E_COMPOSITING === "1") delete env.WEBKIT_DISABLE_COMPOSITING_MODE;
     delete env.WAYLAND_DISPLAY;
     // No session bus: nothing of the desktop is started on the test's behalf.
     delete env.DBUS_SESSION_BUS_ADDRESS;

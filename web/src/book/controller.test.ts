@@ -225,6 +225,30 @@ describe("the save chain", () => {
     expect(pasteCounter.pending()).toBe(0);
   });
 
+  test.each([
+    ["a later save", (c: ReturnType<typeof makeController>) => c.edit((d) => ({ ...d, vowlet: "Go." }))],
+    ["undoing the unsaved edit", (c: ReturnType<typeof makeController>) => c.edit((d) => ({ ...d, author: "" }))],
+  ])("the failed save's notice and error go once %s succeeds; another notice stays", async (_, next) => {
+    const c = await openBook();
+    fake.failSaves("disk full");
+    c.edit((d) => ({ ...d, author: "Ada" }));
+    await c.controller.flush();
+    expect(c.controller.saveError).toBe("disk full");
+    fake.succeedSaves();
+    next(c);
+    expect(await c.controller.flush()).toBe(true);
+    expect(c.controller.notice).toBeNull();
+    expect(c.controller.saveError).toBeNull();
+
+    fake.failSaves("disk full");
+    c.edit((d) => ({ ...d, author: "Ada L." }));
+    await c.controller.flush();
+    c.controller.say("Couldn't make the Record of Work: x", "error");
+    fake.succeedSaves();
+    await c.controller.flush();
+    expect(c.controller.notice?.text).toBe("Couldn't make the Record of Work: x");
+  });
+
   test("characters pasted while a save is on its way are reported with the following save", async () => {
     const c = await openBook();
     fake.holdSaves();
@@ -358,6 +382,29 @@ describe("create, open and close", () => {
     fake.succeedSaves();
     await c.controller.flush();
     expect(JSON.parse(fake.saves().at(-1)!.state).author).toBe("unsaved");
+  });
+
+  test.each([
+    ["close", (c: BookController) => c.close({ discardUnsaved: true }), true, null],
+    ["open", (c: BookController) => c.openPath("/other.vesperline", { discardUnsaved: true }), expect.anything(), "/other.vesperline"],
+  ])("%s that gives the unsaved changes up leaves without saving them again", async (_, act, result, path) => {
+    const c = await openBook();
+    fake.failSaves("disk full");
+    c.edit((d) => ({ ...d, author: "unsaved" }));
+    expect(await c.controller.flush()).toBe(false);
+    const callsBefore = fake.host.calls.length;
+    expect(await act(c.controller)).toEqual(result);
+    expect(fake.host.calls.slice(callsBefore).map((x) => x.command)).not.toContain("book_save");
+    expect(c.controller.path).toBe(path);
+    expect(c.controller.notice).toBeNull();
+  });
+
+  test.each([["[1,2]"], ["null"], ['"text"']])("a stored state %s that is not an object does not open", async (state) => {
+    const c = await openBook();
+    fake.host.answer((command) => (command === "book_open" ? { state, images: {} } : null));
+    expect(await c.controller.openPath("/other.vesperline")).toBeNull();
+    expect(c.controller.notice?.text).toBe("Couldn't open that book: its stored book is not a JSON object");
+    expect(c.controller.path).toBe(PATH);
   });
 
   test("close saves, then forgets the notebook", async () => {

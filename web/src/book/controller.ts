@@ -27,9 +27,23 @@ export interface BookControllerEvents {
   onDocument(doc: BookDocument): void;
 }
 
+/** The text of a failure: an Error's message, else the value as text. */
+function errorText(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
 /** A lead-in of the text table followed by the error's text. */
 function failure(template: string, error: unknown): string {
-  return fillTemplate(template, { error: error instanceof Error ? error.message : String(error) });
+  return fillTemplate(template, { error: errorText(error) });
+}
+
+/** How an action that leaves the open notebook treats its last changes. */
+export interface LeaveOptions {
+  /**
+   * The user chose to leave although the last save failed: the changes not yet saved are given
+   * up instead of stopping the action.
+   */
+  discardUnsaved?: boolean;
 }
 
 export class BookController {
@@ -40,6 +54,8 @@ export class BookController {
   private autosaveTimer: ReturnType<typeof setTimeout> | null = null;
   private chain: Promise<unknown> = Promise.resolve();
   private readonly notices: NoticeLine;
+  /** The error of the last save while it failed, and the notice that told of it. */
+  private failedSave: { error: string; notice: Notice | null } | null = null;
 
   constructor(
     initial: BookDocument,
@@ -57,6 +73,11 @@ export class BookController {
   /** The notice showing; null when none. */
   get notice(): Notice | null {
     return this.notices.notice;
+  }
+
+  /** The error text of the last save when it failed; null once a save succeeds. */
+  get saveError(): string | null {
+    return this.failedSave?.error ?? null;
   }
 
   /** Takes the App's newest document; with a notebook open, restarts the autosave timer. */
@@ -79,10 +100,7 @@ export class BookController {
     this.cancelAutosave();
     const save = this.chain
       .then(() => this.saveChanges())
-      .catch((error: unknown) => {
-        this.say(failure(interfaceText.ui.files.saveFailed, error), "error");
-        return false;
-      });
+      .catch((error: unknown) => this.saveFailed(error));
     this.chain = save;
     return save;
   }
@@ -97,10 +115,11 @@ export class BookController {
   /**
    * Makes a new notebook file from the document and adopts it; resolves false when the file was
    * not made. The open notebook's last changes are saved first; when that fails, nothing else
-   * happens (its error notice shows) and the open notebook stays, edits and all.
+   * happens (its error notice shows) and the open notebook stays, edits and all, unless the
+   * options give them up.
    */
-  async create(path: string, doc: BookDocument): Promise<boolean> {
-    if (!(await this.flush())) return false;
+  async create(path: string, doc: BookDocument, options: LeaveOptions = {}): Promise<boolean> {
+    if (!(await this.settle(options))) return false;
     if (!inNativeShell()) {
       this.adopt(doc);
       return true;
@@ -123,10 +142,10 @@ export class BookController {
   /**
    * Opens a notebook file, migrates its document and adopts it; resolves null when it could not
    * be opened (the notebook open before stays open). As with `create`, a failed save of the open
-   * notebook stops the switch.
+   * notebook stops the switch unless the options give its changes up.
    */
-  async openPath(path: string): Promise<BookDocument | null> {
-    if (!(await this.flush())) return null;
+  async openPath(path: string, options: LeaveOptions = {}): Promise<BookDocument | null> {
+    if (!(await this.settle(options))) return null;
     let doc: BookDocument;
     try {
       const opened = await bookCommands.open(path);
@@ -144,10 +163,10 @@ export class BookController {
 
   /**
    * Saves, then forgets the notebook; resolves false, with the notebook still open and its save
-   * error showing, when the save failed.
+   * error showing, when the save failed (unless the options give the unsaved changes up).
    */
-  async close(): Promise<boolean> {
-    if (!(await this.flush())) return false;
+  async close(options: LeaveOptions = {}): Promise<boolean> {
+    if (!(await this.settle(options))) return false;
     this.setPath(null);
     this.savedParts = null;
     this.storedImages = new Set();
@@ -174,7 +193,10 @@ export class BookController {
     const path = this.filePath;
     if (path === null) return true;
     const delta = composeSave(this.current, this.savedParts, this.storedImages);
-    if (delta === null) return true;
+    if (delta === null) {
+      this.saveSucceeded();
+      return true;
+    }
 
     const pasted = pasteCounter.pending();
     try {
@@ -187,14 +209,39 @@ export class BookController {
         at: nowIso(),
       });
     } catch (error) {
-      this.say(failure(interfaceText.ui.files.saveFailed, error), "error");
-      return false;
+      return this.saveFailed(error);
     }
+    this.saveSucceeded();
     pasteCounter.saved(pasted);
     this.savedParts = delta.parts;
     for (const id of Object.keys(delta.add)) this.storedImages.add(id);
     for (const id of delta.remove) this.storedImages.delete(id);
     return true;
+  }
+
+  /**
+   * Before leaving the notebook: flush, or, when the user gave the unsaved changes up, only wait
+   * for the save under way and take the notice of the failed save away (the user has read it).
+   */
+  private async settle({ discardUnsaved = false }: LeaveOptions): Promise<boolean> {
+    if (!discardUnsaved) return this.flush();
+    this.cancelAutosave();
+    await this.chain;
+    this.saveSucceeded();
+    return true;
+  }
+
+  /** Shows the failed save's notice and remembers its error; false, for the save's result. */
+  private saveFailed(error: unknown): false {
+    this.say(failure(interfaceText.ui.files.saveFailed, error), "error");
+    this.failedSave = { error: errorText(error), notice: this.notices.notice };
+    return false;
+  }
+
+  /** A save went through: the notice of an earlier failed save, if it still shows, goes. */
+  private saveSucceeded(): void {
+    if (this.failedSave !== null && this.notices.notice === this.failedSave.notice) this.notices.dismiss();
+    this.failedSave = null;
   }
 
   private adopt(doc: BookDocument): void {

@@ -61,16 +61,16 @@ describe("migrateBook", () => {
     expect(book.cast[0]).not.toHaveProperty("wantsMost");
   });
 
-  test("a stored null replaces the default, but lists and records fall back to empty ones", () => {
+  test("a stored null replaces the default, but null lists and records start from empty ones", () => {
     const book = migrateBook({
       wipNumber: null,
       workingTitle: null,
       vowlet: null,
       cast: null,
-      world: "not a list",
-      mood: { id: "m" },
-      notes: 5,
-      story: "once",
+      world: null,
+      mood: null,
+      notes: null,
+      story: null,
       playlist: null,
     });
     expect(book.wipNumber).toBeNull();
@@ -80,22 +80,28 @@ describe("migrateBook", () => {
     expect(book.playlist).toEqual({ url: "", label: "" });
   });
 
-  test("keeps stored values of odd types, and leaves out list elements that are not records", () => {
-    const book = migrateBook({
+  test("keeps stored values of odd types as stored, so a save writes them back unchanged", () => {
+    const stored = {
       wipNumber: "7",
       author: 42,
-      cast: [null, 3, "x", { id: "c1", name: null, image: 9 }],
-      playlist: { url: 5, label: null },
-    });
+      story: "a story as one text",
+      cast: [null, 3, "x", { id: "c1", name: null, image: 9, pinnedToCompanion: true }],
+      world: { not: "a list" },
+      mood: "pictures",
+      playlist: ["a", "list"],
+      notes: 12,
+    };
+    const book = migrateBook(stored);
     expect(book.wipNumber).toBe("7");
     expect(book.workingTitle).toBe("WIP No. 01");
     expect(book.author).toBe(42);
-    expect(book.cast).toEqual([{ id: "c1", name: null, image: 9 }]);
-    expect(book.playlist).toEqual({ url: 5, label: null });
+    expect(book.cast).toEqual([null, 3, "x", { id: "c1", name: null, image: 9 }]);
+    const { cast: _cast, ...rest } = stored;
+    expect(stripImages(book)).toMatchObject(rest);
   });
 
-  test.each([null, 3, "text", [1, 2]])("a stored document that is not an object (%j) gives the default book", (stored) => {
-    expect(JSON.stringify(migrateBook(stored, {}))).toBe(JSON.stringify(defaultBook(1)));
+  test.each([null, 3, "text", [1, 2]])("a stored document that is not an object (%j) cannot be opened", (stored) => {
+    expect(() => migrateBook(stored, {})).toThrow("its stored book is not a JSON object");
   });
 
   test("a key named __proto__ stays an ordinary stored key", () => {

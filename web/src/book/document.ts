@@ -5,7 +5,7 @@ import { fillTemplate } from "../text/fillTemplate";
 import { interfaceText } from "../text/interfaceText";
 import { DEFAULT_STYLE } from "../style_sheet/notebookStyle";
 import { pad2 } from "./text";
-import { isRecord, numberOf, recordFrom, recordsOf, type JsonRecord } from "./stored";
+import { isRecord, numberOf, recordFrom, type JsonRecord } from "./stored";
 
 /** Picture id → the picture as a data URL ("data:{mime};base64,{data}"). */
 export type BookImages = Record<string, string>;
@@ -170,17 +170,26 @@ function withoutItemKey(item: JsonRecord): JsonRecord {
   return recordFrom(Object.entries(item).filter(([key]) => key !== DROPPED_ITEM_KEY));
 }
 
+/** A stored list, each record without `pinnedToCompanion`; anything else kept as stored. */
+function migrateItems(value: unknown): unknown {
+  if (value === undefined || value === null) return [];
+  if (!Array.isArray(value)) return value;
+  return value.map((item: unknown) => (isRecord(item) ? withoutItemKey(item) : item));
+}
+
 /**
  * The document of an opened notebook: the stored document laid over a new book, with the given
  * pictures. Stored values replace the defaults (null included); `senses` and every card's and
  * mood picture's `pinnedToCompanion` are dropped; the story gets its missing steps; the playlist
  * keeps exactly `url` and `label`. Unknown keys stay, behind the known ones in their stored order.
- * Where a list or a record is expected and the file holds something else, the page starts from
- * the empty value (and list elements that are not records are left out); other members are kept
- * as stored.
+ * A missing or null list, story or playlist starts from its empty value; a member of another type
+ * than expected is kept as stored (the screens read it through the accessors of `stored`), so a
+ * save writes it back as it was. Throws when the stored document is not a JSON object: there is
+ * no book to lay over a new one, and opening it blank would let the next save replace it.
  */
 export function migrateBook(stored: unknown, images: BookImages = {}): BookDocument {
-  const source: JsonRecord = isRecord(stored) ? stored : {};
+  if (!isRecord(stored)) throw new Error(interfaceText.ui.files.notABook);
+  const source: JsonRecord = stored;
   const wip = source.wipNumber;
   const base: JsonRecord = defaultBook(numberOf(wip, 1));
   const known = new Map<string, unknown>(Object.entries(base));
@@ -192,19 +201,22 @@ export function migrateBook(stored: unknown, images: BookImages = {}): BookDocum
     else unknown.push([key, value]);
   }
 
-  for (const key of ["cast", "world", "mood"]) {
-    known.set(key, recordsOf(source[key]).map(withoutItemKey));
-  }
-  known.set("notes", recordsOf(source.notes).map((note) => ({ ...note })));
+  for (const key of ["cast", "world", "mood"]) known.set(key, migrateItems(source[key]));
+  const notes = source.notes;
+  known.set("notes", Array.isArray(notes) ? notes.map((note: unknown) => (isRecord(note) ? { ...note } : note)) : (notes ?? []));
 
   const storedStory = source.story;
-  known.set("story", isRecord(storedStory) ? recordFrom([...Object.entries(emptyStory()), ...Object.entries(storedStory)]) : emptyStory());
+  if (isRecord(storedStory)) known.set("story", recordFrom([...Object.entries(emptyStory()), ...Object.entries(storedStory)]));
+  else if (storedStory === undefined || storedStory === null) known.set("story", emptyStory());
 
-  const storedPlaylist = isRecord(source.playlist) ? source.playlist : {};
-  known.set("playlist", {
-    url: "url" in storedPlaylist ? storedPlaylist.url : "",
-    label: "label" in storedPlaylist ? storedPlaylist.label : "",
-  });
+  const storedPlaylist = source.playlist;
+  if (isRecord(storedPlaylist) || storedPlaylist === undefined || storedPlaylist === null) {
+    const playlist: JsonRecord = isRecord(storedPlaylist) ? storedPlaylist : {};
+    known.set("playlist", {
+      url: "url" in playlist ? playlist.url : "",
+      label: "label" in playlist ? playlist.label : "",
+    });
+  }
 
   known.set("images", { ...recordFrom<BookImages>(Object.entries(images ?? {})) });
 

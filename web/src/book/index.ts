@@ -9,7 +9,7 @@ export type { OpenedBook, RecentBook, SaveRequest } from "./bookCommands";
 export { localPrefs } from "./localPrefs";
 export { countPaste, pasteCounter } from "./pasteCounter";
 export { changedKeys, referencedImageIds } from "./saveRequest";
-export { AUTOSAVE_DELAY_MS, BookController, INFO_NOTICE_MS } from "./controller";
+export { AUTOSAVE_DELAY_MS, BookController, INFO_NOTICE_MS, type LeaveOptions } from "./controller";
 export type { Notice, NoticeKind } from "./notices";
 export { useBookController } from "./useBookController";
 export type { BookControllerApi } from "./useBookController";

@@ -1,9 +1,7 @@
 // The book controller as a React hook: App creates exactly one, hands it every new document, and
 // calls its members from the start screen, the menu and the Record of Work.
 import { useEffect, useMemo, useRef, useState } from "react";
-import { inNativeShell, listenUntilStopped } from "../ipc/bridge";
-import { mainWindow } from "../ipc/window";
-import { BookController, type Notice, type NoticeKind } from "./controller";
+import { BookController, type LeaveOptions, type Notice, type NoticeKind } from "./controller";
 import type { BookDocument } from "./document";
 
 export interface BookControllerApi {
@@ -14,22 +12,22 @@ export interface BookControllerApi {
   dismissNotice(): void;
   say(text: string, kind?: NoticeKind): void;
   /** Makes a new notebook file from the document and adopts it; false when it was not made. */
-  create(path: string, doc: BookDocument): Promise<boolean>;
+  create(path: string, doc: BookDocument, options?: LeaveOptions): Promise<boolean>;
   /** Opens a notebook file and adopts its document; null when it could not be opened. */
-  openPath(path: string): Promise<BookDocument | null>;
+  openPath(path: string, options?: LeaveOptions): Promise<BookDocument | null>;
   /** Saves now, after any save under way; true when everything reached the file. */
   flush(): Promise<boolean>;
   /** The Save command: flush, then the "Saved" notice unless an error is showing. */
   saveNow(): Promise<void>;
   /** Saves and forgets the notebook; false (notebook still open) when the save failed. */
-  close(): Promise<boolean>;
+  close(options?: LeaveOptions): Promise<boolean>;
+  /** The error of the last save while it failed; null once a save succeeds. */
+  saveError(): string | null;
 }
 
 /**
  * The book controller for App's document. `setBook` receives the document of each notebook
- * created or opened. Inside the native shell the hook also answers the window's close request:
- * it saves, then closes the window; when that save fails the window stays open with the error
- * showing, and the next close request closes it whatever happens.
+ * created or opened. (The window's close request is the shell's leave guard's.)
  */
 export function useBookController(
   book: BookDocument,
@@ -56,28 +54,16 @@ export function useBookController(
 
   useEffect(() => () => controller.dispose(), [controller]);
 
-  useEffect(() => {
-    if (!inNativeShell()) return;
-    let closeRefused = false;
-    return listenUntilStopped("close-requested", async () => {
-      const saved = await controller.flush();
-      if (saved || closeRefused) {
-        await mainWindow.destroy().catch(() => undefined);
-      } else {
-        closeRefused = true;
-      }
-    });
-  }, [controller]);
-
   const members = useMemo(
     () => ({
       dismissNotice: () => controller.dismissNotice(),
       say: (text: string, kind?: NoticeKind) => controller.say(text, kind),
-      create: (p: string, doc: BookDocument) => controller.create(p, doc),
-      openPath: (p: string) => controller.openPath(p),
+      create: (p: string, doc: BookDocument, options?: LeaveOptions) => controller.create(p, doc, options),
+      openPath: (p: string, options?: LeaveOptions) => controller.openPath(p, options),
       flush: () => controller.flush(),
       saveNow: () => controller.saveNow(),
-      close: () => controller.close(),
+      close: (options?: LeaveOptions) => controller.close(options),
+      saveError: () => controller.saveError,
     }),
     [controller],
   );

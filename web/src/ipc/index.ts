@@ -4,7 +4,7 @@ export type { HostBridge, EventHandler } from "./bridge";
 export { openDialog, saveDialog } from "./dialog";
 export type { DialogFilter, OpenDialogOptions, SaveDialogOptions } from "./dialog";
 export { openUrl, revealItemInDir } from "./opener";
-export { appVersion } from "./app";
+export { appVersion, takeRestartMark } from "./app";
 export { mainWindow } from "./window";
 export type { Monitor, PhysicalPosition, PhysicalSize, PositionValue, SizeValue } from "./window";
 export { sendFeedback, setMenuStyle } from "./commands";

@@ -81,6 +81,13 @@ describe("start-up", () => {
   });
 });
 
+test("a document loaded again after its page process ended says so, once", async () => {
+  window.history.replaceState(null, "", "/index.html?restarted");
+  await startApp();
+  expect(screen.getByRole("alert")).toHaveTextContent("The page stopped unexpectedly and was started again.");
+  expect(window.location.search).toBe("");
+});
+
 test("pictures that cannot be read show the picture notice", async () => {
   await startApp();
   await act(async () => {
@@ -240,6 +247,73 @@ describe("menu commands", () => {
     await startApp();
     await menu("send-feedback");
     expect(screen.getByRole("dialog", { name: "Send Feedback" })).toBeInTheDocument();
+  });
+});
+
+describe("leaving a notebook whose last save failed", () => {
+  async function openWithFailingSaves() {
+    const user = await startApp();
+    await menu("open-notebook");
+    await screen.findByRole("heading", { level: 1, name: /Night Train/ });
+    answer({ book_save: () => Promise.reject(new Error("Permission denied (os error 13)")) });
+    await menu("look-claret");
+    return user;
+  }
+  const savedStyles = () => callsOf("book_save").map((args) => JSON.parse((args.request as { state: string }).state).binderStyle);
+
+  test("Your Notebooks asks, naming the error; Stay keeps the notebook and its edit, which a later save stores", async () => {
+    const user = await openWithFailingSaves();
+    await menu("your-notebooks");
+    const question = await screen.findByRole("alertdialog", { name: "Your last changes aren't saved" });
+    expect(question).toHaveTextContent("Couldn't save: Permission denied (os error 13)");
+    await user.click(screen.getByRole("button", { name: "Stay" }));
+    expect(screen.queryByRole("alertdialog")).toBeNull();
+    expect(screen.getByRole("heading", { level: 1, name: /Night Train/ })).toBeInTheDocument();
+
+    answer();
+    await menu("save");
+    expect(await screen.findByRole("status")).toHaveTextContent("Saved");
+    expect(savedStyles().at(-1)).toBe("claret");
+  });
+
+  test("going on leaves for the start screen without the notice of the failed save", async () => {
+    const user = await openWithFailingSaves();
+    await menu("new-notebook");
+    await user.click(await screen.findByRole("button", { name: "Leave without saving" }));
+    expect(await screen.findByPlaceholderText("WIP No. 07")).toBeInTheDocument();
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+
+  test("opening another notebook asks before the open dialog; Escape stays", async () => {
+    const user = await openWithFailingSaves();
+    const dialogs = callsOf("plugin:dialog|open").length;
+    await menu("open-notebook");
+    await screen.findByRole("alertdialog");
+    await user.keyboard("{Escape}");
+    expect(screen.queryByRole("alertdialog")).toBeNull();
+    expect(callsOf("plugin:dialog|open")).toHaveLength(dialogs);
+  });
+
+  test("a close request asks; a second one while asking changes nothing; going on closes the window", async () => {
+    const user = await openWithFailingSaves();
+    await act(async () => host.emit("close-requested", null));
+    await screen.findByRole("alertdialog");
+    await act(async () => host.emit("close-requested", null));
+    expect(screen.getAllByRole("alertdialog")).toHaveLength(1);
+    expect(host.commands()).not.toContain("plugin:window|destroy");
+    await user.click(screen.getByRole("button", { name: "Leave without saving" }));
+    await waitFor(() => expect(host.commands()).toContain("plugin:window|destroy"));
+  });
+
+  test("a close request whose save goes through closes without asking", async () => {
+    await startApp();
+    await menu("open-notebook");
+    await screen.findByRole("heading", { level: 1, name: /Night Train/ });
+    await menu("look-claret");
+    await act(async () => host.emit("close-requested", null));
+    await waitFor(() => expect(host.commands()).toContain("plugin:window|destroy"));
+    expect(savedStyles()).toEqual(["claret"]);
+    expect(screen.queryByRole("alertdialog")).toBeNull();
   });
 });
 

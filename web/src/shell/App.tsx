@@ -1,11 +1,12 @@
 // The root of the interface: holds the one open book and composes the rest. The screen flow
 // (`useScreenFlow`) decides which screen shows, `ScreenView` builds its page, the notebook flows
 // (`useNotebookFlows`) create, open and close notebook files, and the menu dispatch (`menuAction`)
-// turns the host's menu events into the actions carried out here.
+// turns the host's menu events into the actions carried out here; every way out of the open
+// notebook passes the leave guard (`useLeaveGuard`).
 
 import { useCallback, useEffect, useRef, useState } from "react";
 import { defaultBook, useBookController, type BookDocument } from "../book";
-import { revealItemInDir } from "../ipc";
+import { revealItemInDir, takeRestartMark } from "../ipc";
 import { onTemplateStoreTrouble } from "../notes/outlineTemplates";
 import { useDisplayImages } from "../pictures/displayImages";
 import { onPictureTrouble } from "../pictures/importPictures";
@@ -13,10 +14,12 @@ import { interfaceText } from "../text";
 import { makeRecordOfWork } from "../workRecord/makeRecordOfWork";
 import { ShowWorkDialog } from "../workRecord/ShowWorkDialog";
 import { FeedbackDialog } from "./FeedbackDialog";
+import { LeaveDialog } from "./LeaveDialog";
 import { menuAction, type MenuAction } from "./menu";
 import { NoticeBar } from "./NoticeBar";
 import { PlacesContext } from "./PlacesContext";
 import { ScreenView, type BookChange, type ScreenProps } from "./ScreenView";
+import { useLeaveGuard } from "./useLeaveGuard";
 import { useMenuEvents } from "./useMenuEvents";
 import { useNotebookFlows } from "./useNotebookFlows";
 import { useScreenFlow } from "./useScreenFlow";
@@ -37,13 +40,17 @@ export function App() {
   );
 
   const flow = useScreenFlow(book, patchBook, editBook);
-  const notebooks = useNotebookFlows(controller, flow.showScreen);
+  const leaveGuard = useLeaveGuard(controller);
+  const notebooks = useNotebookFlows(controller, flow.showScreen, leaveGuard.mayLeave);
   useShownStyle(flow.screen, notebooks.previewStyle, book.binderStyle);
 
   const say = useRef(controller.say);
   say.current = controller.say;
   useEffect(() => onPictureTrouble(() => say.current(interfaceText.ui.files.pictureTrouble, "error")), []);
   useEffect(() => onTemplateStoreTrouble((message) => say.current(message, "error")), []);
+  useEffect(() => {
+    if (takeRestartMark()) say.current(interfaceText.ui.files.restarted, "error");
+  }, []);
 
   const perform = (action: MenuAction) => {
     switch (action.kind) {
@@ -95,6 +102,7 @@ export function App() {
           onClose={() => setShowWorkOpen(false)}
         />
       )}
+      {leaveGuard.question !== null && <LeaveDialog error={leaveGuard.question} onAnswer={leaveGuard.answer} />}
     </PlacesContext.Provider>
   );
 }

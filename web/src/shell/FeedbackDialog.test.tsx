@@ -27,7 +27,7 @@ describe("FeedbackDialog", () => {
     await user.click(screen.getByText(FEEDBACK_ADDRESS));
     expect(onClose).not.toHaveBeenCalled();
     await user.keyboard("{Escape}");
-    await user.click(document.querySelector(".feedback-scrim")!);
+    await user.click(document.querySelector(".dialog-scrim")!);
     await user.click(screen.getByRole("button", { name: "Close" }));
     expect(onClose).toHaveBeenCalledTimes(3);
   });
@@ -42,6 +42,20 @@ describe("FeedbackDialog", () => {
     });
     expect(writeText).toHaveBeenCalledWith(FEEDBACK_ADDRESS);
     expect(screen.getByRole("button", { name: "Copied" })).toBeInTheDocument();
+    act(() => vi.advanceTimersByTime(1999));
+    expect(screen.getByRole("button", { name: "Copied" })).toBeInTheDocument();
+    act(() => vi.advanceTimersByTime(1));
+    expect(screen.getByRole("button", { name: "Copy address" })).toBeInTheDocument();
+  });
+
+  test("each copy restarts the two seconds of Copied", async () => {
+    Object.defineProperty(navigator, "clipboard", { value: { writeText: () => Promise.resolve() }, configurable: true });
+    setup();
+    vi.useFakeTimers();
+    const copy = () => act(async () => screen.getByRole("button", { name: /Cop/ }).click());
+    await copy();
+    act(() => vi.advanceTimersByTime(1500));
+    await copy();
     act(() => vi.advanceTimersByTime(1999));
     expect(screen.getByRole("button", { name: "Copied" })).toBeInTheDocument();
     act(() => vi.advanceTimersByTime(1));

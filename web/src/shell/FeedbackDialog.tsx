@@ -11,7 +11,8 @@ const COPIED_MS = 2000;
 
 export function FeedbackDialog({ onClose }: { onClose: () => void }) {
   const texts = interfaceText.ui.feedback;
-  const [copied, setCopied] = useState(false);
+  // Counts the copies: each one shows "Copied" for COPIED_MS from that copy on.
+  const [copies, setCopies] = useState(0);
   const dialog = useRef<HTMLDivElement>(null);
   useEscapeToClose(onClose);
 
@@ -19,14 +20,17 @@ export function FeedbackDialog({ onClose }: { onClose: () => void }) {
     dialog.current?.focus();
   }, []);
 
+  const [copied, setCopied] = useState(false);
   useEffect(() => {
-    if (!copied) return;
+    if (copies === 0) return;
     const timer = window.setTimeout(() => setCopied(false), COPIED_MS);
     return () => window.clearTimeout(timer);
-  }, [copied]);
+  }, [copies]);
 
   const copy = async () => {
-    if (await copyText(texts.address)) setCopied(true);
+    if (!(await copyText(texts.address))) return;
+    setCopied(true);
+    setCopies((count) => count + 1);
   };
 
   const openMail = async () => {
@@ -44,7 +48,7 @@ export function FeedbackDialog({ onClose }: { onClose: () => void }) {
   };
 
   return (
-    <div className="feedback-scrim" onClick={onClose}>
+    <div className="dialog-scrim" onClick={onClose}>
       <div
         ref={dialog}
         className="feedback paper"
@@ -59,7 +63,7 @@ export function FeedbackDialog({ onClose }: { onClose: () => void }) {
         </h2>
         <p className="feedback-body">{texts.body}</p>
         <p className="feedback-address">{texts.address}</p>
-        <div className="feedback-actions">
+        <div className="dialog-actions">
           <button type="button" className="button-quiet feedback-copy" onClick={copy}>
             {copied ? texts.copied : texts.copy}
           </button>

@@ -1,9 +1,18 @@
 // The notebook flows: the start screen's data (recent notebooks, next WIP number, the previewed
 // style), making a new notebook through the save dialog, opening one from a path or the open
-// dialog, and closing the open one to go back to the start screen.
+// dialog, and closing the open one to go back to the start screen. Each of them leaves the open
+// notebook only through `mayLeave` (the leave guard: save, and ask when that fails).
 
 import { useCallback, useEffect, useState } from "react";
-import { bookCommands, defaultBook, localPrefs, type BookControllerApi, type BookDocument, type RecentBook } from "../book";
+import {
+  bookCommands,
+  defaultBook,
+  localPrefs,
+  type BookControllerApi,
+  type BookDocument,
+  type LeaveOptions,
+  type RecentBook,
+} from "../book";
 import { inNativeShell, openDialog, saveDialog } from "../ipc";
 import { DEFAULT_STYLE } from "../style_sheet";
 import { bookFileName, folderOf } from "./bookFileName";
@@ -27,7 +36,11 @@ export interface NotebookFlows {
   openNotebookFile(): Promise<void>;
 }
 
-export function useNotebookFlows(controller: BookControllerApi, showScreen: (id: ScreenId) => void): NotebookFlows {
+export function useNotebookFlows(
+  controller: BookControllerApi,
+  showScreen: (id: ScreenId) => void,
+  mayLeave: () => Promise<LeaveOptions | null>,
+): NotebookFlows {
   const [recent, setRecent] = useState<RecentBook[]>([]);
   const [nextWipNumber, setNextWipNumber] = useState(1);
   const [startFormKey, setStartFormKey] = useState(0);
@@ -44,19 +57,22 @@ export function useNotebookFlows(controller: BookControllerApi, showScreen: (id:
   }, [refreshStartData]);
 
   // Closing saves first; a notebook whose last changes could not be saved stays open and shown,
-  // with the error notice, rather than being left behind unsaved.
+  // with the error notice, unless the user chose to leave it without them.
   const backToStart = useCallback(async () => {
-    if (!(await controller.close())) return;
+    const leave = await mayLeave();
+    if (leave === null || !(await controller.close(leave))) return;
     await refreshStartData();
     setStartFormKey((key) => key + 1);
     setPreviewStyle(DEFAULT_STYLE);
     showScreen("start");
-  }, [controller, refreshStartData, showScreen]);
+  }, [controller, refreshStartData, showScreen, mayLeave]);
 
   const createNotebook = useCallback(
     async (title: string, author: string, style: string) => {
       const fresh: BookDocument = { ...defaultBook(nextWipNumber), workingTitle: title, author, binderStyle: style };
       localPrefs.author = author;
+      const leave = await mayLeave();
+      if (leave === null) return;
       let path = "";
       if (inNativeShell()) {
         const folder = localPrefs.lastDir ?? (await bookCommands.defaultDir().catch(() => ""));
@@ -68,28 +84,38 @@ export function useNotebookFlows(controller: BookControllerApi, showScreen: (id:
         path = chosen;
         localPrefs.lastDir = folderOf(path);
       }
-      if (await controller.create(path, fresh)) showScreen("fresh");
+      if (await controller.create(path, fresh, leave)) showScreen("fresh");
     },
-    [controller, nextWipNumber, showScreen],
+    [controller, nextWipNumber, showScreen, mayLeave],
   );
 
-  const openNotebookAt = useCallback(
-    async (path: string) => {
-      const opened = await controller.openPath(path);
+  const openLeaving = useCallback(
+    async (path: string, leave: LeaveOptions) => {
+      const opened = await controller.openPath(path, leave);
       if (opened) showScreen("fresh");
       else await refreshStartData();
     },
     [controller, refreshStartData, showScreen],
   );
 
+  const openNotebookAt = useCallback(
+    async (path: string) => {
+      const leave = await mayLeave();
+      if (leave !== null) await openLeaving(path, leave);
+    },
+    [mayLeave, openLeaving],
+  );
+
   const openNotebookFile = useCallback(async () => {
+    const leave = await mayLeave();
+    if (leave === null) return;
     const chosen = await openDialog({
       multiple: false,
       filters: bookFileFilters,
       defaultPath: localPrefs.lastDir ?? undefined,
     }).catch(() => null);
-    if (typeof chosen === "string") await openNotebookAt(chosen);
-  }, [openNotebookAt]);
+    if (typeof chosen === "string") await openLeaving(chosen, leave);
+  }, [mayLeave, openLeaving]);
 
   return {
     recent,

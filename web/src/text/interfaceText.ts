@@ -217,6 +217,15 @@ function buildText(optionKey: string) {
         saveFailed: "Couldn't save: {error}",
         createFailed: "Couldn't make the book's file: {error}",
         openFailed: "Couldn't open that book: {error}",
+        notABook: "its stored book is not a JSON object",
+        restarted:
+          "The page stopped unexpectedly and was started again. Your notebook file is safe; changes made in the last moments before may not have been saved.",
+        leave: {
+          title: "Your last changes aren't saved",
+          question: "Leave anyway and lose them, or stay and keep them?",
+          stay: "Stay",
+          goOn: "Leave without saving",
+        },
       },
       workRecord: {
         fileName: "{title} · Record of Work · {date}",

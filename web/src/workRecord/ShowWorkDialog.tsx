@@ -27,7 +27,7 @@ export function ShowWorkDialog({ onMake, onClose }: ShowWorkDialogProps) {
   ];
 
   return (
-    <div className="feedback-scrim" onClick={onClose}>
+    <div className="dialog-scrim" onClick={onClose}>
       <div
         className="feedback show-work paper"
         role="dialog"
@@ -58,7 +58,7 @@ export function ShowWorkDialog({ onMake, onClose }: ShowWorkDialogProps) {
             </label>
           ))}
         </fieldset>
-        <div className="feedback-actions">
+        <div className="dialog-actions">
           <button type="button" className="button-quiet" onClick={onClose}>
             {texts.cancel}
           </button>

@@ -1,0 +1,110 @@
+// Nothing the user wrote is lost: leaving a notebook whose save fails asks first, and a stored
+// book that is not a JSON object is refused instead of opening blank. The save is made to fail
+// the way a user meets it when the notebook's folder cannot be written: SQLite cannot make its
+// journal beside the file. The tests run as root, which ignores permission bits, so the folder
+// is made immutable (chattr +i) instead.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
+import { createHash } from "node:crypto";
+import { mkdir, readFile } from "node:fs/promises";
+import { join } from "node:path";
+import { promisify } from "node:util";
+import { By } from "selenium-webdriver";
+import { startApp, waitFor } from "./support/app.mjs";
+import { notebookPage, storedBook } from "./support/notebook.mjs";
+
+const run = promisify(execFile);
+const immutable = (folder, on) => run("chattr", [on ? "+i" : "-i", folder]);
+
+describe("leaving a notebook whose save fails", () => {
+  let app;
+  let page;
+  let folder;
+  let file;
+
+  before(async () => {
+    app = await startApp();
+    await app.waitForPage();
+    page = notebookPage(app);
+    folder = join(app.home, "Books");
+    await mkdir(folder);
+    file = join(folder, "Salt Road.vesperline");
+    await page.createNotebook("Salt Road", "Ann", 0, file);
+  });
+  after(async () => {
+    await immutable(folder, false).catch(() => undefined);
+    await app?.quit();
+  });
+
+  const question = () => page.find("[role=alertdialog]");
+  const noQuestion = () =>
+    waitFor(async () => (await app.driver.findElements(By.css("[role=alertdialog]"))).length === 0, { what: "the question to go" });
+
+  test("Your Notebooks and a close request each ask, naming the error; stay keeps the edit", async () => {
+    await immutable(folder, true);
+    await page.retitle("Salt Road II");
+    await page.find(".notice[role=alert]");
+
+    await app.key("ctrl+shift+o");
+    assert.match(await (await question()).getText(), /Couldn't save: /);
+    await app.screenshot("leave-question");
+    await (await page.find(".leave-stay")).click();
+    await noQuestion();
+    assert.equal(await page.coverTitle(), "Salt Road II");
+
+    await app.key("ctrl+w");
+    await question();
+    await (await page.find(".leave-stay")).click();
+    await noQuestion();
+    assert.ok(await app.programRunning(), "the window stays");
+    assert.equal((await storedBook(file)).workingTitle, "Salt Road");
+  });
+
+  test("once the folder can be written again the edit is saved, and the failed save's notice goes", async () => {
+    await immutable(folder, false);
+    await app.key("ctrl+s");
+    await waitFor(async () => (await storedBook(file)).workingTitle === "Salt Road II", { what: "the edit saved" });
+    await waitFor(async () => (await app.driver.findElements(By.css(".notice[role=alert]"))).length === 0, {
+      what: "the failed save's notice to go",
+    });
+  });
+
+  test("going on closes the window without the unsaved edit", async () => {
+    await immutable(folder, true);
+    await page.retitle("Salt Road III");
+    await page.find(".notice[role=alert]");
+    await app.key("ctrl+q");
+    // The window goes with the click, so the driver may get no answer to it.
+    await (await page.find(".leave-go-on")).click().catch(() => undefined);
+    await waitFor(async () => !(await app.programRunning()), { what: "the program to end" });
+    await immutable(folder, false);
+    assert.equal((await storedBook(file)).workingTitle, "Salt Road II");
+  });
+});
+
+describe("a stored book that is not a JSON object", () => {
+  let app;
+  after(() => app?.quit());
+
+  test("shows the open error and leaves the file as it was", async () => {
+    app = await startApp();
+    await app.waitForPage();
+    const page = notebookPage(app);
+    const file = join(app.home, "List.vesperline");
+    await page.createNotebook("List", "Ann", 0, file);
+    await run("sqlite3", [file, "UPDATE book SET state = '[1,2,3]' WHERE id = 1"]);
+    const before = createHash("sha256").update(await readFile(file)).digest("hex");
+
+    await app.key("ctrl+shift+o");
+    await page.waitForStart();
+    await app.answerDialog(file);
+    await app.key("ctrl+o");
+    const notice = await page.find(".notice[role=alert] .notice-text");
+    assert.equal(await notice.getText(), "Couldn't open that book: its stored book is not a JSON object");
+    assert.equal((await app.driver.findElements(By.css("h1.fresh-title"))).length, 0, "no blank book opens");
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    assert.deepEqual(await storedBook(file), [1, 2, 3]);
+    assert.equal(createHash("sha256").update(await readFile(file)).digest("hex"), before);
+  });
+});

@@ -1,0 +1,51 @@
+// Helpers for tests that work with notebooks through the page: reading a notebook file's stored
+// book, waiting for the start screen or a cover, and making a notebook from the start screen.
+import { execFile } from "node:child_process";
+import { promisify } from "node:util";
+import { By } from "selenium-webdriver";
+import { waitFor } from "./app.mjs";
+
+const run = promisify(execFile);
+
+/** The stored book document of a notebook file, read with the SQLite shell. */
+export async function storedBook(file) {
+  const { stdout } = await run("sqlite3", ["-readonly", file, "SELECT state FROM book WHERE id = 1"]);
+  return JSON.parse(stdout);
+}
+
+/** The page helpers of one running program. */
+export function notebookPage(app) {
+  const driver = app.driver;
+  const find = (css) => waitFor(async () => (await driver.findElements(By.css(css)))[0], { what: css });
+  // textContent, not getText: the driver reads a line cut with an ellipsis as empty.
+  const text = async (css) => (await find(css)).getAttribute("textContent");
+  const coverTitle = () => text("h1.fresh-title");
+  const waitForCover = (title) =>
+    waitFor(async () => (await driver.findElements(By.css("h1.fresh-title")))[0] && (await coverTitle()) === title, {
+      what: `the cover of ${title}`,
+    });
+  const waitForStart = () => find(".start-title");
+
+  /** Fills the start screen's form (style: index of the swatch) and makes the notebook at `file`. */
+  async function createNotebook(title, author, style, file) {
+    await waitForStart();
+    await (await find(".start-title")).sendKeys(title);
+    const authorField = await find(".start-author");
+    await authorField.clear();
+    await authorField.sendKeys(author);
+    await (await find(`.start-style[role=radio]:nth-child(${style + 1})`)).click();
+    await app.answerDialog(file);
+    await (await find(".start-actions button")).click();
+    await waitForCover(title);
+  }
+
+  /** Types a new title into the cover's title editor. */
+  async function retitle(title) {
+    await driver.actions({ async: true }).doubleClick(await find("h1.fresh-title")).perform();
+    const input = await find("input.fresh-title-input");
+    await input.sendKeys("\uE009a\uE009", `${title}\uE007`);
+    await waitForCover(title);
+  }
+
+  return { find, text, coverTitle, waitForCover, waitForStart, createNotebook, retitle };
+}
