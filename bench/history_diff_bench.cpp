@@ -12,6 +12,7 @@
 namespace {
 
 using namespace vesperline;
+using namespace vesperline::history;
 
 void BM_DiffScatteredEdits(benchmark::State& state) {
   std::mt19937 random(3);
@@ -23,7 +24,7 @@ void BM_DiffScatteredEdits(benchmark::State& state) {
     after[at + 9000] = U'\u00e9';
   }
   for (auto _ : state) {
-    auto counts = history::diff_counts(before, after, std::chrono::steady_clock::now() + history::kDiffDeadline);
+    auto counts = history::diff_counts(before, after, std::chrono::steady_clock::now() + history::DIFF_DEADLINE);
     benchmark::DoNotOptimize(counts);
     state.counters["added"] = static_cast<double>(counts.added);
     state.counters["removed"] = static_cast<double>(counts.removed);
@@ -38,7 +39,7 @@ void BM_DiffNoSharedCharacter(benchmark::State& state) {
   for (auto& c : before) c = U'a' + static_cast<char32_t>(random() % 26);
   for (auto& c : after) c = U'\u0430' + static_cast<char32_t>(random() % 32);
   for (auto _ : state) {
-    auto counts = history::diff_counts(before, after, std::chrono::steady_clock::now() + history::kDiffDeadline);
+    auto counts = history::diff_counts(before, after, std::chrono::steady_clock::now() + history::DIFF_DEADLINE);
     benchmark::DoNotOptimize(counts);
   }
 }

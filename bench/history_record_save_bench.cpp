@@ -16,6 +16,7 @@
 namespace {
 
 using namespace vesperline;
+using namespace vesperline::history;
 
 const bench::OneNoteEdit& texts() { return bench::one_note_edit(); }
 

@@ -14,10 +14,11 @@
 namespace {
 
 using namespace vesperline;
+using namespace vesperline::history;
 
-constexpr int kRecords = 100000;
+constexpr int RECORDS = 100000;
 
-// A notebook with kRecords history records of mixed kinds, made once per run.
+// A notebook with RECORDS history records of mixed kinds, made once per run.
 sqlite::Database& book() {
   static sqlite::Database db = [] {
     std::string path = (std::filesystem::temp_directory_path() / "history_verify_bench.vesperline").string();
@@ -27,7 +28,7 @@ sqlite::Database& book() {
       std::abort();
     }
     auto link = history::last_link(*opened, "2026-03-01T09:30:00.000Z");
-    for (int i = 0; i < kRecords; ++i) {
+    for (int i = 0; i < RECORDS; ++i) {
       std::string path = "notes/0b6c1a9e-3f2d-4c8b-9a7e-" + std::to_string(100000000000 + i) + "/body";
       history::Json data = {{"added", i % 50}, {"removed", i % 7}, {"print", history::sha256_hex(path)}};
       if (!history::append_record(*link, i % 10 == 0 ? "paste" : "edit", path, data)) std::abort();
@@ -42,10 +43,10 @@ void BM_VerifyHistory(benchmark::State& state) {
   auto& db = book();
   for (auto _ : state) {
     auto check = history::verify_history(db);
-    if (!check || !check->intact || check->entries != kRecords) state.SkipWithError("chain not intact");
+    if (!check || !check->intact || check->entries != RECORDS) state.SkipWithError("chain not intact");
     benchmark::DoNotOptimize(check);
   }
-  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetItemsProcessed(state.iterations() * RECORDS);
 }
 
 // The floor: step through the same rows and feed the same bytes to SHA-256, comparing nothing.
@@ -77,7 +78,7 @@ void BM_ReadRowsAndHash(benchmark::State& state) {
   }
   EVP_MD_CTX_free(ctx);
   EVP_MD_free(md);
-  state.SetItemsProcessed(state.iterations() * kRecords);
+  state.SetItemsProcessed(state.iterations() * RECORDS);
 }
 
 BENCHMARK(BM_ReadRowsAndHash)->Unit(benchmark::kMillisecond);

@@ -28,16 +28,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kAt = "2026-03-04T05:06:07.089Z";
+constexpr std::string_view AT = "2026-03-04T05:06:07.089Z";
 
 class HostileInput : public test_support::GatewayTest {
  protected:
   Result<std::string> create(const std::string& path) {
-    nlohmann::json args = {{"path", path}, {"state", R"({"workingTitle":"Moor"})"}, {"at", kAt}, {"replace", true}};
+    nlohmann::json args = {{"path", path}, {"state", R"({"workingTitle":"Moor"})"}, {"at", AT}, {"replace", true}};
     return call("book_create", args.dump());
   }
   Result<std::string> save(const std::string& path, const std::string& state) {
-    nlohmann::json args = {{"path", path}, {"request", {{"state", state}, {"at", kAt}}}};
+    nlohmann::json args = {{"path", path}, {"request", {{"state", state}, {"at", AT}}}};
     return call("book_save", args.dump());
   }
 };
@@ -52,9 +52,9 @@ TEST_F(HostileInput, TextsHoldingANulAreRefusedBeforeAnythingIsTouched) {
 
   const std::pair<std::string, nlohmann::json> cases[] = {
       {"save_pdf", {{"path", bashrc + std::string(1, '\0') + ".pdf"}, {"base64", "AAAA"}}},
-      {"book_create", {{"path", with_nul}, {"state", "{}"}, {"at", kAt}, {"replace", true}}},
-      {"book_open", {{"path", with_nul}, {"at", kAt}}},
-      {"book_save", {{"path", with_nul}, {"request", {{"state", "{}"}, {"at", kAt}}}}},
+      {"book_create", {{"path", with_nul}, {"state", "{}"}, {"at", AT}, {"replace", true}}},
+      {"book_open", {{"path", with_nul}, {"at", AT}}},
+      {"book_save", {{"path", with_nul}, {"request", {{"state", "{}"}, {"at", AT}}}}},
       {"book_work_record", {{"path", with_nul}}},
       {"book_history_check", {{"path", with_nul}}},
       {"send_feedback", {{"address", std::string("a@b.example\0?x", 14)}}},
@@ -81,11 +81,11 @@ TEST_F(HostileInput, NotebookPathsMustBeAbsolute) {
   }
   ASSERT_TRUE(create(dir.file("Moor.vesperline")));
   const std::pair<std::string, nlohmann::json> cases[] = {
-      {"book_create", {{"path", "file:other.db?cache=shared&x="}, {"state", "{}"}, {"at", kAt}, {"replace", true}}},
-      {"book_create", {{"path", "New"}, {"state", "{}"}, {"at", kAt}, {"replace", true}}},
-      {"book_open", {{"path", "file:other.db"}, {"at", kAt}}},
-      {"book_open", {{"path", "Moor.vesperline"}, {"at", kAt}}},
-      {"book_save", {{"path", "Moor.vesperline"}, {"request", {{"state", "{}"}, {"at", kAt}}}}},
+      {"book_create", {{"path", "file:other.db?cache=shared&x="}, {"state", "{}"}, {"at", AT}, {"replace", true}}},
+      {"book_create", {{"path", "New"}, {"state", "{}"}, {"at", AT}, {"replace", true}}},
+      {"book_open", {{"path", "file:other.db"}, {"at", AT}}},
+      {"book_open", {{"path", "Moor.vesperline"}, {"at", AT}}},
+      {"book_save", {{"path", "Moor.vesperline"}, {"request", {{"state", "{}"}, {"at", AT}}}}},
       {"book_work_record", {{"path", "Moor.vesperline"}}},
       {"book_history_check", {{"path", "./Moor.vesperline"}}},
   };
@@ -123,7 +123,7 @@ TEST_F(HostileInput, NotebooksWithForeignTriggersOrViewsAreNotSaved) {
                                          "can be read but not saved",
                                          type, name));
     EXPECT_EQ(file_bytes(path), bytes);
-    auto opened_book = call("book_open", nlohmann::json{{"path", path}, {"at", kAt}}.dump());
+    auto opened_book = call("book_open", nlohmann::json{{"path", path}, {"at", AT}}.dump());
     ASSERT_TRUE(opened_book) << opened_book.error();
     EXPECT_EQ(nlohmann::json::parse(*opened_book)["state"], R"({"workingTitle":"Moor"})");
     auto check = call("book_history_check", nlohmann::json{{"path", path}}.dump());
@@ -174,11 +174,11 @@ TEST_F(HostileInput, ReplacingANotebookNeverInheritsItsJournal) {
   fs::remove(gone);
 
   for (const std::string& path : {replaced, gone}) {
-    nlohmann::json args = {{"path", path}, {"state", R"({"workingTitle":"New"})"}, {"at", kAt}, {"replace", true}};
+    nlohmann::json args = {{"path", path}, {"state", R"({"workingTitle":"New"})"}, {"at", AT}, {"replace", true}};
     auto reply = call("book_create", args.dump());
     ASSERT_TRUE(reply) << reply.error();
     EXPECT_FALSE(fs::exists(path + "-journal")) << path;
-    auto book = call("book_open", nlohmann::json{{"path", path}, {"at", kAt}}.dump());
+    auto book = call("book_open", nlohmann::json{{"path", path}, {"at", AT}}.dump());
     ASSERT_TRUE(book) << path << ": " << book.error();
     EXPECT_EQ(nlohmann::json::parse(*book)["state"], R"({"workingTitle":"New"})");
     EXPECT_EQ(scalar_text(path, "PRAGMA integrity_check"), "ok");
@@ -215,7 +215,7 @@ TEST_F(HostileInput, EveryAcknowledgedCreationOfOneNotebookOpens) {
     int failures = 0;
     for (int round = 0; round < 40; ++round) {
       const std::string state = fmt::format(R"({{"workingTitle":"{}-{}"}})", child, round);
-      nlohmann::json args = {{"path", path}, {"state", state}, {"at", kAt}, {"replace", true}};
+      nlohmann::json args = {{"path", path}, {"state", state}, {"at", AT}, {"replace", true}};
       auto reply = handle_command("book_create", args.dump(), context);
       if (!reply || !*reply) continue;  // refused while the other creator was at work
       auto book = read_book(path);

@@ -13,11 +13,11 @@ using namespace vesperline::history;
 
 namespace {
 
-constexpr const char* kAt = "2026-03-01T09:30:00.000Z";
+constexpr const char* AT = "2026-03-01T09:30:00.000Z";
 // Digests computed outside the program with sha256sum.
-constexpr const char* kFirstBeginHash = "ec3dac2fbe9e9f03c9cf5035a87b86578c5106124ee0eb397addfc1aa2c6c68b";
-constexpr const char* kEmptyDigest = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
-constexpr const char* kWipNumber3Digest = "1d1d4f374e11de0526330932ba27c34d9a9216eae3f5d18cea1dd9e73e6eeb88";
+constexpr const char* FIRST_BEGIN_HASH = "ec3dac2fbe9e9f03c9cf5035a87b86578c5106124ee0eb397addfc1aa2c6c68b";
+constexpr const char* EMPTY_DIGEST = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+constexpr const char* WIP_NUMBER3_DIGEST = "1d1d4f374e11de0526330932ba27c34d9a9216eae3f5d18cea1dd9e73e6eeb88";
 
 sqlite::Database open_db(const test_support::TempDir& dir) {
   auto db = sqlite::Database::open(dir.file("book.vesperline"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -49,10 +49,10 @@ std::string head(sqlite::Database& db) {
 }  // namespace
 
 TEST(ChainHash, MatchesIndependentlyComputedDigests) {
-  EXPECT_EQ(chain_hash(kChainStart, 1, kAt, "begin", "", R"({"reason":"created"})"), kFirstBeginHash);
-  EXPECT_EQ(chain_hash("abc", 12, kAt, "edit", "story/sentence", R"({"added":3,"removed":0})"),
+  EXPECT_EQ(chain_hash(CHAIN_START, 1, AT, "begin", "", R"({"reason":"created"})"), FIRST_BEGIN_HASH);
+  EXPECT_EQ(chain_hash("abc", 12, AT, "edit", "story/sentence", R"({"added":3,"removed":0})"),
             "5fd1e93b5eadd0c597a27fde4d7d422e16d1a56b14d72baa339089caa33404c8");
-  EXPECT_EQ(sha256_hex(""), kEmptyDigest);
+  EXPECT_EQ(sha256_hex(""), EMPTY_DIGEST);
 }
 
 TEST(DataText, IsCompactWithMembersInByteOrder) {
@@ -64,21 +64,21 @@ TEST(DataText, IsCompactWithMembersInByteOrder) {
 TEST(InitHistory, NewBookHasBeginPastesTallyAndHead) {
   test_support::TempDir dir;
   auto db = open_db(dir);
-  ASSERT_TRUE(init_history(db, R"({"wipNumber":3,"open":true,"cast":[]})", kAt));
+  ASSERT_TRUE(init_history(db, R"({"wipNumber":3,"open":true,"cast":[]})", AT));
   auto written = rows(db);
   ASSERT_EQ(written.size(), 3u);
-  EXPECT_EQ(written[0], Row(1, kAt, "begin", "", R"({"reason":"created"})", kFirstBeginHash));
-  std::string tally = std::string(R"({"characters":1,"fields":1,"print":")") + kWipNumber3Digest + "\"}";
+  EXPECT_EQ(written[0], Row(1, AT, "begin", "", R"({"reason":"created"})", FIRST_BEGIN_HASH));
+  std::string tally = std::string(R"({"characters":1,"fields":1,"print":")") + WIP_NUMBER3_DIGEST + "\"}";
   std::vector<std::tuple<std::int64_t, std::string, std::string, std::string>> expected = {
       {1, "begin", "", R"({"reason":"created"})"},
       {2, "pastes", "", R"({"counted":true})"},
       {3, "tally", "", tally},
   };
-  std::string prev(kChainStart);
+  std::string prev(CHAIN_START);
   for (std::size_t i = 0; i < written.size(); ++i) {
     auto& [seq, at, kind, path, data, hash] = written[i];
     EXPECT_EQ(std::tie(seq, kind, path, data), expected[i]);
-    EXPECT_EQ(at, kAt);
+    EXPECT_EQ(at, AT);
     EXPECT_EQ(hash, chain_hash(prev, seq, at, kind, path, data));
     prev = hash;
   }
@@ -91,8 +91,8 @@ TEST(WriteTally, CountsValueTextsOfEveryLeaf) {
     std::string data;
   };
   std::vector<Case> cases = {
-      {"{}", std::string(R"({"characters":0,"fields":0,"print":")") + kEmptyDigest + "\"}"},
-      {R"({"wipNumber":3})", std::string(R"({"characters":1,"fields":1,"print":")") + kWipNumber3Digest + "\"}"},
+      {"{}", std::string(R"({"characters":0,"fields":0,"print":")") + EMPTY_DIGEST + "\"}"},
+      {R"({"wipNumber":3})", std::string(R"({"characters":1,"fields":1,"print":")") + WIP_NUMBER3_DIGEST + "\"}"},
       // null counts 4, 1.5 counts 3, -2 counts 2, the plain text of the note counts 9.
       {R"({"a":null,"b":1.5,"c":-2,"d":"<p>Two&nbsp;<b>words</b></p>"})",
        std::string(R"({"characters":18,"fields":4,"print":")") + sha256_hex("a=null\nb=1.5\nc=-2\nd=Two words\n") +
@@ -102,7 +102,7 @@ TEST(WriteTally, CountsValueTextsOfEveryLeaf) {
     test_support::TempDir dir;
     auto db = open_db(dir);
     ASSERT_TRUE(db.exec(HISTORY_SCHEMA));
-    auto link = last_link(db, kAt);
+    auto link = last_link(db, AT);
     ASSERT_TRUE(link);
     ASSERT_TRUE(write_tally(*link, flatten_text(c.document)));
     auto written = rows(db);
@@ -112,7 +112,7 @@ TEST(WriteTally, CountsValueTextsOfEveryLeaf) {
 }
 
 TEST(DayKey, TakesTenBytesOnACharacterBoundary) {
-  EXPECT_EQ(day_key(kAt), "2026-03-01");
+  EXPECT_EQ(day_key(AT), "2026-03-01");
   EXPECT_EQ(day_key("2026-03-01"), "2026-03-01");
   EXPECT_EQ(day_key("2026-03"), "2026-03");
   EXPECT_EQ(day_key(""), "");
@@ -123,7 +123,7 @@ TEST(DayKey, TakesTenBytesOnACharacterBoundary) {
 TEST(TallyExists, LooksAtKindAndStoredDay) {
   test_support::TempDir dir;
   auto db = open_db(dir);
-  ASSERT_TRUE(init_history(db, "{}", kAt));
+  ASSERT_TRUE(init_history(db, "{}", AT));
   EXPECT_EQ(tally_exists(db, "2026-03-01"), true);
   EXPECT_EQ(tally_exists(db, "2026-03-02"), false);
   EXPECT_EQ(tally_exists(db, "2026-03"), false);
@@ -132,7 +132,7 @@ TEST(TallyExists, LooksAtKindAndStoredDay) {
 TEST(AppendRecord, ChainsOntoTheStoredLastHashAndReportsErrors) {
   test_support::TempDir dir;
   auto db = open_db(dir);
-  ASSERT_TRUE(init_history(db, "{}", kAt));
+  ASSERT_TRUE(init_history(db, "{}", AT));
   ASSERT_TRUE(db.exec("UPDATE history SET hash = 'forged' WHERE seq = 3"));
   auto link = last_link(db, "2026-03-02T00:00:00.000Z");
   ASSERT_TRUE(link);
@@ -152,7 +152,7 @@ TEST(InitHistory, StopsAtTheFirstError) {
   test_support::TempDir dir;
   auto db = sqlite::Database::open(dir.file("bare.db"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   ASSERT_TRUE(db);
-  auto done = init_history(*db, "{}", kAt);
+  auto done = init_history(*db, "{}", AT);
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error(), "no such table: meta");
 }

@@ -31,7 +31,7 @@ DiffCounts minimal(std::u32string_view a, std::u32string_view b) {
 }
 
 DiffCounts diff(std::u32string_view a, std::u32string_view b) {
-  return diff_counts(a, b, Clock::now() + kDiffDeadline);
+  return diff_counts(a, b, Clock::now() + DIFF_DEADLINE);
 }
 
 std::u32string random_text(std::mt19937& random, std::size_t max_length, char32_t alphabet) {
@@ -89,7 +89,7 @@ TEST(DiffCounts, HugeDifferentTextsStopNearTheDeadlineWithCounts) {
   DiffCounts counts = diff(a, b);
   auto elapsed = Clock::now() - start;
   EXPECT_EQ(counts, (DiffCounts{300000, 300000}));
-  EXPECT_GE(elapsed, kDiffDeadline);
+  EXPECT_GE(elapsed, DIFF_DEADLINE);
   EXPECT_LT(elapsed, std::chrono::seconds(3));
 }
 

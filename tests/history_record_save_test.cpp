@@ -11,13 +11,14 @@
 #include "support/temp_dir.hpp"
 
 using namespace vesperline;
+using namespace vesperline::history;
 using history::sha256_hex;
 
 namespace {
 
-constexpr const char* kDay1 = "2026-03-01T09:30:00.000Z";
-constexpr const char* kDay1Later = "2026-03-01T23:59:59.999Z";
-constexpr const char* kDay2 = "2026-03-02T00:00:01.000Z";
+constexpr const char* DAY1 = "2026-03-01T09:30:00.000Z";
+constexpr const char* DAY1_LATER = "2026-03-01T23:59:59.999Z";
+constexpr const char* DAY2 = "2026-03-02T00:00:01.000Z";
 
 using Lines = std::vector<std::string>;
 
@@ -32,10 +33,10 @@ class RecordSave : public testing::Test {
 
   sqlite::Database& db() { return *db_; }
 
-  void create(const std::string& state) { ASSERT_TRUE(init_history(db(), state, kDay1)); }
+  void create(const std::string& state) { ASSERT_TRUE(init_history(db(), state, DAY1)); }
 
   // The records a save appends, as "kind path data" lines.
-  Lines save(const std::string& previous, const std::string& next, const char* at = kDay1Later, std::int64_t pasted = 0,
+  Lines save(const std::string& previous, const std::string& next, const char* at = DAY1_LATER, std::int64_t pasted = 0,
              const std::vector<AddedPicture>& added = {}, const std::vector<std::string>& removed = {}) {
     std::int64_t before = last_seq();
     auto done = record_save(db(), previous, next, at, added, removed, pasted);
@@ -79,7 +80,7 @@ std::string tally_of(int characters, int fields, std::string_view lines) {
 TEST_F(RecordSave, FirstSaveOfABookWithoutHistoryWritesEveryKindInOrder) {
   std::vector<AddedPicture> added = {{"pic-b", {1, 2, 3}}, {"pic-a", {}}};
   Lines records = save(R"({"workingTitle":"Old","wipNumber":1,"gone":true})",
-                       R"({"workingTitle":"New","wipNumber":2,"author":"Al"})", kDay1, 57, added, {"pic-x", "pic-c"});
+                       R"({"workingTitle":"New","wipNumber":2,"author":"Al"})", DAY1, 57, added, {"pic-x", "pic-c"});
   Lines expected = {
       R"(begin  {"reason":"history added to an existing book"})",
       tally_of(8, 3, "gone=true\nwipNumber=1\nworkingTitle=Old\n"),
@@ -177,9 +178,9 @@ TEST_F(RecordSave, UnreadablePreviousStateIsOneNullLeaf) {
 
 TEST_F(RecordSave, PasteAccountingAndNothingChanged) {
   create(R"({"a":1})");
-  EXPECT_EQ(save(R"({"a":1})", R"({"a":1})", kDay1Later, -5), Lines{});
-  EXPECT_EQ(save(R"({"a":1})", R"({"a":1})", kDay1Later, 0), Lines{});
-  EXPECT_EQ(save(R"({"a":1})", R"({"a":1})", kDay1Later, 1), Lines{R"(paste  {"characters":1})"});
+  EXPECT_EQ(save(R"({"a":1})", R"({"a":1})", DAY1_LATER, -5), Lines{});
+  EXPECT_EQ(save(R"({"a":1})", R"({"a":1})", DAY1_LATER, 0), Lines{});
+  EXPECT_EQ(save(R"({"a":1})", R"({"a":1})", DAY1_LATER, 1), Lines{R"(paste  {"characters":1})"});
   ASSERT_TRUE(db().exec("DELETE FROM meta WHERE key = 'history_head'"));
   EXPECT_EQ(save(R"({"a":1})", R"({"a":1})"), Lines{});
   EXPECT_EQ(head(), last_hash());
@@ -187,8 +188,8 @@ TEST_F(RecordSave, PasteAccountingAndNothingChanged) {
 
 TEST_F(RecordSave, OneTallyPerUtcDay) {
   create(R"({"a":"x"})");
-  EXPECT_EQ(save(R"({"a":"x"})", R"({"a":"xy"})", kDay1Later), Lines{R"(edit a {"added":1,"removed":0})"});
-  EXPECT_EQ(save(R"({"a":"xy"})", R"({"a":"xyz"})", kDay2),
+  EXPECT_EQ(save(R"({"a":"x"})", R"({"a":"xy"})", DAY1_LATER), Lines{R"(edit a {"added":1,"removed":0})"});
+  EXPECT_EQ(save(R"({"a":"xy"})", R"({"a":"xyz"})", DAY2),
             (Lines{R"(edit a {"added":1,"removed":0})", tally_of(3, 1, "a=xyz\n")}));
   EXPECT_EQ(save(R"({"a":"xyz"})", R"({"a":"xyz!"})", "2026-03-02T18:00:00.000Z"),
             Lines{R"(edit a {"added":1,"removed":0})"});
@@ -197,7 +198,7 @@ TEST_F(RecordSave, OneTallyPerUtcDay) {
 TEST_F(RecordSave, FirstErrorIsReturned) {
   create("{}");
   ASSERT_TRUE(db().exec("DROP TABLE meta"));
-  auto done = record_save(db(), "{}", R"({"a":1})", kDay1Later, {}, {}, 0);
+  auto done = record_save(db(), "{}", R"({"a":1})", DAY1_LATER, {}, {}, 0);
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error(), "no such table: meta");
 }
@@ -240,7 +241,7 @@ TEST_F(RecordSave, RefusesToNumberARecordPastTheLargestSeq) {
   create("{}");
   ASSERT_TRUE(db().exec("INSERT INTO history (seq, at, kind, path, data, hash) "
                         "VALUES (9223372036854775807, 't', 'edit', 'a', '{}', 'h')"));
-  auto done = record_save(db(), "{}", R"({"a":1})", kDay1Later, {}, {}, 0);
+  auto done = record_save(db(), "{}", R"({"a":1})", DAY1_LATER, {}, {}, 0);
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error(), "the writing history is full: its last record has the largest number a record can have");
   EXPECT_EQ(last_seq(), 9223372036854775807);

@@ -14,11 +14,12 @@
 #include "support/temp_dir.hpp"
 
 using namespace vesperline;
+using namespace vesperline::history;
 using history::HistoryCheck;
 
 namespace {
 
-constexpr const char* kAt = "2026-03-01T09:30:00.000Z";
+constexpr const char* AT = "2026-03-01T09:30:00.000Z";
 
 // A notebook file whose history has `records` rows: a new book's three, then one paste per save.
 std::string make_book(const test_support::TempDir& dir, int records) {
@@ -26,7 +27,7 @@ std::string make_book(const test_support::TempDir& dir, int records) {
   auto db = open_book_db(path);
   EXPECT_TRUE(db) << db.error();
   EXPECT_TRUE(db->exec(NOTEBOOK_SCHEMA));
-  EXPECT_TRUE(init_history(*db, R"({"workingTitle":"T"})", kAt));
+  EXPECT_TRUE(init_history(*db, R"({"workingTitle":"T"})", AT));
   for (int seq = 4; seq <= records; ++seq) {
     auto saved = record_save(*db, "{}", "{}", "2026-03-01T10:00:00.000Z", {}, {}, seq);
     EXPECT_TRUE(saved) << saved.error();

@@ -15,8 +15,8 @@ using namespace vesperline::test_support;
 
 namespace {
 
-constexpr const char* kAt = "2026-02-03T04:05:06.789Z";
-constexpr const char* kState = R"({"workingTitle":"The Salt Road","author":"R. Vale","wipNumber":3})";
+constexpr const char* AT = "2026-02-03T04:05:06.789Z";
+constexpr const char* STATE = R"({"workingTitle":"The Salt Road","author":"R. Vale","wipNumber":3})";
 
 struct FinalPathCase {
   const char* chosen;
@@ -43,25 +43,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, FinalPath,
 TEST(CreateBook, WritesTheFirstRowsAndHistoryThenRemembersTheFinalPath) {
   TempDir dir;
   RememberedPaths remembered;
-  auto created = create_book(dir.file("Salt Road"), kState, kAt, true, remembered.hook());
+  auto created = create_book(dir.file("Salt Road"), STATE, AT, true, remembered.hook());
   ASSERT_TRUE(created) << created.error();
   const std::string path = dir.file("Salt Road.vesperline");
   EXPECT_EQ(*created, path);
-  EXPECT_EQ(remembered.calls, (std::vector<std::pair<std::string, std::string>>{{path, kAt}}));
+  EXPECT_EQ(remembered.calls, (std::vector<std::pair<std::string, std::string>>{{path, AT}}));
   EXPECT_FALSE(std::filesystem::exists(path + "-new"));
 
   auto book = read_book(path);
   ASSERT_TRUE(book) << book.error();
-  EXPECT_EQ(book->state, kState);
+  EXPECT_EQ(book->state, STATE);
   EXPECT_TRUE(book->images.empty());
 
   auto db = raw_db(path);
   EXPECT_EQ(column_texts(db, "SELECT key || '=' || value FROM meta WHERE key <> 'history_head' ORDER BY key"),
-            (std::vector<std::string>{"app_version=0.6.0", std::string("created_at=") + kAt, "format_version=2"}));
+            (std::vector<std::string>{"app_version=0.6.0", std::string("created_at=") + AT, "format_version=2"}));
   EXPECT_EQ(column_texts(db, "SELECT created_at || '|' || updated_at FROM book WHERE id = 1"),
-            std::vector<std::string>{std::string(kAt) + "|" + kAt});
+            std::vector<std::string>{std::string(AT) + "|" + AT});
   EXPECT_EQ(column_texts(db, "SELECT at || '|' || summary FROM changes"),
-            std::vector<std::string>{std::string(kAt) + "|created"});
+            std::vector<std::string>{std::string(AT) + "|created"});
   EXPECT_EQ(column_texts(db, "SELECT seq || ' ' || kind FROM history ORDER BY seq"),
             (std::vector<std::string>{"1 begin", "2 pastes", "3 tally"}));
   EXPECT_EQ(column_texts(db, "SELECT value FROM meta WHERE key = 'history_head'"),
@@ -73,17 +73,17 @@ TEST(CreateBook, RefusesAnExistingFileUnlessReplacing) {
   const std::string path = dir.file("Book.vesperline");
   write_file(path, "an older notebook");
   RememberedPaths remembered;
-  auto refused = create_book(path, kState, kAt, false, remembered.hook());
+  auto refused = create_book(path, STATE, AT, false, remembered.hook());
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), path + " already exists");
   EXPECT_EQ(file_bytes(path), "an older notebook");
   EXPECT_FALSE(std::filesystem::exists(path + "-new"));
   EXPECT_TRUE(remembered.calls.empty());
 
-  auto replaced = create_book(dir.file("Book"), kState, kAt, true, remembered.hook());
+  auto replaced = create_book(dir.file("Book"), STATE, AT, true, remembered.hook());
   ASSERT_TRUE(replaced) << replaced.error();
   EXPECT_EQ(*replaced, path);
-  EXPECT_EQ(read_book(path)->state, kState);
+  EXPECT_EQ(read_book(path)->state, STATE);
 }
 
 TEST(CreateBook, RemovesALeftoverTemporaryFileFirst) {
@@ -91,9 +91,9 @@ TEST(CreateBook, RemovesALeftoverTemporaryFileFirst) {
   const std::string path = dir.file("Book.vesperline");
   write_file(path + "-new", "half of an earlier attempt, not a database");
   RememberedPaths remembered;
-  auto created = create_book(path, kState, kAt, true, remembered.hook());
+  auto created = create_book(path, STATE, AT, true, remembered.hook());
   ASSERT_TRUE(created) << created.error();
-  EXPECT_EQ(read_book(path)->state, kState);
+  EXPECT_EQ(read_book(path)->state, STATE);
   EXPECT_FALSE(std::filesystem::exists(path + "-new"));
 }
 
@@ -110,7 +110,7 @@ TEST(CreateBook, FailureWhileWritingLeavesNoTemporaryFileAndTheTargetUntouched) 
   small.rlim_cur = 64 * 1024;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   RememberedPaths remembered;
-  auto created = create_book(path, huge_state, kAt, true, remembered.hook());
+  auto created = create_book(path, huge_state, AT, true, remembered.hook());
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, saved_signal);
 
@@ -128,7 +128,7 @@ TEST(CreateBook, OpenFailureAndRenameFailureReportTheirTexts) {
   // A folder in the way of the temporary file: the open fails.
   const std::string blocked = dir.file("Blocked.vesperline");
   std::filesystem::create_directory(blocked + "-new");
-  auto open_failed = create_book(blocked, kState, kAt, true, remembered.hook());
+  auto open_failed = create_book(blocked, STATE, AT, true, remembered.hook());
   ASSERT_FALSE(open_failed);
   EXPECT_EQ(open_failed.error(), "unable to open database file: " + blocked + "-new");
   EXPECT_FALSE(std::filesystem::exists(blocked));
@@ -136,10 +136,10 @@ TEST(CreateBook, OpenFailureAndRenameFailureReportTheirTexts) {
   // A non-empty folder at the final path: the move fails and the committed file stays behind.
   const std::string occupied = dir.file("Occupied.vesperline");
   std::filesystem::create_directories(occupied + "/inside");
-  auto rename_failed = create_book(occupied, kState, kAt, true, remembered.hook());
+  auto rename_failed = create_book(occupied, STATE, AT, true, remembered.hook());
   ASSERT_FALSE(rename_failed);
   EXPECT_EQ(rename_failed.error(), "Is a directory (os error 21)");
-  EXPECT_EQ(read_book(occupied + "-new")->state, kState);
+  EXPECT_EQ(read_book(occupied + "-new")->state, STATE);
   EXPECT_TRUE(remembered.calls.empty());
 }
 
@@ -148,18 +148,18 @@ TEST(CreateBook, ARecentListFailureStillLeavesTheCompleteNotebook) {
   RememberRecent broken = [](const std::string&, const std::string&) -> Result<void> {
     return fail("No space left on device (os error 28)");
   };
-  auto created = create_book(dir.file("Book"), kState, kAt, true, broken);
+  auto created = create_book(dir.file("Book"), STATE, AT, true, broken);
   ASSERT_FALSE(created);
   EXPECT_EQ(created.error(), "No space left on device (os error 28)");
   auto book = read_book(dir.file("Book.vesperline"));
   ASSERT_TRUE(book) << book.error();
-  EXPECT_EQ(book->state, kState);
+  EXPECT_EQ(book->state, STATE);
 }
 
 TEST(CreateBook, RepliesPathBytesThatAreNotUtf8AsReplacementCharacters) {
   TempDir dir;
   RememberedPaths remembered;
-  auto created = create_book(dir.file("Caf\xe9"), kState, kAt, true, remembered.hook());
+  auto created = create_book(dir.file("Caf\xe9"), STATE, AT, true, remembered.hook());
   ASSERT_TRUE(created) << created.error();
   EXPECT_EQ(*created, dir.file("Caf\xef\xbf\xbd.vesperline"));
   // The file itself and the recent list keep the real bytes.

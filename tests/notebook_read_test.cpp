@@ -95,18 +95,18 @@ TEST_P(FormatVersion, IsASigned64BitDecimalNoNewerThanTwo) {
   }
 }
 
-constexpr const char* kNotABook = "this isn't a VESPERLINE book";
-constexpr const char* kNewer = "this book was saved by a newer version of VESPERLINE";
+constexpr const char* NOT_A_BOOK = "this isn't a VESPERLINE book";
+constexpr const char* NEWER = "this book was saved by a newer version of VESPERLINE";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormatVersion,
     testing::Values(VersionCase{"2", nullptr}, VersionCase{"1", nullptr}, VersionCase{"0", nullptr},
                     VersionCase{"02", nullptr}, VersionCase{"+2", nullptr}, VersionCase{"-7", nullptr},
-                    VersionCase{"-9223372036854775808", nullptr}, VersionCase{"3", kNewer},
-                    VersionCase{"9223372036854775807", kNewer}, VersionCase{"9223372036854775808", kNotABook},
-                    VersionCase{"2.0", kNotABook}, VersionCase{" 2", kNotABook}, VersionCase{"2 ", kNotABook},
-                    VersionCase{"two", kNotABook}, VersionCase{"", kNotABook}, VersionCase{"+", kNotABook},
-                    VersionCase{"-", kNotABook}, VersionCase{"+-2", kNotABook}, VersionCase{"0x2", kNotABook}));
+                    VersionCase{"-9223372036854775808", nullptr}, VersionCase{"3", NEWER},
+                    VersionCase{"9223372036854775807", NEWER}, VersionCase{"9223372036854775808", NOT_A_BOOK},
+                    VersionCase{"2.0", NOT_A_BOOK}, VersionCase{" 2", NOT_A_BOOK}, VersionCase{"2 ", NOT_A_BOOK},
+                    VersionCase{"two", NOT_A_BOOK}, VersionCase{"", NOT_A_BOOK}, VersionCase{"+", NOT_A_BOOK},
+                    VersionCase{"-", NOT_A_BOOK}, VersionCase{"+-2", NOT_A_BOOK}, VersionCase{"0x2", NOT_A_BOOK}));
 
 TEST(ReadBook, NoBookRowIsQueryReturnedNoRows) {
   TempDir dir;

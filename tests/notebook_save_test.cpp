@@ -15,13 +15,13 @@ using namespace vesperline::test_support;
 
 namespace {
 
-constexpr const char* kCreatedAt = "2026-02-03T04:05:06.789Z";
-constexpr const char* kAt = "2026-02-04T08:00:00.000Z";
-constexpr const char* kState = R"({"workingTitle":"The Salt Road","story":{"sentence":""}})";
+constexpr const char* CREATED_AT = "2026-02-03T04:05:06.789Z";
+constexpr const char* AT = "2026-02-04T08:00:00.000Z";
+constexpr const char* STATE = R"({"workingTitle":"The Salt Road","story":{"sentence":""}})";
 
 // A request as the page writes it, with `at` and the given extra members.
 std::string request(const std::string& state, const std::string& extra = "") {
-  nlohmann::json r = {{"state", state}, {"at", kAt}};
+  nlohmann::json r = {{"state", state}, {"at", AT}};
   std::string text = r.dump();
   if (!extra.empty()) text.insert(text.size() - 1, "," + extra);
   return text;
@@ -31,7 +31,7 @@ class BookSave : public testing::Test {
  protected:
   void SetUp() override {
     RememberedPaths remembered;
-    auto created = create_book(path, kState, kCreatedAt, true, remembered.hook());
+    auto created = create_book(path, STATE, CREATED_AT, true, remembered.hook());
     ASSERT_TRUE(created) << created.error();
   }
 
@@ -69,7 +69,7 @@ TEST_F(BookSave, StateAndAtAloneUpdateTheBookAndRewriteTheVersionKeys) {
   save_ok(request(next));
   EXPECT_EQ(read_book(path)->state, next);
   EXPECT_EQ(rows("SELECT created_at || '|' || updated_at FROM book"),
-            std::vector<std::string>{std::string(kCreatedAt) + "|" + kAt});
+            std::vector<std::string>{std::string(CREATED_AT) + "|" + AT});
   EXPECT_EQ(rows("SELECT key || '=' || value FROM meta WHERE key IN ('app_version', 'format_version') ORDER BY key"),
             (std::vector<std::string>{"app_version=0.6.0", "format_version=2"}));
   EXPECT_EQ(rows("SELECT summary FROM changes"), std::vector<std::string>{"created"});
@@ -86,12 +86,12 @@ TEST_F(BookSave, StateAndAtAloneUpdateTheBookAndRewriteTheVersionKeys) {
     exec_ok(db, "UPDATE book SET updated_at = 'earlier'");
   }
   save_ok(request(next));
-  EXPECT_EQ(rows("SELECT updated_at FROM book"), std::vector<std::string>{kAt});
+  EXPECT_EQ(rows("SELECT updated_at FROM book"), std::vector<std::string>{AT});
 }
 
 TEST_F(BookSave, StoresRemovesAndLogsInOneSave) {
-  save_ok(request(kState, R"("add_images":{"keep":"data:image/webp;base64,QUJD","gone":"data:image/png;base64,QQ=="})"));
-  save_ok(request(kState, R"("add_images":{"empty":"data:;base64,","both":"data:image/webp;base64,QUI="},)"
+  save_ok(request(STATE, R"("add_images":{"keep":"data:image/webp;base64,QUJD","gone":"data:image/png;base64,QQ=="})"));
+  save_ok(request(STATE, R"("add_images":{"empty":"data:;base64,","both":"data:image/webp;base64,QUI="},)"
                           R"("remove_images":["gone","never-stored","both"],"changes":["mood","mood"],"pasted":57)"));
   auto book = read_book(path);
   ASSERT_TRUE(book) << book.error();
@@ -99,7 +99,7 @@ TEST_F(BookSave, StoresRemovesAndLogsInOneSave) {
                                                               {"keep", "data:image/webp;base64,QUJD"}}));
   EXPECT_EQ(rows("SELECT id || '|' || mime || '|' || length(bytes) || '|' || typeof(bytes) || '|' || created_at "
                  "FROM images ORDER BY id"),
-            (std::vector<std::string>{std::string("empty||0|blob|") + kAt, std::string("keep|image/webp|3|blob|") + kAt}));
+            (std::vector<std::string>{std::string("empty||0|blob|") + AT, std::string("keep|image/webp|3|blob|") + AT}));
   EXPECT_EQ(rows("SELECT summary FROM changes ORDER BY seq"), (std::vector<std::string>{"created", "mood", "mood"}));
   // The history hears of every stored picture and every id asked to be removed, and of the pastes.
   EXPECT_EQ(rows("SELECT kind || ' ' || path FROM history WHERE kind LIKE 'pict%' OR kind = 'paste' ORDER BY seq"),
@@ -109,14 +109,14 @@ TEST_F(BookSave, StoresRemovesAndLogsInOneSave) {
 }
 
 TEST_F(BookSave, APictureReplacesTheStoredOneWhole) {
-  save_ok(request(kState, R"("add_images":{"p":"data:image/png;base64,QQ=="})"));
+  save_ok(request(STATE, R"("add_images":{"p":"data:image/png;base64,QQ=="})"));
   {
     auto db = raw_db(path);
     exec_ok(db, "UPDATE images SET created_at = 'first'");
   }
-  save_ok(request(kState, R"("add_images":{"p":"data:image/webp;base64,QUJD"})"));
+  save_ok(request(STATE, R"("add_images":{"p":"data:image/webp;base64,QUJD"})"));
   EXPECT_EQ(rows("SELECT mime || '|' || hex(bytes) || '|' || created_at FROM images"),
-            std::vector<std::string>{std::string("image/webp|414243|") + kAt});
+            std::vector<std::string>{std::string("image/webp|414243|") + AT});
 }
 
 struct BadPicture {

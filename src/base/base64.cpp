@@ -7,19 +7,19 @@
 namespace vesperline {
 namespace {
 
-constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr std::uint8_t kInvalid = 0xFF;
-constexpr char kPad = '=';
+constexpr std::string_view ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::uint8_t INVALID = 0xFF;
+constexpr char PAD = '=';
 
 constexpr std::array<std::uint8_t, 256> make_decode_table() {
   std::array<std::uint8_t, 256> table{};
-  for (auto& entry : table) entry = kInvalid;
-  for (std::size_t i = 0; i < kAlphabet.size(); ++i) table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
+  for (auto& entry : table) entry = INVALID;
+  for (std::size_t i = 0; i < ALPHABET.size(); ++i) table[static_cast<unsigned char>(ALPHABET[i])] = static_cast<std::uint8_t>(i);
   return table;
 }
-constexpr auto kDecode = make_decode_table();
+constexpr auto DECODE = make_decode_table();
 
-std::uint8_t symbol_value(char c) { return kDecode[static_cast<unsigned char>(c)]; }
+std::uint8_t symbol_value(char c) { return DECODE[static_cast<unsigned char>(c)]; }
 
 std::unexpected<std::string> invalid_symbol(std::size_t offset, char c) {
   return fail(fmt::format("Invalid symbol {}, offset {}.", static_cast<unsigned>(static_cast<unsigned char>(c)), offset));
@@ -33,23 +33,23 @@ std::string base64_encode(std::span<const std::uint8_t> bytes) {
   std::size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3) {
     std::uint32_t n = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
-    out.push_back(kAlphabet[(n >> 18) & 63]);
-    out.push_back(kAlphabet[(n >> 12) & 63]);
-    out.push_back(kAlphabet[(n >> 6) & 63]);
-    out.push_back(kAlphabet[n & 63]);
+    out.push_back(ALPHABET[(n >> 18) & 63]);
+    out.push_back(ALPHABET[(n >> 12) & 63]);
+    out.push_back(ALPHABET[(n >> 6) & 63]);
+    out.push_back(ALPHABET[n & 63]);
   }
   std::size_t rest = bytes.size() - i;
   if (rest == 1) {
     std::uint32_t n = std::uint32_t{bytes[i]} << 16;
-    out.push_back(kAlphabet[(n >> 18) & 63]);
-    out.push_back(kAlphabet[(n >> 12) & 63]);
+    out.push_back(ALPHABET[(n >> 18) & 63]);
+    out.push_back(ALPHABET[(n >> 12) & 63]);
     out.append("==");
   } else if (rest == 2) {
     std::uint32_t n = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8);
-    out.push_back(kAlphabet[(n >> 18) & 63]);
-    out.push_back(kAlphabet[(n >> 12) & 63]);
-    out.push_back(kAlphabet[(n >> 6) & 63]);
-    out.push_back(kPad);
+    out.push_back(ALPHABET[(n >> 18) & 63]);
+    out.push_back(ALPHABET[(n >> 12) & 63]);
+    out.push_back(ALPHABET[(n >> 6) & 63]);
+    out.push_back(PAD);
   }
   return out;
 }
@@ -62,7 +62,7 @@ Result<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
   const std::size_t remainder = length % 4;
   if (remainder == 1) {
     char last = text[length - 1];
-    if (last != kPad && symbol_value(last) == kInvalid) return invalid_symbol(length - 1, last);
+    if (last != PAD && symbol_value(last) == INVALID) return invalid_symbol(length - 1, last);
   }
   std::size_t quads_end = length - remainder;
   if (remainder == 0) quads_end = quads_end >= 4 ? quads_end - 4 : 0;
@@ -73,7 +73,7 @@ Result<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
     std::uint32_t n = 0;
     for (std::size_t k = 0; k < 4; ++k) {
       std::uint8_t v = symbol_value(text[i + k]);
-      if (v == kInvalid) return invalid_symbol(i + k, text[i + k]);
+      if (v == INVALID) return invalid_symbol(i + k, text[i + k]);
       n = (n << 6) | v;
     }
     out.push_back(static_cast<std::uint8_t>(n >> 16));
@@ -90,7 +90,7 @@ Result<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
   for (std::size_t i = quads_end; i < length; ++i) {
     const char c = text[i];
     const std::size_t index = i - quads_end;
-    if (c == kPad) {
+    if (c == PAD) {
       // Padding may only follow two or three symbols.
       if (index < 2) return invalid_symbol(i, c);
       if (padding_count == 0) first_padding = i;
@@ -98,9 +98,9 @@ Result<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
       continue;
     }
     // A symbol after padding: the first padding byte is the culprit.
-    if (padding_count > 0) return invalid_symbol(first_padding, kPad);
+    if (padding_count > 0) return invalid_symbol(first_padding, PAD);
     std::uint8_t v = symbol_value(c);
-    if (v == kInvalid) return invalid_symbol(i, c);
+    if (v == INVALID) return invalid_symbol(i, c);
     last_symbol = c;
     symbols[symbol_count++] = v;
   }

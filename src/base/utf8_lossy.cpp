@@ -3,7 +3,7 @@
 namespace vesperline {
 
 std::string utf8_lossy(std::string_view bytes) {
-  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  static constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";
   std::string out;
   out.reserve(bytes.size());
   const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
@@ -38,7 +38,7 @@ std::string utf8_lossy(std::string_view bytes) {
     if (length > 0 && valid == length) {
       out.append(bytes.substr(i, length));
     } else {
-      out.append(kReplacement);
+      out.append(REPLACEMENT);
     }
     i += valid;
   }

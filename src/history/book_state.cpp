@@ -13,7 +13,7 @@
 namespace vesperline::history {
 namespace {
 
-// Builds the value from the reader's events, refusing nesting beyond kMaxStateDepth.
+// Builds the value from the reader's events, refusing nesting beyond MAX_STATE_DEPTH.
 // Duplicate member names keep the last value.
 class StateBuilder {
  public:
@@ -66,7 +66,7 @@ class StateBuilder {
     return true;
   }
   bool open(Json::value_t type) {
-    if (open_.size() >= static_cast<std::size_t>(kMaxStateDepth)) return false;
+    if (open_.size() >= static_cast<std::size_t>(MAX_STATE_DEPTH)) return false;
     open_.push_back(put(Json(type)));
     return true;
   }
@@ -80,11 +80,11 @@ class StateBuilder {
   string_t key_;
 };
 
-constexpr std::array<std::string_view, 6> kSkippedNames = {"open",           "updatedAt",       "storyStep",
+constexpr std::array<std::string_view, 6> SKIPPED_NAMES = {"open",           "updatedAt",       "storyStep",
                                                            "selectedCastId", "selectedPlaceId", "vowletScreenSeen"};
 
 bool is_skipped(std::string_view name) {
-  for (auto skipped : kSkippedNames) {
+  for (auto skipped : SKIPPED_NAMES) {
     if (name == skipped) return true;
   }
   return false;
@@ -158,7 +158,7 @@ class FastFlattener {
   static simdjson::dom::parser& reader() {
     thread_local simdjson::dom::parser parser = [] {
       simdjson::dom::parser made;
-      if (made.allocate(64 * 1024, kMaxStateDepth) != simdjson::SUCCESS) made = simdjson::dom::parser(0);
+      if (made.allocate(64 * 1024, MAX_STATE_DEPTH) != simdjson::SUCCESS) made = simdjson::dom::parser(0);
       return made;
     }();
     return parser;

@@ -17,10 +17,10 @@ using Json = nlohmann::json;
 using FlatState = std::map<std::string, Json, std::less<>>;
 
 // Deepest nesting of arrays and objects that parse_state reads.
-inline constexpr int kMaxStateDepth = 127;
+inline constexpr int MAX_STATE_DEPTH = 127;
 
 // The document text as a JSON value; null for anything unreadable (syntax, trailing text other
-// than JSON white space, nesting deeper than kMaxStateDepth, non-finite numbers, empty text).
+// than JSON white space, nesting deeper than MAX_STATE_DEPTH, non-finite numbers, empty text).
 Json parse_state(std::string_view text);
 
 // Adds the leaves of `value` below `prefix` to `map`. Skipped members and empty containers leave

@@ -25,7 +25,7 @@ const std::string_view HISTORY_SCHEMA =
     ");\n"
     "CREATE INDEX IF NOT EXISTS history_kind_at ON history (kind, at);\n";
 
-const std::string_view kChainStart = "0000000000000000000000000000000000000000000000000000000000000000";
+const std::string_view CHAIN_START = "0000000000000000000000000000000000000000000000000000000000000000";
 
 namespace {
 
@@ -43,11 +43,11 @@ class Sha256 {
     unsigned int length = 0;
     EVP_DigestFinal_ex(ctx_.get(), digest.data(), &length);
     restart();
-    static constexpr char kDigits[] = "0123456789abcdef";
+    static constexpr char DIGITS[] = "0123456789abcdef";
     std::string out(length * 2, '0');
     for (unsigned int i = 0; i < length; ++i) {
-      out[2 * i] = kDigits[digest[i] >> 4];
-      out[2 * i + 1] = kDigits[digest[i] & 0x0F];
+      out[2 * i] = DIGITS[digest[i] >> 4];
+      out[2 * i + 1] = DIGITS[digest[i] & 0x0F];
     }
     return out;
   }
@@ -87,7 +87,7 @@ std::string chain_hash(std::string_view prev, std::int64_t seq, std::string_view
 Result<HistoryLink> last_link(sqlite::Database& db, std::string_view at) {
   auto statement = db.prepare("SELECT seq, hash FROM history ORDER BY seq DESC LIMIT 1");
   if (!statement) return fail(statement.error());
-  HistoryLink link{std::string(kChainStart), std::string(at), &db, 0};
+  HistoryLink link{std::string(CHAIN_START), std::string(at), &db, 0};
   auto row = statement->step();
   if (!row) return fail(row.error());
   if (*row) {
@@ -145,7 +145,7 @@ Result<bool> select_flag(sqlite::Database& db, std::string_view sql, std::option
   }
   auto row = statement->step();
   if (!row) return fail(row.error());
-  if (!*row) return fail(std::string(sqlite::kNoRows));
+  if (!*row) return fail(std::string(sqlite::NO_ROWS));
   auto flag = statement->integer(0);
   if (!flag) return fail(flag.error());
   return *flag != 0;

@@ -17,7 +17,7 @@ namespace vesperline::history {
 extern const std::string_view HISTORY_SCHEMA;
 
 // The previous-hash of the first record: 64 "0" characters.
-extern const std::string_view kChainStart;
+extern const std::string_view CHAIN_START;
 
 // Lower-case hexadecimal SHA-256 of `bytes` (64 digits).
 std::string sha256_hex(std::string_view bytes);

@@ -16,7 +16,7 @@ struct DiffCounts {
 };
 
 // How long the diffs of one save may search, all text leaves together, on the monotonic clock.
-inline constexpr std::chrono::milliseconds kDiffDeadline{200};
+inline constexpr std::chrono::milliseconds DIFF_DEADLINE{200};
 
 // Counts of the edit script from `before` to `after`. Minimal unless the deadline passes; a stretch
 // left unresolved then counts as wholly deleted and wholly inserted. Texts without a character in

@@ -3,7 +3,7 @@
 #include "history/book_state.hpp"
 #include "history/chain.hpp"
 
-namespace vesperline {
+namespace vesperline::history {
 
 using history::Json;
 
@@ -17,4 +17,4 @@ Result<void> init_history(sqlite::Database& db, std::string_view state, std::str
   return history::set_history_head(*link);
 }
 
-}  // namespace vesperline
+}  // namespace vesperline::history

@@ -6,9 +6,9 @@
 #include "base/result.hpp"
 #include "sqlite/sqlite.hpp"
 
-namespace vesperline {
+namespace vesperline::history {
 
 // Creates the history table, writes the first records and sets the head; nothing, or an error text.
 Result<void> init_history(sqlite::Database& db, std::string_view state, std::string_view at);
 
-}  // namespace vesperline
+}  // namespace vesperline::history

@@ -28,8 +28,8 @@ char32_t decode_one(std::string_view text, std::size_t& at) {
     }
     value = (value << 6) | (next & 0x3F);
   }
-  static constexpr std::array<char32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+  static constexpr std::array<char32_t, 5> SMALLEST = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < SMALLEST[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
     ++at;
     return U'\uFFFD';
   }
@@ -78,7 +78,7 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
 // Pass 2: six entities, one after the other, the ampersand last.
 void decode_entities(std::string& text) {
   if (text.find('&') == std::string::npos) return;
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kEntities = {{
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> ENTITIES = {{
       {"&nbsp;", " "},
       {"&lt;", "<"},
       {"&gt;", ">"},
@@ -86,7 +86,7 @@ void decode_entities(std::string& text) {
       {"&#39;", "'"},
       {"&amp;", "&"},
   }};
-  for (auto [from, to] : kEntities) replace_all(text, from, to);
+  for (auto [from, to] : ENTITIES) replace_all(text, from, to);
 }
 
 // Pass 3: runs of white space become one space; no space at either end.

@@ -7,16 +7,16 @@
 #include "history/char_diff.hpp"
 #include "history/plain_text.hpp"
 
-namespace vesperline {
+namespace vesperline::history {
 
 using history::Json;
 
 namespace {
 
 // Plain texts of at least this many characters carry a fingerprint in their `edit` record.
-constexpr std::size_t kFingerprintThreshold = 20;
+constexpr std::size_t FINGERPRINT_THRESHOLD = 20;
 
-constexpr std::string_view kExistingBookReason = "history added to an existing book";
+constexpr std::string_view EXISTING_BOOK_REASON = "history added to an existing book";
 
 // The time the diffs of one save may take together: it starts with the first diff, and once it is
 // spent the remaining changed texts count as wholly removed and added, without a search.
@@ -24,7 +24,7 @@ class DiffBudget {
  public:
   history::DiffCounts counts(std::u32string_view was, std::u32string_view now) {
     const auto clock_now = std::chrono::steady_clock::now();
-    if (!deadline_) deadline_ = clock_now + history::kDiffDeadline;
+    if (!deadline_) deadline_ = clock_now + history::DIFF_DEADLINE;
     if (clock_now > *deadline_) {
       return {static_cast<std::int64_t>(now.size()), static_cast<std::int64_t>(was.size())};
     }
@@ -42,7 +42,7 @@ std::optional<Json> text_edit(const Json* before, const std::string& after, Diff
   if (was == now) return std::nullopt;
   auto counts = budget.counts(history::characters_of(was), history::characters_of(now));
   Json data = {{"added", counts.added}, {"removed", counts.removed}};
-  if (history::character_count(now) >= kFingerprintThreshold)
+  if (history::character_count(now) >= FINGERPRINT_THRESHOLD)
     data["print"] = history::sha256_hex(history::plain_text(now));
   return data;
 }
@@ -59,7 +59,7 @@ Result<void> record_save(sqlite::Database& db, std::string_view previous, std::s
   if (!link) return fail(link.error());
 
   if (link->seq == 0) {
-    if (auto done = history::append_record(*link, "begin", "", Json{{"reason", kExistingBookReason}}); !done)
+    if (auto done = history::append_record(*link, "begin", "", Json{{"reason", EXISTING_BOOK_REASON}}); !done)
       return done;
     if (auto done = history::write_tally(*link, old_state); !done) return done;
   }
@@ -118,4 +118,4 @@ Result<void> record_save(sqlite::Database& db, std::string_view previous, std::s
   return history::set_history_head(*link);
 }
 
-}  // namespace vesperline
+}  // namespace vesperline::history

@@ -11,7 +11,7 @@
 #include "base/result.hpp"
 #include "sqlite/sqlite.hpp"
 
-namespace vesperline {
+namespace vesperline::history {
 
 // One picture a save stored: its id and decoded bytes.
 struct AddedPicture {
@@ -24,4 +24,4 @@ Result<void> record_save(sqlite::Database& db, std::string_view previous, std::s
                          const std::vector<AddedPicture>& added, const std::vector<std::string>& removed,
                          std::int64_t pasted);
 
-}  // namespace vesperline
+}  // namespace vesperline::history

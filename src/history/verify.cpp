@@ -10,7 +10,7 @@
 namespace vesperline::history {
 namespace {
 
-constexpr std::string_view kHistoryExists = "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE name = 'history')";
+constexpr std::string_view HISTORY_EXISTS = "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE name = 'history')";
 
 // A text column as a view into the row (valid until the next step), or the typed-access error.
 Result<std::string_view> text_column(const sqlite::Statement& row, int column) {
@@ -61,13 +61,13 @@ void append_entry(std::string& out, std::string_view at, std::string_view kind, 
 }  // namespace
 
 Result<HistoryCheck> verify_history(sqlite::Database& db) {
-  auto exists = select_flag(db, kHistoryExists);
+  auto exists = select_flag(db, HISTORY_EXISTS);
   if (!exists) return fail(exists.error());
   if (!*exists) return HistoryCheck{};
 
   auto rows = db.prepare("SELECT seq, at, kind, path, data, hash FROM history ORDER BY seq");
   if (!rows) return fail(rows.error());
-  std::string prev(kChainStart);
+  std::string prev(CHAIN_START);
   std::int64_t count = 0;
   std::optional<std::int64_t> broken_at;
   for (;;) {
@@ -106,7 +106,7 @@ Result<std::string> write_work_record(sqlite::Database& db) {
   if (!check) return fail(check.error());
   std::string out = R"({"check":)" + write_history_check(*check) + R"(,"entries":[)";
 
-  auto exists = select_flag(db, kHistoryExists);
+  auto exists = select_flag(db, HISTORY_EXISTS);
   if (!exists) return fail(exists.error());
   if (*exists) {
     auto rows = db.prepare("SELECT at, kind, path, data FROM history ORDER BY seq");

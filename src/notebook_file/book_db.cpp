@@ -39,11 +39,11 @@ CREATE TABLE IF NOT EXISTS changes (
 
 namespace {
 
-constexpr std::string_view kPragmas =
+constexpr std::string_view PRAGMAS =
     "PRAGMA foreign_keys = ON; PRAGMA journal_mode = DELETE; PRAGMA secure_delete = ON;";
-static_assert(kPragmas.size() == 82);
+static_assert(PRAGMAS.size() == 82);
 // Checks of every page's cells as it is read, and no memory-mapped reading of the file.
-constexpr std::string_view kUntrustedFilePragmas = "PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0;";
+constexpr std::string_view UNTRUSTED_FILE_PRAGMAS = "PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0;";
 
 }  // namespace
 
@@ -67,8 +67,8 @@ Result<sqlite::Database> open_book_db(const std::string& path) {
     return fail(db->error_text());
   }
   if (sqlite3_busy_timeout(db->handle(), 5000) != SQLITE_OK) return fail(db->error_text());
-  if (auto ok = db->exec(kPragmas); !ok) return fail(ok.error());
-  if (auto ok = db->exec(kUntrustedFilePragmas); !ok) return fail(ok.error());
+  if (auto ok = db->exec(PRAGMAS); !ok) return fail(ok.error());
+  if (auto ok = db->exec(UNTRUSTED_FILE_PRAGMAS); !ok) return fail(ok.error());
   return db;
 }
 

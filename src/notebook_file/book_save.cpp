@@ -19,13 +19,13 @@ struct Picture {
 
 // A picture as the page sends it: "data:{mime};base64,{strict base64}".
 Result<Picture> parse_picture(std::string_view url) {
-  constexpr std::string_view kPrefix = "data:";
-  constexpr std::string_view kSeparator = ";base64,";
-  if (!url.starts_with(kPrefix)) return fail("picture isn't a data URL");
-  url.remove_prefix(kPrefix.size());
-  auto separator = url.find(kSeparator);
+  constexpr std::string_view PREFIX = "data:";
+  constexpr std::string_view SEPARATOR = ";base64,";
+  if (!url.starts_with(PREFIX)) return fail("picture isn't a data URL");
+  url.remove_prefix(PREFIX.size());
+  auto separator = url.find(SEPARATOR);
   if (separator == std::string_view::npos) return fail("picture isn't base64");
-  auto bytes = base64_decode(url.substr(separator + kSeparator.size()));
+  auto bytes = base64_decode(url.substr(separator + SEPARATOR.size()));
   if (!bytes) return fail(bytes.error());
   return Picture{std::string(url.substr(0, separator)), std::move(*bytes)};
 }
@@ -48,7 +48,7 @@ Result<void> write_save(sqlite::Database& db, const SaveRequest& request) {
     return fail(ok.error());
   }
 
-  std::vector<AddedPicture> added;
+  std::vector<history::AddedPicture> added;
   if (!request.add_images.empty()) {
     auto insert = db.prepare("INSERT OR REPLACE INTO images (id, mime, bytes, created_at) VALUES (?1, ?2, ?3, ?4)");
     if (!insert) return fail(insert.error());
@@ -68,7 +68,7 @@ Result<void> write_save(sqlite::Database& db, const SaveRequest& request) {
     }
   }
 
-  if (auto ok = record_save(db, *previous, request.state, request.at, added, request.remove_images, request.pasted);
+  if (auto ok = history::record_save(db, *previous, request.state, request.at, added, request.remove_images, request.pasted);
       !ok) {
     return fail(ok.error());
   }

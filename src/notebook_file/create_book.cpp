@@ -20,7 +20,7 @@
 namespace vesperline {
 namespace {
 
-constexpr std::string_view kExtension = "vesperline";
+constexpr std::string_view BOOK_EXTENSION = "vesperline";
 
 // The file name's extension: the text after its last ".", none for a name whose only "." is its
 // first character, or for "..".
@@ -53,7 +53,7 @@ Result<void> write_new_book(const std::string& temporary, const std::string& sta
     return fail(ok.error());
   }
   if (auto ok = db->run("INSERT INTO changes (at, summary) VALUES (?1, 'created')", {at}); !ok) return fail(ok.error());
-  if (auto ok = init_history(*db, state, at); !ok) return fail(ok.error());
+  if (auto ok = history::init_history(*db, state, at); !ok) return fail(ok.error());
   return transaction->commit();
 }
 
@@ -125,8 +125,8 @@ Result<std::optional<sqlite::Database>> settle_journal(const std::string& final_
 }  // namespace
 
 std::string final_book_path(const std::string& path) {
-  if (extension_of(path) == kExtension) return path;
-  return fmt::format("{}.{}", path, kExtension);
+  if (extension_of(path) == BOOK_EXTENSION) return path;
+  return fmt::format("{}.{}", path, BOOK_EXTENSION);
 }
 
 Result<std::string> create_book(const std::string& path, const std::string& state, const std::string& at, bool replace,

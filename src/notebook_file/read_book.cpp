@@ -11,8 +11,8 @@
 namespace vesperline {
 namespace {
 
-constexpr std::string_view kNotABook = "this isn't a VESPERLINE book";
-constexpr std::string_view kNewerVersion = "this book was saved by a newer version of VESPERLINE";
+constexpr std::string_view NOT_A_BOOK = "this isn't a VESPERLINE book";
+constexpr std::string_view NEWER_VERSION = "this book was saved by a newer version of VESPERLINE";
 
 // A signed 64-bit decimal: an optional sign, then one or more digits and nothing else.
 std::optional<std::int64_t> parse_format_version(std::string_view text) {
@@ -37,14 +37,14 @@ std::optional<std::int64_t> parse_format_version(std::string_view text) {
 // Whether the stored format version is one this build reads; its failure text otherwise.
 Result<void> check_format_version(sqlite::Database& db) {
   auto stmt = db.prepare("SELECT value FROM meta WHERE key = 'format_version'");
-  if (!stmt) return fail(std::string(kNotABook));
+  if (!stmt) return fail(std::string(NOT_A_BOOK));
   auto row = stmt->step();
-  if (!row || !*row) return fail(std::string(kNotABook));
+  if (!row || !*row) return fail(std::string(NOT_A_BOOK));
   auto text = stmt->text(0);
-  if (!text) return fail(std::string(kNotABook));
+  if (!text) return fail(std::string(NOT_A_BOOK));
   auto version = parse_format_version(*text);
-  if (!version) return fail(std::string(kNotABook));
-  if (*version > FORMAT_VERSION) return fail(std::string(kNewerVersion));
+  if (!version) return fail(std::string(NOT_A_BOOK));
+  if (*version > FORMAT_VERSION) return fail(std::string(NEWER_VERSION));
   return {};
 }
 
@@ -74,7 +74,7 @@ Result<std::string> read_book_state(sqlite::Database& db) {
   if (!stmt) return fail(stmt.error());
   auto row = stmt->step();
   if (!row) return fail(row.error());
-  if (!*row) return fail(std::string(sqlite::kNoRows));
+  if (!*row) return fail(std::string(sqlite::NO_ROWS));
   return stmt->text(0);
 }
 

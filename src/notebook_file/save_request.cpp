@@ -61,7 +61,7 @@ Result<std::int64_t> take_i64(const Json& value) {
 }
 
 // The request's fields in declaration order, which is also the order of the array form.
-constexpr std::array<std::string_view, 6> kFields = {"state", "add_images", "remove_images", "changes", "pasted", "at"};
+constexpr std::array<std::string_view, 6> FIELDS = {"state", "add_images", "remove_images", "changes", "pasted", "at"};
 
 Result<void> take_field(SaveRequest& request, std::size_t field, Json& value) {
   switch (field) {
@@ -150,13 +150,13 @@ Result<TopLevel> read_top_level(std::string_view text) {
 
 bool has_control_character(std::string_view text) {
   // Eight bytes at a time: a byte below 0x20 sets its top bit in (word - 0x20…) & ~word.
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+  constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ULL;
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + i, 8);
-    if ((word - kOnes * 0x20) & ~word & kHighBits) return true;
+    if ((word - ONES * 0x20) & ~word & HIGH_BITS) return true;
   }
   for (; i < text.size(); ++i) {
     if (static_cast<unsigned char>(text[i]) < 0x20) return true;
@@ -175,7 +175,7 @@ std::optional<SaveRequest> read_common_case(std::string_view json) {
   if (parser.parse(json.data(), json.size()).get_object().get(object) != simdjson::SUCCESS) return std::nullopt;
 
   SaveRequest request;
-  std::array<bool, kFields.size()> seen{};
+  std::array<bool, FIELDS.size()> seen{};
   const auto text = [](simdjson::dom::element value, std::string& out) {
     std::string_view view;
     if (value.get_string().get(view) != simdjson::SUCCESS) return false;
@@ -192,8 +192,8 @@ std::optional<SaveRequest> read_common_case(std::string_view json) {
   };
   for (auto member : object) {
     std::size_t field = 0;
-    while (field < kFields.size() && kFields[field] != member.key) ++field;
-    if (field == kFields.size()) continue;
+    while (field < FIELDS.size() && FIELDS[field] != member.key) ++field;
+    if (field == FIELDS.size()) continue;
     if (seen[field]) return std::nullopt;
     seen[field] = true;
     bool ok = false;
@@ -229,21 +229,21 @@ Result<SaveRequest> decode_save_request(std::string_view json) {
   SaveRequest request;
 
   if (top->kind == Json::value_t::array) {
-    if (top->members.size() != kFields.size()) {
+    if (top->members.size() != FIELDS.size()) {
       return fail(fmt::format("invalid length {}, expected struct SaveRequest with 6 elements", top->members.size()));
     }
-    for (std::size_t field = 0; field < kFields.size(); ++field) {
+    for (std::size_t field = 0; field < FIELDS.size(); ++field) {
       if (auto ok = take_field(request, field, top->members[field].second); !ok) return fail(ok.error());
     }
     return request;
   }
   if (top->kind != Json::value_t::object) return invalid_type(top->scalar, "struct SaveRequest");
 
-  std::array<bool, kFields.size()> seen{};
+  std::array<bool, FIELDS.size()> seen{};
   for (auto& [key, value] : top->members) {
     std::optional<std::size_t> field;
-    for (std::size_t i = 0; i < kFields.size(); ++i) {
-      if (kFields[i] == key) field = i;
+    for (std::size_t i = 0; i < FIELDS.size(); ++i) {
+      if (FIELDS[i] == key) field = i;
     }
     if (!field) continue;  // a member this host does not know
     if (seen[*field]) return fail(fmt::format("duplicate field `{}`", key));

@@ -17,7 +17,7 @@ namespace {
 Json pair_of(const char* first, double a, const char* second, double b) { return Json{{first, a}, {second, b}}; }
 
 // The largest side a window may have when the display names no monitor.
-constexpr int kFallbackMaxSide = 8192;
+constexpr int FALLBACK_MAX_SIDE = 8192;
 
 int scale_of(GtkWindow* window) { return gtk_widget_get_scale_factor(GTK_WIDGET(window)); }
 
@@ -91,7 +91,7 @@ std::pair<int, int> largest_work_area(GtkWindow* window) {
     width = std::max(width, area.width);
     height = std::max(height, area.height);
   }
-  if (width <= 0 || height <= 0) return {kFallbackMaxSide, kFallbackMaxSide};
+  if (width <= 0 || height <= 0) return {FALLBACK_MAX_SIDE, FALLBACK_MAX_SIDE};
   return {width, height};
 }
 

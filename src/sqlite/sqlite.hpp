@@ -107,7 +107,7 @@ class Statement {
 };
 
 // The text reported when a single-row query finds no row.
-inline constexpr std::string_view kNoRows = "Query returned no rows";
+inline constexpr std::string_view NO_ROWS = "Query returned no rows";
 
 // A transaction begun with "BEGIN DEFERRED". Dropped before commit() succeeded, it runs
 // "ROLLBACK" when the connection is still inside the transaction and ignores the outcome.
