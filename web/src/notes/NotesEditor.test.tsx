@@ -88,13 +88,13 @@ describe("NotesEditor", () => {
 
   test("the chevron opens and closes a toggle in the stored HTML, keeping its text", () => {
     const { onChange } = mount('<details><summary>Act</summary><div data-type="detailsContent"><p>body</p></div></details><p></p>');
-    const chevron = document.querySelector<HTMLButtonElement>(".notes-toggle-chevron")!;
+    const chevron = document.querySelector<HTMLButtonElement>(".note-details-chevron")!;
     fireEvent.click(chevron);
     expect(lastReport(onChange)).toBe('<details open=""><summary>Act</summary><div data-type="detailsContent"><p>body</p></div></details><p></p>');
-    expect(document.querySelector(".notes-toggle")).toHaveClass("is-open");
+    expect(document.querySelector(".note-details")).toHaveClass("is-open");
     fireEvent.click(chevron);
     expect(lastReport(onChange)).toBe('<details><summary>Act</summary><div data-type="detailsContent"><p>body</p></div></details><p></p>');
-    expect(document.querySelector(".notes-toggle")).not.toHaveClass("is-open");
+    expect(document.querySelector(".note-details")).not.toHaveClass("is-open");
   });
 });
 
