@@ -26,6 +26,15 @@ describe("NotesEditor", () => {
     expect(area.closest(".note-editor")?.parentElement).toHaveClass("note-editor-wrap");
   });
 
+  test("the editing area's name follows the label without a new editor", () => {
+    const { editor, view } = mount("<p>kept</p>");
+    view.rerender(<NotesEditor html="<p>kept</p>" label="Heist outline" />);
+    const area = screen.getByLabelText("Heist outline");
+    expect(area).toBe(editor.view.dom);
+    expect(area).toHaveTextContent("kept");
+    expect(screen.queryByLabelText("Synopsis")).toBeNull();
+  });
+
   test("typing a letter reports its paragraph; deleting it reports the empty text", () => {
     const { editor, onChange } = mount("");
     act(() => {
