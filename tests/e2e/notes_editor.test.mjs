@@ -125,7 +125,7 @@ describe("the notes editor", () => {
     await load("");
     await typeKeys("/tog", Key.ENTER, "AlphaBeta");
     await waitForHtml('<details open=""><summary>AlphaBeta</summary><div data-type="detailsContent"><p></p></div></details><p></p>', "a toggle");
-    await (await find(".notes-toggle-chevron")).click();
+    await (await find(".note-details-chevron")).click();
     await waitForHtml('<details><summary>AlphaBeta</summary><div data-type="detailsContent"><p></p></div></details><p></p>', "the toggle closed");
     await caretInto("AlphaBeta", 5);
     await typeKeys(Key.ENTER);

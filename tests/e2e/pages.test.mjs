@@ -127,12 +127,9 @@ describe("the notebook's pages", () => {
     await reopenNotebook();
     await press("Open Notebook");
     await find(".story-steps");
-    // A notebook whose vowlet screen is due again starts it from the stored vowlet.
-    await app.key("ctrl+shift+o");
-    await find(".start-title");
-    await run("sqlite3", [file, "UPDATE book SET state = json_set(state, '$.vowletScreenSeen', json('false')) WHERE id = 1"]);
-    await (await find(".start-recent-item")).click();
-    await press("Open the Notebook");
+    // The board's vowlet brings the screen back, starting from the stored vowlet.
+    await press("Board");
+    await press("Change vowlet");
     const picked = await find(".vowlet-preset.is-picked");
     assert.equal(await picked.getText(), "We love hills.");
     assert.equal(await picked.getAttribute("aria-checked"), "true");
@@ -149,8 +146,12 @@ describe("the notebook's pages", () => {
     await own.sendKeys(Key.BACK_SPACE.repeat(5));
     assert.equal(await (await button("Set my vowlet")).isEnabled(), true);
     await own.sendKeys(Key.ENTER);
-    await find(".story-steps");
+    // Set from the board, the vowlet leads back there, and the board's sentence to the story page.
+    const vowlet = await button("Change vowlet");
+    assert.equal(await vowlet.getText(), "ONE TWO THREE FOUR FIVE SIX SEVEN EIGHT");
     await stored((book) => book.vowlet === "one two three four five six seven eight", "the own vowlet");
+    await (await find(".board-sentence")).click();
+    await find(".story-steps");
   });
 
   test("the story grows from a sentence, and a new sentence carries into the longer steps", async () => {

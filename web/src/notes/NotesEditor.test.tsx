@@ -26,6 +26,15 @@ describe("NotesEditor", () => {
     expect(area.closest(".note-editor")?.parentElement).toHaveClass("note-editor-wrap");
   });
 
+  test("the editing area's name follows the label without a new editor", () => {
+    const { editor, view } = mount("<p>kept</p>");
+    view.rerender(<NotesEditor html="<p>kept</p>" label="Heist outline" />);
+    const area = screen.getByLabelText("Heist outline");
+    expect(area).toBe(editor.view.dom);
+    expect(area).toHaveTextContent("kept");
+    expect(screen.queryByLabelText("Synopsis")).toBeNull();
+  });
+
   test("typing a letter reports its paragraph; deleting it reports the empty text", () => {
     const { editor, onChange } = mount("");
     act(() => {
@@ -88,13 +97,13 @@ describe("NotesEditor", () => {
 
   test("the chevron opens and closes a toggle in the stored HTML, keeping its text", () => {
     const { onChange } = mount('<details><summary>Act</summary><div data-type="detailsContent"><p>body</p></div></details><p></p>');
-    const chevron = document.querySelector<HTMLButtonElement>(".notes-toggle-chevron")!;
+    const chevron = document.querySelector<HTMLButtonElement>(".note-details-chevron")!;
     fireEvent.click(chevron);
     expect(lastReport(onChange)).toBe('<details open=""><summary>Act</summary><div data-type="detailsContent"><p>body</p></div></details><p></p>');
-    expect(document.querySelector(".notes-toggle")).toHaveClass("is-open");
+    expect(document.querySelector(".note-details")).toHaveClass("is-open");
     fireEvent.click(chevron);
     expect(lastReport(onChange)).toBe('<details><summary>Act</summary><div data-type="detailsContent"><p>body</p></div></details><p></p>');
-    expect(document.querySelector(".notes-toggle")).not.toHaveClass("is-open");
+    expect(document.querySelector(".note-details")).not.toHaveClass("is-open");
   });
 });
 

@@ -4,7 +4,7 @@
 //   html         the body to load, read once when the editor is created ("" for an empty note);
 //                a later change is not loaded: key the component by the note's id to load another
 //   placeholder  text shown in the empty note's current line
-//   label        accessible name of the editing area
+//   label        accessible name of the editing area; follows the prop
 //   onChange     (html) after every change of the document, with the body's HTML ("" when empty);
 //                changes of the selection alone do not call it
 //   onFocus      (editor) whenever the editing area gains the focus
@@ -50,6 +50,12 @@ export function NotesEditor({ html, placeholder = "", label, onChange, onFocus, 
     onUpdate: ({ editor: current }) => handlers.current.onChange?.(noteHtml(current)),
     onFocus: ({ editor: current }) => handlers.current.onFocus?.(current),
   });
+
+  // The name may change while the editor lives (the template dialog names its editor after the
+  // typed name); the attributes above are only those the editor is created with.
+  useEffect(() => {
+    if (editor && !editor.isDestroyed) editor.view.dom.setAttribute("aria-label", label);
+  }, [editor, label]);
 
   const announced = useRef<Editor | null>(null);
   useEffect(() => {

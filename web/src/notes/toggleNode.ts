@@ -50,15 +50,15 @@ const NotesDetails = Details.extend({
     return ({ node: first, getPos, editor }) => {
       let node = first;
       const dom = document.createElement("div");
-      dom.className = "notes-toggle";
+      dom.className = "note-details";
       dom.setAttribute("data-type", "details");
       const chevron = document.createElement("button");
       chevron.type = "button";
-      chevron.className = "notes-toggle-chevron";
+      chevron.className = "note-details-chevron";
       chevron.contentEditable = "false";
       chevron.tabIndex = -1;
       const content = document.createElement("div");
-      content.className = "notes-toggle-main";
+      content.className = "note-details-main";
       dom.append(chevron, content);
 
       const draw = () => {

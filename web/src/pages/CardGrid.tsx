@@ -15,6 +15,7 @@ import { useEffect, useState, type DragEvent } from "react";
 import { boardNoteIndex, hasNameOrPicture, textOf, trimSpace, type Card } from "../book";
 import { endReorderDrag, startReorderDrag } from "../pictures/reorderDrag";
 import { fillTemplate } from "../text";
+import { AddTile, BoardDivider } from "./BoardTiles";
 import { CardMenu } from "./CardMenu";
 import "../style_sheet/card.css";
 
@@ -146,21 +147,9 @@ export function CardGrid({ items, labels, subline, wide = false, selectedId, ima
         <div className={`card-grid${wide ? " is-wide" : ""}`}>
           {items.map((card, index) => [
             tile(card, index),
-            index === divider && (
-              <div key="board-note" className="card-board-note" role="separator">
-                <span className="card-board-line" />
-                <em>{labels.boardNote}</em>
-                <span className="card-board-line" />
-              </div>
-            ),
+            index === divider && <BoardDivider key="board-note" note={labels.boardNote} />,
           ])}
-          <button type="button" className={`card-add${wide ? " is-wide" : ""}`} onClick={onAdd}>
-            <svg width="26" height="26" viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="2" strokeLinecap="round" aria-hidden="true">
-              <path d="M12 5v14" />
-              <path d="M5 12h14" />
-            </svg>
-            {labels.add}
-          </button>
+          <AddTile label={labels.add} className={wide ? "is-wide" : ""} onClick={onAdd} />
         </div>
         {items.length === 0 && <p className="card-empty">{labels.emptyList}</p>}
       </div>

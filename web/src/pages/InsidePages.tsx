@@ -93,7 +93,7 @@ export function InsidePages({ page, onTab, builtPages, left, right, sheet, back,
                     if (built && !current) onTab(tabPage);
                   }}
                 >
-                  {label}
+                  <span className="inside-tab-label">{label}</span>
                 </button>
               );
             })}

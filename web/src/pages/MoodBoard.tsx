@@ -6,6 +6,7 @@ import { useState, type KeyboardEvent } from "react";
 import { boardNoteIndex, type MoodPicture } from "../book";
 import { fillTemplate, interfaceText } from "../text";
 import { useReorderDrag } from "./boardReorderDrag";
+import { AddTile, BoardDivider } from "./BoardTiles";
 import { CardMenu } from "./CardMenu";
 import { PictureViewer } from "./MoodPictureViewer";
 import { usePictureDrop, usePicturePaste, usePicturePicker } from "./moodPictureInput";
@@ -78,21 +79,9 @@ export function MoodBoard({ mood, images, onAdd, onMove, onDelete }: MoodBoardPr
         <div className="mood-grid">
           {mood.map((picture, index) => [
             tile(picture, index),
-            index === divider && (
-              <div key="board-note" className="card-board-note" role="separator">
-                <span className="card-board-line" />
-                <em>{text.boardNote}</em>
-                <span className="card-board-line" />
-              </div>
-            ),
+            index === divider && <BoardDivider key="board-note" note={text.boardNote} />,
           ])}
-          <button type="button" className="card-add mood-add" onClick={open}>
-            <svg width="26" height="26" viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="2" strokeLinecap="round" aria-hidden="true">
-              <path d="M12 5v14" />
-              <path d="M5 12h14" />
-            </svg>
-            {text.add}
-          </button>
+          <AddTile label={text.add} className="mood-add" onClick={open} />
         </div>
       </div>
       {picker}
