@@ -21,7 +21,9 @@ constexpr std::uintmax_t MAX_FILE_BYTES = 64ULL * 1024 * 1024;
 constexpr std::uintmax_t MAX_DROP_BYTES = 256ULL * 1024 * 1024;
 
 struct DragState {
-  GdkDragContext* context = nullptr;  // the drag the paths belong to; compared only, never used
+  // The drag the paths belong to, held so that a later drag can never reuse its address and be
+  // taken for it (an in-page drag that ended in a drop would otherwise leave its state behind).
+  GObjectRef<GdkDragContext> context;
   std::vector<std::string> paths;
   bool dropped = false;
 };
@@ -88,7 +90,7 @@ void data_received(GtkWidget* widget, GdkDragContext* context, int, int, GtkSele
   if (target == nullptr || std::string_view(target) != "text/uri-list") return;
   auto* view = WEBKIT_WEB_VIEW(widget);
   DragState& state = state_of(view);
-  if (state.context != context) state = DragState{context, {}, false};
+  if (state.context.get() != context) state = DragState{GObjectRef<GdkDragContext>::ref(context), {}, false};
   state.paths.clear();
   g_auto(GStrv) uris = gtk_selection_data_get_uris(data);
   for (char** uri = uris; uri != nullptr && *uri != nullptr; ++uri) {
@@ -105,11 +107,11 @@ void data_received(GtkWidget* widget, GdkDragContext* context, int, int, GtkSele
 gboolean drag_drop(GtkWidget* widget, GdkDragContext* context, int, int, guint, gpointer) {
   auto* view = WEBKIT_WEB_VIEW(widget);
   DragState& state = state_of(view);
-  if (state.context == context && !state.paths.empty()) {
+  if (state.context.get() == context && !state.paths.empty()) {
     deliver(view, state.paths);
     state = DragState{};
   } else {
-    state = DragState{context, {}, true};
+    state = DragState{GObjectRef<GdkDragContext>::ref(context), {}, true};
   }
   return FALSE;
 }
