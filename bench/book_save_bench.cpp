@@ -9,6 +9,7 @@
 
 #include "base/base64.hpp"
 #include "history_book_fixture.hpp"
+#include "large_notebook.hpp"
 #include "notebook_file/book_db.hpp"
 #include "notebook_file/book_save.hpp"
 #include "notebook_file/create_book.hpp"
@@ -23,34 +24,8 @@ std::string save_request(const std::string& state, const std::string& at) {
   return nlohmann::json{{"state", state}, {"changes", {"notes"}}, {"pasted", 0}, {"at", at}}.dump();
 }
 
-// A notebook in the temporary folder holding the book and 20 pictures of 200 KB.
-class LargeNotebook {
- public:
-  LargeNotebook() {
-    path_ = (std::filesystem::temp_directory_path() / ("book_save_bench_" + std::to_string(getpid()) + ".vesperline"))
-                .string();
-    RememberRecent nothing = [](const std::string&, const std::string&) -> Result<void> { return {}; };
-    ok_ = create_book(path_, edit().before, "2026-03-01T09:30:00.000Z", true, nothing).has_value();
-    nlohmann::json pictures = nlohmann::json::object();
-    for (int i = 0; i < 20; ++i) {
-      std::vector<std::uint8_t> bytes(200 * 1024);
-      for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<std::uint8_t>(k * 31 + i * 7 + (k >> 9));
-      pictures["picture-" + std::to_string(i)] = "data:image/webp;base64," + base64_encode(bytes);
-    }
-    auto request = nlohmann::json{{"state", edit().before}, {"add_images", pictures}, {"at", "2026-03-01T09:31:00.000Z"}};
-    ok_ = ok_ && book_save(path_, request.dump()).has_value();
-  }
-  ~LargeNotebook() { std::filesystem::remove(path_); }
-  const std::string& path() const { return path_; }
-  bool ok() const { return ok_; }
-
- private:
-  std::string path_;
-  bool ok_ = false;
-};
-
 void BM_BookSaveOneFieldEdit(benchmark::State& state) {
-  LargeNotebook notebook;
+  bench::LargeNotebook notebook("book_save_bench");
   if (!notebook.ok()) return state.SkipWithError("cannot make the notebook");
   // Alternating between the two versions makes every save a real edit.
   const std::string requests[2] = {save_request(edit().after, "2026-03-01T10:00:00.000Z"),
@@ -64,7 +39,7 @@ void BM_BookSaveOneFieldEdit(benchmark::State& state) {
 
 // The floor: the same connection set-up and a transaction that only rewrites the state row.
 void BM_FloorUpdateStateRow(benchmark::State& state) {
-  LargeNotebook notebook;
+  bench::LargeNotebook notebook("book_save_bench");
   if (!notebook.ok()) return state.SkipWithError("cannot make the notebook");
   const std::string* states[2] = {&edit().after, &edit().before};
   std::size_t round = 0;

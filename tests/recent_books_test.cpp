@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "notebook_file/read_book.hpp"
 #include "lib/recent.hpp"
 #include "support/gateway_fixture.hpp"
 #include "support/notebook_files.hpp"
@@ -110,3 +111,31 @@ TEST_F(RecentBooks, OpeningFailsWhenTheListCannotBeWritten) {
 }
 
 }  // namespace
+
+// The list reads only the state: pictures neither change the reply nor keep a book off the list
+// when they alone cannot be read (opening such a book still reports its error).
+TEST_F(RecentBooks, ListsABookByItsStateWhateverItsPictures) {
+  const std::string plain = dir.file("plain.vesperline");
+  const std::string pictured = dir.file("pictured.vesperline");
+  const std::string broken_picture = dir.file("broken-picture.vesperline");
+  const std::string state = R"({"workingTitle": "Salt", "author": "Me"})";
+  for (const std::string& path : {plain, pictured, broken_picture}) test_support::write_plain_notebook(path, "2", state);
+  {
+    auto db = test_support::raw_db(pictured);
+    test_support::exec_ok(db, "INSERT INTO images VALUES ('p', 'image/webp', zeroblob(4096), 't')");
+  }
+  {
+    auto db = test_support::raw_db(broken_picture);
+    test_support::exec_ok(db, "INSERT INTO images VALUES ('p', 'image/webp', 'not a blob', 't')");
+  }
+  ASSERT_TRUE(save_recent({{plain, "t1"}, {pictured, "t2"}, {broken_picture, "t3"}}));
+
+  auto reply = call("recent_books");
+  ASSERT_TRUE(reply) << reply.error();
+  nlohmann::ordered_json expected = nlohmann::ordered_json::array();
+  for (const auto& [path, at] : {std::pair{plain, "t1"}, {pictured, "t2"}, {broken_picture, "t3"}}) {
+    expected.push_back({{"path", path}, {"openedAt", at}, {"title", "Salt"}, {"author", "Me"}});
+  }
+  EXPECT_EQ(*reply, expected.dump());
+  EXPECT_EQ(read_book(broken_picture).error(), "Invalid column type Text at index: 2, name: bytes");
+}

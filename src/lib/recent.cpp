@@ -27,13 +27,14 @@ bool path_is_gone(const std::string& path) {
 }
 
 // The document of a notebook as JSON, or nullopt when the file does not read as a book or its
-// document is not JSON (nesting deeper than the state reader takes included).
+// document is not JSON (nesting deeper than the state reader takes included). Only the state row
+// is read: the list shows the title and the author, never the pictures.
 std::optional<nlohmann::json> read_document(const std::string& path) {
-  auto book = read_book(path);
-  if (!book) return std::nullopt;
-  nlohmann::json document = history::parse_state(book->state);
+  auto state = read_stored_state(path);
+  if (!state) return std::nullopt;
+  nlohmann::json document = history::parse_state(*state);
   // The state reader answers null for unreadable text; a document that is JSON null is still JSON.
-  if (document.is_null() && !nlohmann::json::parse(book->state, nullptr, false).is_null()) return std::nullopt;
+  if (document.is_null() && !nlohmann::json::parse(*state, nullptr, false).is_null()) return std::nullopt;
   return document;
 }
 

@@ -78,10 +78,27 @@ Result<std::string> read_book_state(sqlite::Database& db) {
   return stmt->text(0);
 }
 
-Result<StoredBook> read_book(const std::string& path) {
+namespace {
+
+// An existing notebook whose format version this program reads.
+Result<sqlite::Database> open_readable_book(const std::string& path) {
   auto db = open_existing_book_db(path);
   if (!db) return fail(db.error());
   if (auto ok = check_format_version(*db); !ok) return fail(ok.error());
+  return db;
+}
+
+}  // namespace
+
+Result<std::string> read_stored_state(const std::string& path) {
+  auto db = open_readable_book(path);
+  if (!db) return fail(db.error());
+  return read_book_state(*db);
+}
+
+Result<StoredBook> read_book(const std::string& path) {
+  auto db = open_readable_book(path);
+  if (!db) return fail(db.error());
   auto state = read_book_state(*db);
   if (!state) return fail(state.error());
   auto images = read_images(*db);

@@ -22,6 +22,10 @@ struct StoredBook {
 // Reads a notebook file without writing to it; never creates a file.
 Result<StoredBook> read_book(const std::string& path);
 
+// Reads only the state text of a notebook file, with the same checks as `read_book` but leaving
+// the pictures unread; never writes or creates a file.
+Result<std::string> read_stored_state(const std::string& path);
+
 // The command `book_open`: reads the book, remembers it, and replies the OpenReply JSON text.
 Result<std::string> book_open(const std::string& path, const std::string& at, const RememberRecent& remember);
 

@@ -1,0 +1,52 @@
+// A console reporter that, after the usual table, prints the ratio of one benchmark's real time
+// to its floor's, so one run shows both figures and their ratio.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vesperline::bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  // Each pair is (measured benchmark, its floor), by benchmark name.
+  explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs) : pairs_(std::move(pairs)) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const auto& [measured, floor] : pairs_) {
+      auto m = times_.find(measured);
+      auto f = times_.find(floor);
+      if (m == times_.end() || f == times_.end() || f->second <= 0) continue;
+      std::printf("%s / %s = %.2f (%.3f vs %.3f)\n", measured.c_str(), floor.c_str(), m->second / f->second, m->second,
+                  f->second);
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> pairs_;
+  std::map<std::string, double> times_;
+};
+
+// Runs every registered benchmark and prints the ratios of `pairs`.
+inline int run_with_ratios(int argc, char** argv, std::vector<std::pair<std::string, std::string>> pairs) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter(std::move(pairs));
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace vesperline::bench
