@@ -159,6 +159,45 @@ TEST(Flatten, FastReadingAgreesWithTheGeneralReader) {
   EXPECT_EQ(leaves(texts[8]), Lines{"=null"});
 }
 
+// top_level_texts reads two members with the fast reader and falls back to the general one; it
+// must answer as the general reader's document does.
+TEST(TopLevelTexts, AgreesWithTheGeneralReader) {
+  const std::string padding(100000, 'x');
+  const std::vector<std::string> texts = {
+      R"({"workingTitle":"Salt \"Road\"","author":"A. Writer","notes":[1,2]})",
+      R"({"workingTitle":5,"author":null})",
+      R"({"author":"first","workingTitle":"t","author":"last"})",
+      R"({"workingTitle":"big","n":18446744073709551616})",
+      R"({"workingTitle":"inf","n":1e999})",
+      R"({"workingTitle":"\u00e9\ud83d\ude00","p":")" + padding + R"("})",
+      R"(["workingTitle"])",
+      "null",
+      R"({"workingTitle":"t","d":)" + nested(127) + "}",
+      R"({"workingTitle":"t","d":)" + nested(128) + "}",
+      R"({"workingTitle":"t"} x)",
+      "\xEF\xBB\xBF{\"workingTitle\":\"t\"}",
+      "{\"workingTitle\":\"\x01\"}",
+      "",
+  };
+  static constexpr std::string_view names[] = {"workingTitle", "author"};
+  for (const auto& text : texts) {
+    std::optional<std::vector<std::string>> expected;
+    Json document = parse_state(text);
+    if (!document.is_null() || Json::parse(text, nullptr, false).is_null()) {
+      expected.emplace();
+      for (std::string_view name : names) {
+        auto member = document.is_object() ? document.find(std::string(name)) : document.end();
+        expected->push_back(document.is_object() && member != document.end() && member->is_string()
+                                ? member->get<std::string>()
+                                : std::string());
+      }
+    }
+    EXPECT_EQ(top_level_texts(text, names), expected) << text.substr(0, 80);
+  }
+  EXPECT_EQ(top_level_texts(texts[2], names), (std::vector<std::string>{"t", "last"}));
+  EXPECT_EQ(top_level_texts(texts[9], names), std::nullopt);
+}
+
 TEST(Flatten, AddsBelowAGivenPrefix) {
   FlatState map;
   flatten_state(parse_state(R"({"a":[true]})"), "root", map);

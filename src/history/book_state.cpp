@@ -135,6 +135,17 @@ void flatten_into(Value& value, const std::string& prefix, FlatState& map) {
   }
 }
 
+// One simdjson reader per thread, reused so its buffers grow once; nesting beyond the limit is
+// refused.
+simdjson::dom::parser& reader() {
+  thread_local simdjson::dom::parser parser = [] {
+    simdjson::dom::parser made;
+    if (made.allocate(64 * 1024, MAX_STATE_DEPTH) != simdjson::SUCCESS) made = simdjson::dom::parser(0);
+    return made;
+  }();
+  return parser;
+}
+
 // Reads a state text straight into its leaves with simdjson. Declines (returns false, map untouched)
 // whenever the fast reader refuses the text, so that the general reader decides: a syntax error,
 // too deep a nesting, or a number it does not hold (an integer beyond 64 bits) all land there.
@@ -153,16 +164,6 @@ class FastFlattener {
  private:
   using Element = simdjson::dom::element;
   using Member = std::pair<std::string_view, Element>;
-
-  // One reader per thread, reused so its buffers grow once; nesting beyond the limit is refused.
-  static simdjson::dom::parser& reader() {
-    thread_local simdjson::dom::parser parser = [] {
-      simdjson::dom::parser made;
-      if (made.allocate(64 * 1024, MAX_STATE_DEPTH) != simdjson::SUCCESS) made = simdjson::dom::parser(0);
-      return made;
-    }();
-    return parser;
-  }
 
   void walk(Element value, std::string& path) {
     switch (value.type()) {
@@ -305,6 +306,36 @@ Json parse_state(std::string_view text) {
   // A lone surrogate escape (JSON.stringify writes one for a broken character) reads as U+FFFD.
   auto repaired = replace_lone_surrogates(text);
   return repaired ? read_state(*repaired) : value;
+}
+
+std::optional<std::vector<std::string>> top_level_texts(std::string_view text, std::span<const std::string_view> names) {
+  std::vector<std::string> found(names.size());
+  const auto take = [&](std::string_view name, auto&& text_of) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == name) found[i] = text_of();
+    }
+  };
+  // The fast reader refuses what it does not hold exactly as parse_state would; the general
+  // reader then decides, as in flatten_text.
+  simdjson::dom::element root;
+  if (!text.starts_with("\xEF\xBB\xBF") && reader().parse(text.data(), text.size()).get(root) == simdjson::SUCCESS) {
+    if (root.type() == simdjson::dom::element_type::OBJECT) {
+      simdjson::dom::object object = root.get_object().value_unsafe();
+      for (auto [name, value] : object) {
+        take(name, [&] { return value.is_string() ? std::string(value.get_string().value_unsafe()) : std::string(); });
+      }
+    }
+    return found;
+  }
+  Json document = parse_state(text);
+  // parse_state answers null for unreadable text; a document that is JSON null is still JSON.
+  if (document.is_null() && !Json::parse(text, nullptr, false).is_null()) return std::nullopt;
+  if (document.is_object()) {
+    for (auto& [name, value] : document.items()) {
+      take(name, [&] { return value.is_string() ? value.get<std::string>() : std::string(); });
+    }
+  }
+  return found;
 }
 
 void flatten_state(const Json& value, const std::string& prefix, FlatState& map) {

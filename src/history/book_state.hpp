@@ -3,6 +3,9 @@
 #pragma once
 
 #include <map>
+#include <optional>
+#include <span>
+#include <vector>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -22,6 +25,11 @@ inline constexpr int MAX_STATE_DEPTH = 127;
 // The document text as a JSON value; null for anything unreadable (syntax, trailing text other
 // than JSON white space, nesting deeper than MAX_STATE_DEPTH, non-finite numbers, empty text).
 Json parse_state(std::string_view text);
+
+// The top-level text members `names` of a state text, in the order asked ("" for a member that is
+// missing or not text, or when the document is not an object; of duplicate names the last one
+// counts), read without building the document. nullopt when parse_state would not read the text.
+std::optional<std::vector<std::string>> top_level_texts(std::string_view text, std::span<const std::string_view> names);
 
 // Adds the leaves of `value` below `prefix` to `map`. Skipped members and empty containers leave
 // no trace; a later leaf with the same path replaces an earlier one.

@@ -26,22 +26,14 @@ bool path_is_gone(const std::string& path) {
   return ::stat(path.c_str(), &info) != 0 && errno == ENOENT;
 }
 
-// The document of a notebook as JSON, or nullopt when the file does not read as a book or its
+// The title and the author of a notebook, or nullopt when the file does not read as a book or its
 // document is not JSON (nesting deeper than the state reader takes included). Only the state row
-// is read: the list shows the title and the author, never the pictures.
-std::optional<nlohmann::json> read_document(const std::string& path) {
+// is read, and only those two members of it are taken: the list shows nothing else.
+std::optional<std::vector<std::string>> read_title_and_author(const std::string& path) {
   auto state = read_stored_state(path);
   if (!state) return std::nullopt;
-  nlohmann::json document = history::parse_state(*state);
-  // The state reader answers null for unreadable text; a document that is JSON null is still JSON.
-  if (document.is_null() && !nlohmann::json::parse(*state, nullptr, false).is_null()) return std::nullopt;
-  return document;
-}
-
-std::string text_member(const nlohmann::json& document, const char* name) {
-  if (!document.is_object()) return {};
-  auto member = document.find(name);
-  return member != document.end() && member->is_string() ? member->get<std::string>() : std::string();
+  static constexpr std::string_view names[] = {"workingTitle", "author"};
+  return history::top_level_texts(*state, names);
 }
 
 // Copies the list of the first earlier identifier whose folder holds one; errors are dropped.
@@ -114,11 +106,11 @@ Result<std::string> recent_books() {
   std::vector<RecentEntry> kept;
   nlohmann::ordered_json books = nlohmann::ordered_json::array();
   for (RecentEntry& entry : load_recent()) {
-    if (auto document = read_document(entry.path)) {
+    if (auto heading = read_title_and_author(entry.path)) {
       books.push_back({{"path", entry.path},
                        {"openedAt", entry.opened_at},
-                       {"title", text_member(*document, "workingTitle")},
-                       {"author", text_member(*document, "author")}});
+                       {"title", std::move((*heading)[0])},
+                       {"author", std::move((*heading)[1])}});
       kept.push_back(std::move(entry));
     } else if (!path_is_gone(entry.path)) {
       kept.push_back(std::move(entry));
