@@ -72,6 +72,8 @@ class Shell {
 
   // Window `main` and its web view; null once the window is gone.
   GtkWindow* window() const { return window_; }
+  // The menu bar inside window `main`, or null.
+  GtkWidget* menu_bar() const { return menu_bar_; }
   WebKitWebView* web_view() const { return web_view_; }
 
   // Installs `menu_bar` above the web view, replacing any menu bar installed before, and adds

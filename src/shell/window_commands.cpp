@@ -10,6 +10,8 @@
 #include "base/invalid_args.hpp"
 #include "lib/permissions.hpp"
 #include "shell/commands.hpp"
+#include "shell/shell.hpp"
+#include "shell/window_fit.hpp"
 
 namespace vesperline::shell {
 namespace {
@@ -131,6 +133,12 @@ struct Call {
   Reply& reply;
 };
 
+// The page's sizes are its own, as on a desktop whose menu bar is outside the window: the window
+// is made taller by the menu bar inside it.
+std::pair<int, int> with_menu_bar(const Call& call, std::pair<int, int> size) {
+  return {size.first, size.second + menu_height_of(call.shell.menu_bar())};
+}
+
 void outer_position(Call call) {
   const GdkRectangle frame = frame_of(call.window);
   const int scale = scale_of(call.window);
@@ -179,7 +187,7 @@ void set_min_size(Call call) {
   } else {
     auto size = logical_pair(call.value, "width", "height", call.command, scale_of(call.window));
     if (!size) return call.reply(fail(size.error()));
-    const auto minimum = displayable_size(call.window, *size);
+    const auto minimum = displayable_size(call.window, with_menu_bar(call, *size));
     set_minimum_size(call.window, &minimum);
   }
   call.reply(nullptr);
@@ -188,7 +196,7 @@ void set_min_size(Call call) {
 void set_size(Call call) {
   auto size = logical_pair(call.value, "width", "height", call.command, scale_of(call.window));
   if (!size) return call.reply(fail(size.error()));
-  const auto [width, height] = displayable_size(call.window, *size);
+  const auto [width, height] = displayable_size(call.window, with_menu_bar(call, *size));
   gtk_window_resize(call.window, width, height);
   call.reply(nullptr);
 }

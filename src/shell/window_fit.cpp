@@ -22,13 +22,6 @@ GdkMonitor* monitor_of(GtkWindow* window) {
   return monitor;
 }
 
-int menu_height_of(GtkWidget* menu_bar) {
-  if (menu_bar == nullptr) return 0;
-  int minimum = 0, natural = 0;
-  gtk_widget_get_preferred_height(menu_bar, &minimum, &natural);
-  return natural;
-}
-
 void fit(GtkWindow* window, FitData& data, bool shown) {
   GdkMonitor* monitor = monitor_of(window);
   GdkRectangle area{};
@@ -94,6 +87,13 @@ gboolean refit_when_framed(GtkWidget* widget, GdkEvent*, gpointer user) {
 }
 
 }  // namespace
+
+int menu_height_of(GtkWidget* menu_bar) {
+  if (menu_bar == nullptr) return 0;
+  int minimum = 0, natural = 0;
+  gtk_widget_get_preferred_height(menu_bar, &minimum, &natural);
+  return natural;
+}
 
 void keep_window_fitted(GtkWindow* window, GtkWidget* menu_bar, const WindowConfiguration& page) {
   auto* data = new std::shared_ptr<FitData>(std::make_shared<FitData>(FitData{menu_bar, page}));

@@ -28,6 +28,9 @@ inline WindowFit fit_window(const WindowConfiguration& page, int menu_height, in
                    within(page.min_width, room_width), within(page.min_height + menu_height, room_height)};
 }
 
+// The height the menu bar takes inside the window, in logical pixels; 0 without one.
+int menu_height_of(GtkWidget* menu_bar);
+
 // Gives the window its size and minimum now (before it is shown: from the work area alone), and
 // again whenever it is mapped, when the frame's size is known; a window larger than the room
 // then shrinks and moves into the work area.

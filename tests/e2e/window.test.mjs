@@ -19,12 +19,6 @@ describe("window management", () => {
     assert.ok(!("error" in reply), `${command}: ${reply.error}`);
     return reply.ok;
   };
-  const sizeIs = (width, height) =>
-    waitFor(async () => {
-      const g = await app.geometry();
-      return g.width === width && g.height === height;
-    }, { what: `the window at ${width} × ${height}` });
-
   // The menu bar sits inside the window: the window is taller by its height, the page is not.
   const pageSizeIs = (width, height) =>
     waitFor(async () => {
@@ -42,13 +36,15 @@ describe("window management", () => {
     await app.screenshot("window-minimum");
   });
 
+  // The page's sizes are the page's own: the window holds the menu bar besides.
   test("set_min_size lowers the minimum, and null clears it", async () => {
     await ask("set_min_size", { value: { width: 500, height: 350, logical: true } });
     await ask("set_size", { value: { width: 400, height: 300, logical: true } });
-    await sizeIs(500, 350);
+    await pageSizeIs(500, 350);
     await ask("set_min_size", { value: null });
     await ask("set_size", { value: { width: 420, height: 330, logical: false } });
-    await sizeIs(420, 330);
+    await pageSizeIs(420, 330);
+    assert.ok((await app.geometry()).height > 330, "the window holds the menu bar above the page");
   });
 
   test("set_position moves the window, and outer_position and outer_size report the frame", async () => {
