@@ -58,6 +58,32 @@ function pngPicture(width, height) {
   ]);
 }
 
+/** What the tests of a program do through its page: `session` holds its app, driver and file. */
+function pageHelpers(session) {
+  const find = (css) => waitFor(async () => (await session.driver.findElements(By.css(css)))[0], { what: css });
+  const quoted = (text) => (text.includes("'") ? `"${text}"` : `'${text}'`);
+  /** A button by its visible label or accessible name. */
+  const button = (label) =>
+    waitFor(
+      async () =>
+        (await session.driver.findElements(By.xpath(`//button[normalize-space(.)=${quoted(label)} or @aria-label=${quoted(label)}]`)))[0],
+      { what: `the button ${label}` },
+    );
+  const press = async (label) => (await button(label)).click();
+  const texts = (css) => session.driver.executeScript("return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent)", css);
+  const value = async (css) => (await find(css)).getAttribute("value");
+  const stored = (check, what) => waitFor(async () => check(await storedBook(session.file)), { what: `${what} in the file` });
+
+  async function windowShot(name) {
+    // The pointer leaves the window first, so no tooltip of what it rests on covers the page.
+    await session.app.x("xdotool", "mousemove", "--sync", "1590", "990");
+    await new Promise((r) => setTimeout(r, 300));
+    await mkdir(SHOTS, { recursive: true });
+    await session.app.x("import", "-window", await session.app.windowId(), join(SHOTS, `${name}.png`));
+  }
+  return { find, button, press, texts, value, stored, windowShot };
+}
+
 describe("the notebook's pages", () => {
   let app;
   let driver;
@@ -71,33 +97,15 @@ describe("the notebook's pages", () => {
     await app.waitForPage();
     driver = app.driver;
     file = join(app.home, "Harbour Lights.vesperline");
+    Object.assign(session, { app, driver, file });
   });
   after(async () => {
     source?.kill();
     await app?.quit();
   });
 
-  const find = (css) => waitFor(async () => (await driver.findElements(By.css(css)))[0], { what: css });
-  const quoted = (text) => (text.includes("'") ? `"${text}"` : `'${text}'`);
-  /** A button by its visible label or accessible name. */
-  const button = (label) =>
-    waitFor(
-      async () =>
-        (await driver.findElements(By.xpath(`//button[normalize-space(.)=${quoted(label)} or @aria-label=${quoted(label)}]`)))[0],
-      { what: `the button ${label}` },
-    );
-  const press = async (label) => (await button(label)).click();
-  const texts = (css) => driver.executeScript("return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent)", css);
-  const value = async (css) => (await find(css)).getAttribute("value");
-  const stored = (check, what) => waitFor(async () => check(await storedBook(file)), { what: `${what} in the file` });
-
-  async function windowShot(name) {
-    // The pointer leaves the window first, so no tooltip of what it rests on covers the page.
-    await app.x("xdotool", "mousemove", "--sync", "1590", "990");
-    await new Promise((r) => setTimeout(r, 300));
-    await mkdir(SHOTS, { recursive: true });
-    await app.x("import", "-window", await app.windowId(), join(SHOTS, `${name}.png`));
-  }
+  const session = {};
+  const { find, button, press, texts, value, stored, windowShot } = pageHelpers(session);
 
   async function chooseStyle(index) {
     await app.key("alt+n");
@@ -242,9 +250,60 @@ describe("the notebook's pages", () => {
     assert.deepEqual(await texts(".card-board-note"), ["the first four appear on your Board"]);
   });
 
+  test("the world page, and both pages in another style", async () => {
+    await press("Build the world");
+    await press("add a place");
+    await (await driver.switchTo().activeElement()).sendKeys("The old harbour");
+    await (await find("#world-role")).sendKeys("Where the map leads");
+    await stored((book) => book.world[0]?.name === "The old harbour", "the place");
+    await windowShot("world-page-black");
+    await chooseStyle(2);
+    await waitFor(async () => (await driver.executeScript("return document.documentElement.dataset.notebook")) === "claret", {
+      what: "the Claret style",
+    });
+    await windowShot("world-page-claret");
+    await press("Cast");
+    await find(".cast-photo");
+    await windowShot("cast-page-claret");
+  });
+});
+
+// A picture dropped from the desktop onto a card, in a program of its own.
+describe("a card's picture from the desktop", () => {
+  let app;
+  let driver;
+  let file;
+  let dragSource;
+  let source;
+
+  before(async () => {
+    dragSource = await buildDragSource();
+    app = await startApp();
+    await app.waitForPage();
+    driver = app.driver;
+    file = join(app.home, "Harbour Lights.vesperline");
+    Object.assign(session, { app, driver, file });
+  });
+  after(async () => {
+    source?.kill();
+    await app?.quit();
+  });
+
+  const session = {};
+  const { find, press, value, stored, windowShot } = pageHelpers(session);
+
   test("a picture dropped from the desktop onto a card is stored once, as WebP", async () => {
-    await (await find(".card-tile-main")).click();
-    await waitFor(async () => (await value(".cast-name")) === "Ben", { what: "Ben selected" });
+    await (await find(".start-title")).sendKeys("Harbour Lights");
+    await app.answerDialog(file);
+    await (await find(".start-actions button")).click();
+    await press("Open the Notebook");
+    await press("We love hills.");
+    await press("Set my vowlet");
+    await find(".story-steps");
+    await press("Meet the cast");
+    await press("add someone");
+    await (await driver.switchTo().activeElement()).sendKeys("Ben");
+    await waitFor(async () => (await value(".cast-name")) === "Ben", { what: "Ben named" });
     const picture = join(app.home, "harbour.png");
     await writeFile(picture, pngPicture(320, 240));
     const offset = await pageOffset(app);
@@ -269,22 +328,5 @@ describe("the notebook's pages", () => {
     source.kill();
     await windowShot("cast-page-black");
 
-  });
-
-  test("the world page, and both pages in another style", async () => {
-    await press("Build the world");
-    await press("add a place");
-    await (await driver.switchTo().activeElement()).sendKeys("The old harbour");
-    await (await find("#world-role")).sendKeys("Where the map leads");
-    await stored((book) => book.world[0]?.name === "The old harbour", "the place");
-    await windowShot("world-page-black");
-    await chooseStyle(2);
-    await waitFor(async () => (await driver.executeScript("return document.documentElement.dataset.notebook")) === "claret", {
-      what: "the Claret style",
-    });
-    await windowShot("world-page-claret");
-    await press("Cast");
-    await find(".cast-photo");
-    await windowShot("cast-page-claret");
   });
 });
