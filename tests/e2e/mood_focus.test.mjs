@@ -178,7 +178,7 @@ describe("mood board, board and focus mode", () => {
     await stored((b) => b.cast.map((m) => `${m.name}@${m.position}`).join(" ") === "@0 Ben@1 Cy@2 Ann@3", "the new order");
   });
 
-  test("focus mode from a maximised window: the narrow panel at the right of the work area, on top; leaving maximises again", { todo: "known fault: with the window fitted around the menu bar, focus mode does not always get its narrow panel" }, async () => {
+  test("focus mode from a maximised window: the narrow panel at the right of the work area, on top; leaving maximises again", async () => {
     await window("maximize");
     await waitFor(() => window("is_maximized"), { what: "the maximised window" });
     await press("Focus");
@@ -209,7 +209,7 @@ describe("mood board, board and focus mode", () => {
     assert.deepEqual(place, expected);
   });
 
-  test("a stored place outside every monitor is not used", { todo: "known fault: with the window fitted around the menu bar, focus mode does not always get its narrow panel" }, async () => {
+  test("a stored place outside every monitor is not used", async () => {
     await driver.executeScript("localStorage.setItem('vesperline.focusWindowPlace', JSON.stringify({ x: 5000, y: 4000 }))");
     await press("Focus");
     await find(".focus-window");

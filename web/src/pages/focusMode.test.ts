@@ -1,6 +1,6 @@
-import { afterEach, beforeEach, describe, expect, test } from "vitest";
+import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
-import { enterFocusWindow, FOCUS_PLACE_KEY, leaveFocusWindow, workAreaHeight } from "./focusMode";
+import { enterFocusWindow, fitFocusWindow, FOCUS_PLACE_KEY, leaveFocusWindow, workAreaHeight } from "./focusMode";
 
 // A window on a monitor whose work area starts below a 24 px panel.
 interface FakeWindow {
@@ -138,6 +138,37 @@ describe("entering and leaving focus mode", () => {
     win.failOn = "set_size";
     await expect(enterFocusWindow()).rejects.toThrow();
     expect(win).toMatchObject({ maximized: true, minSize: { width: 1240, height: 780, logical: true } });
+  });
+
+  test("a fit still under way when focus mode is left does not resize the window given back", async () => {
+    await enterFocusWindow();
+    const fits = [fitFocusWindow(500), fitFocusWindow(520)];
+    const leaving = leaveFocusWindow();
+    const lateFit = fitFocusWindow(540);
+    await Promise.all([...fits, leaving, lateFit]);
+    expect(win).toMatchObject({ maximized: true, width: 1600, height: 976, onTop: false });
+    expect(host.commands().at(-1)).toBe("plugin:window|set_focus");
+  });
+
+  test("a fit measures the page once the window manager has carried out the resize", async () => {
+    await enterFocusWindow();
+    let inner = 760;
+    const innerHeight = vi.spyOn(window, "innerHeight", "get").mockImplementation(() => inner);
+    const sizes: number[] = [];
+    host.answer((command, args) => {
+      if (command !== "plugin:window|set_size") return windowHost(command, args);
+      const value = args.value as { height: number };
+      sizes.push(value.height);
+      // The page's size follows a moment later, as under a window manager.
+      setTimeout(() => {
+        inner = value.height;
+        window.dispatchEvent(new Event("resize"));
+      }, 60);
+      return null;
+    });
+    await fitFocusWindow(652);
+    innerHeight.mockRestore();
+    expect(sizes).toEqual([652]);
   });
 
   test("outside the native shell no window command is sent", async () => {

@@ -30,6 +30,18 @@ export interface SavedMainWindow {
 // The main window as it was when focus mode was last entered; kept until the next entry.
 let savedMainWindow: SavedMainWindow | null = null;
 
+// Entering, leaving and fitting each take several window steps; they run one after another, never
+// interleaved, so a fit still under way cannot resize the window after focus mode was left.
+let windowTurn: Promise<unknown> = Promise.resolve();
+function inTurn<T>(work: () => Promise<T>): Promise<T> {
+  const result = windowTurn.then(work, work);
+  windowTurn = result.catch(() => undefined);
+  return result;
+}
+// Counts entries and exits; a fit asked for in one focus session does nothing in another.
+let focusSession = 0;
+let inFocusWindow = false;
+
 /** The stored panel place, or null when none is stored or it cannot be read. */
 export function storedFocusPlace(): FocusWindowPlace | null {
   try {
@@ -97,6 +109,10 @@ async function giveBack(saved: SavedMainWindow): Promise<void> {
  */
 export async function enterFocusWindow(): Promise<void> {
   if (!inNativeShell()) return;
+  return inTurn(enterNow);
+}
+
+async function enterNow(): Promise<void> {
   const [position, size, maximized] = await Promise.all([
     mainWindow.outerPosition(),
     mainWindow.outerSize(),
@@ -117,12 +133,20 @@ export async function enterFocusWindow(): Promise<void> {
     await giveBack(saved);
     throw failure;
   }
+  focusSession += 1;
+  inFocusWindow = true;
 }
 
 /** Stores the panel's place and gives the main window back its size, place, maximised state and
  *  minimum size (1,280 × 800, centred, when nothing was remembered). */
 export async function leaveFocusWindow(): Promise<void> {
   if (!inNativeShell()) return;
+  focusSession += 1;
+  inFocusWindow = false;
+  return inTurn(leaveNow);
+}
+
+async function leaveNow(): Promise<void> {
   try {
     const place = await mainWindow.outerPosition();
     window.localStorage.setItem(FOCUS_PLACE_KEY, JSON.stringify({ x: place.x, y: place.y }));
@@ -159,12 +183,39 @@ export async function workAreaHeight(): Promise<number> {
 
 const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
 
+// How long a fit waits for the window manager to carry out a resize before it measures the page.
+const RESIZE_WAIT_MS = 500;
+
+/** Resolves on the page's next resize, or after `ms` when none comes. */
+function nextResize(ms: number): Promise<void> {
+  return new Promise((resolve) => {
+    const done = () => {
+      window.removeEventListener("resize", done);
+      clearTimeout(timer);
+      resolve();
+    };
+    const timer = setTimeout(done, ms);
+    window.addEventListener("resize", done);
+  });
+}
+
 /** Sizes the panel so that the page gets `height` logical pixels, and keeps its bottom on the
  *  work area. */
 export async function fitFocusWindow(height: number): Promise<void> {
   if (!inNativeShell()) return;
+  const session = focusSession;
+  return inTurn(async () => {
+    if (inFocusWindow && session === focusSession) await fitNow(height);
+  });
+}
+
+async function fitNow(height: number): Promise<void> {
+  const before = window.innerHeight;
   await mainWindow.setSize({ width: FOCUS_WINDOW_WIDTH, height, logical: true });
   await nextFrame();
+  // The window manager may not have carried out the resize by the next frame; measured then, the
+  // page's old height would be taken for the new one and the correction would go the wrong way.
+  if (Math.abs(height - before) > 1 && Math.abs(window.innerHeight - before) <= 1) await nextResize(RESIZE_WAIT_MS);
   const difference = height - window.innerHeight;
   if (Math.abs(difference) > 1) {
     await mainWindow.setSize({ width: FOCUS_WINDOW_WIDTH, height: height + difference, logical: true });

@@ -336,10 +336,15 @@ describe("places", () => {
     await user.click(screen.getByRole("button", { name: "Notebook" }));
     expect(await screen.findByRole("navigation", { name: "Notes pages" }, { timeout: 15_000 })).toBeInTheDocument();
     await user.click(screen.getByRole("button", { name: "Focus" }));
-    await user.click(await screen.findByRole("button", { name: "Back to the full Notebook" }));
+    const back = await screen.findByRole("button", { name: "Back to the full Notebook" });
+    const beforeLeaving = host.commands().length;
+    await user.click(back);
     expect(await screen.findByRole("navigation", { name: "Notes pages" }, { timeout: 15_000 })).toBeInTheDocument();
-    // Leaving focus mode gives the window back its size and place.
-    await vi.waitFor(() => expect(host.commands().at(-1)).toBe("plugin:window|set_focus"), { timeout: 10_000 });
+    // Leaving focus mode gives the window back its size and place, and ends by focusing it
+    // (an autosave may come between, so only the window's own calls are looked at).
+    const windowCallsSinceLeaving = () =>
+      host.commands().slice(beforeLeaving).filter((name) => name.startsWith("plugin:window|"));
+    await vi.waitFor(() => expect(windowCallsSinceLeaving().at(-1)).toBe("plugin:window|set_focus"), { timeout: 10_000 });
     expect(callsOf("plugin:window|set_size").at(-1)).toEqual({ label: "main", value: { width: 1280, height: 800, logical: false } });
 
     answer();
