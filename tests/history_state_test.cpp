@@ -177,6 +177,7 @@ TEST(TopLevelTexts, AgreesWithTheGeneralReader) {
       R"({"workingTitle":"t"} x)",
       "\xEF\xBB\xBF{\"workingTitle\":\"t\"}",
       "{\"workingTitle\":\"\x01\"}",
+      R"({"workingTitle":"lone \udc00","author":"\ud83d"})",
       "",
   };
   static constexpr std::string_view names[] = {"workingTitle", "author"};

@@ -31,11 +31,16 @@ class PendingReply {
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
 
-  void send(const Result<std::string>& answer) {
+  // A reply's JSON text is handed over without a copy on this side, and whole: its length is
+  // given, so it is not measured again (a large notebook's reply is megabytes).
+  void send(Result<std::string> answer) {
     if (answered_) return;
     answered_ = true;
     if (answer) {
-      GObjectRef<JSCValue> value(jsc_value_new_string(js_.get(), answer->c_str()));
+      auto* text = new std::string(std::move(*answer));
+      const GOwned<GBytes, g_bytes_unref> bytes(g_bytes_new_with_free_func(
+          text->data(), text->size(), [](gpointer owned) { delete static_cast<std::string*>(owned); }, text));
+      GObjectRef<JSCValue> value(jsc_value_new_string_from_bytes(js_.get(), bytes.get()));
       webkit_script_message_reply_return_value(reply_.get(), value.get());
     } else {
       webkit_script_message_reply_return_error_message(reply_.get(), answer.error().c_str());
@@ -113,7 +118,7 @@ void Shell::handle_message(JSCValue* message, WebKitScriptMessageReply* reply) {
   if (!is_shell_command(*name)) {
     // The gateway's arguments and reply pass through as the JSON texts they are.
     auto answer = command_handler_ ? command_handler_(*name, *args, context_) : std::nullopt;
-    pending->send(answer ? *answer : fail(fmt::format("Command {} not found", *name)));
+    pending->send(answer ? std::move(*answer) : fail(fmt::format("Command {} not found", *name)));
     return;
   }
   Json parsed = Json::parse(*args, nullptr, false);

@@ -98,3 +98,20 @@ test("imageFilesOf keeps the files whose type is a picture", () => {
   expect(imageFilesOf([photo, text, drawing])).toEqual([photo, drawing]);
   expect(imageFilesOf(null)).toEqual([]);
 });
+
+describe("with picture workers", () => {
+  afterEach(() => vi.doUnmock("./workerPool"));
+
+  test("uses the worker's data URL, and imports on the page when the worker fails", async () => {
+    vi.resetModules();
+    const inWorker = vi.fn(async (file: Blob) => {
+      if ((await file.text()) === "4×3") return "data:image/webp;base64,worker";
+      throw new Error("the picture worker stopped");
+    });
+    vi.doMock("./workerPool", () => ({ workersAvailable: () => true, importInWorker: inWorker }));
+    const fresh = await import("./importPictures");
+    await expect(fresh.importPicture(pictureFile("4×3"))).resolves.toBe("data:image/webp;base64,worker");
+    await expect(fresh.importPicture(pictureFile("8×6"))).resolves.toBe("data:image/webp;base64,8x6");
+    expect(inWorker).toHaveBeenCalledTimes(2);
+  });
+});

@@ -4,6 +4,7 @@
 
 import { decodePicture, drawPicture, encodeCanvas } from "./pictureCodec";
 import { fittedPictureSize } from "./pictureSize";
+import { importInWorker, workersAvailable } from "./workerPool";
 
 type TroubleListener = () => void;
 const troubleListeners = new Set<TroubleListener>();
@@ -16,8 +17,21 @@ export function onPictureTrouble(listener: TroubleListener): () => void {
   };
 }
 
-// One file → a data URL; fails when the file cannot be decoded as a picture.
+// One file → a data URL; fails when the file cannot be decoded as a picture. The work is done
+// in a picture worker when the engine allows, so the page keeps drawing; where the worker cannot
+// (no OffscreenCanvas, a kind only an image element decodes, a failed worker) the page does it.
 export async function importPicture(file: Blob): Promise<string> {
+  if (workersAvailable()) {
+    try {
+      return await importInWorker(file);
+    } catch {
+      // Tried again below on the main thread.
+    }
+  }
+  return importOnMainThread(file);
+}
+
+async function importOnMainThread(file: Blob): Promise<string> {
   const picture = await decodePicture(file);
   let canvas: HTMLCanvasElement;
   try {

@@ -3,8 +3,9 @@
 // (PNG where it has no WebP) is the fallback. The data URL always names the type actually made.
 
 import encodeWebp from "@jsquash/webp/encode";
+import { WEBP_QUALITY } from "./workerMessages";
 
-export const WEBP_QUALITY = 0.86;
+export { WEBP_QUALITY };
 
 // A picture decoded from a file, ready to be drawn. `close` releases its pixels.
 export interface DecodedPicture {

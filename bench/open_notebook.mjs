@@ -1,0 +1,174 @@
+// Opening a notebook with pictures in the real program: a 1 MB book with 20 pictures of 200 KB
+// (a 6.4 MB reply). Prints, from one run: the host's own book_open (through gateway_driver, the
+// gateway as the bridge calls it, timed inside the driver), the page's whole invoke("book_open"),
+// both back to back and a second apart, and File → Open until the cover shows, with their ratios; then the web process's resident memory after the first and the
+// tenth of ten opens of the notebook (each open replaces the book open before).
+//
+//   VESPERLINE_PROGRAM=… node bench/open_notebook.mjs GATEWAY_DRIVER      (ROUNDS=N, default 8)
+import { spawn } from "node:child_process";
+import { mkdtemp, readdir, readFile, rm } from "node:fs/promises";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { createInterface } from "node:readline";
+import { REPO, startApp, waitFor } from "../tests/e2e/support/app.mjs";
+import { bookDocument } from "../tests/e2e/support/book_document.mjs";
+
+const { By } = createRequire(join(REPO, "tests/e2e/package.json"))("selenium-webdriver");
+const [driverTool] = process.argv.slice(2);
+const ROUNDS = Number(process.env.ROUNDS ?? 8);
+const AT = "2026-03-01T10:00:00.000Z";
+const PACED_GAP = 1000;
+
+function notebook(title) {
+  const words = (n, seed) => Array.from({ length: n }, (_, i) => `w${(seed * 31 + i * 7) % 997}`).join(" ");
+  const state = bookDocument({
+    workingTitle: title,
+    author: "Bench Writer",
+    cast: Array.from({ length: 20 }, (_, i) => ({ id: `c${i}`, name: `Person ${i}`, role: "", image: `pic-${i}`, position: i })),
+    notes: Array.from({ length: 500 }, (_, i) => ({ id: `n${i}`, title: `Note ${i}`, body: words(300, i) })),
+  });
+  const images = {};
+  for (let i = 0; i < 20; i += 1) {
+    const bytes = Buffer.alloc(200 * 1024);
+    for (let k = 0; k < bytes.length; k += 1) bytes[k] = (k * 31 + i * 7 + (k >> 9)) & 255;
+    images[`pic-${i}`] = `data:image/webp;base64,${bytes.toString("base64")}`;
+  }
+  return { state: JSON.stringify(state), images };
+}
+
+const median = (list) => [...list].sort((a, b) => a - b)[list.length >> 1];
+
+// The host's own book_open through the gateway as the bridge calls it, timed inside the driver
+// (GATEWAY_DRIVER_TIMES), so the pipe's transport of the reply is not counted; `gap` ms between
+// calls, as between the page's rounds.
+async function hostTimes(path, rounds, gap) {
+  const home = await mkdtemp(join(tmpdir(), "open-bench-"));
+  const child = spawn(driverTool, [], {
+    env: { ...process.env, HOME: home, XDG_DATA_HOME: join(home, "data"), GATEWAY_DRIVER_TIMES: "1" },
+  });
+  const lines = createInterface({ input: child.stdout })[Symbol.asyncIterator]();
+  const took = createInterface({ input: child.stderr })[Symbol.asyncIterator]();
+  const times = [];
+  for (let i = 0; i < rounds + 1; i += 1) {
+    child.stdin.write(`${JSON.stringify({ cmd: "book_open", args: { path, at: AT } })}\n`);
+    const { value } = await lines.next();
+    if (!value.startsWith('{"ok"')) throw new Error(value.slice(0, 200));
+    const micros = Number((await took.next()).value);
+    if (i > 0) times.push(micros / 1000);
+    await pause(gap);
+  }
+  child.stdin.end();
+  await rm(home, { recursive: true, force: true });
+  return times;
+}
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The page's whole invoke("book_open"), `gap` ms between calls.
+async function pageTimes(driver, path, rounds, gap) {
+  const times = [];
+  for (let i = 0; i < rounds + 1; i += 1) {
+    const took = await driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       const start = performance.now();
+       window.__VESPERLINE__.invoke("book_open", { path: arguments[0], at: arguments[1] })
+         .then((reply) => done(reply && typeof reply.state === "string" ? performance.now() - start : -1), () => done(-1));`,
+      path,
+      AT,
+    );
+    if (took < 0) throw new Error("book_open failed in the page");
+    if (i > 0) times.push(took);
+    await pause(gap);
+  }
+  return times;
+}
+
+async function webProcessRss(display) {
+  let total = 0;
+  for (const pid of await readdir("/proc")) {
+    if (!/^\d+$/.test(pid)) continue;
+    try {
+      const comm = (await readFile(`/proc/${pid}/comm`, "utf8")).trim();
+      if (comm !== "WebKitWebProces") continue;
+      const environ = await readFile(`/proc/${pid}/environ`, "utf8");
+      if (!environ.split("\0").includes(`DISPLAY=${display}`)) continue;
+      const status = await readFile(`/proc/${pid}/status`, "utf8");
+      total += Number(/VmRSS:\s+(\d+)/.exec(status)[1]);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return total / 1024;
+}
+
+const app = await startApp();
+try {
+  await app.waitForPage();
+  await app.driver.manage().setTimeouts({ script: 240_000 });
+  const driver = app.driver;
+  const books = {};
+  for (const title of ["Open Bench A", "Open Bench B"]) {
+    const path = join(app.home, `${title}.vesperline`);
+    const { state, images } = notebook(title);
+    const made = await app.invoke("book_create", { path, state, at: AT, replace: true });
+    if (made.error) throw new Error(made.error);
+    const saved = await app.invoke("book_save", {
+      path,
+      request: { state, add_images: images, remove_images: [], changes: ["everything"], pasted: 0, at: AT },
+    });
+    if (saved.error) throw new Error(saved.error);
+    books[title] = path;
+  }
+  const pathA = books["Open Bench A"];
+
+  // Back to back, and a second apart (as a user's opens are, after the memory of the last one
+  // has been given back): each with the host's own time paced alike.
+  const figures = {};
+  for (const [name, gap] of [["back to back", 0], ["a second apart", PACED_GAP]]) {
+    figures[name] = { page: median(await pageTimes(driver, pathA, ROUNDS, gap)), host: median(await hostTimes(pathA, ROUNDS, gap)) };
+  }
+
+  const coverTitle = async () => {
+    const found = await driver.findElements(By.css("h1.fresh-title"));
+    return found[0] ? found[0].getAttribute("textContent") : null;
+  };
+  // Inside the page: from the menu's event reaching the page to the new cover's title in the
+  // document, less the time the test's stand-in for the open dialog took to answer.
+  await driver.executeScript(`
+    window.__VESPERLINE__.on("menu", (id) => { if (id === "open-notebook") window.__openBench = { menu: performance.now(), title: window.__openTitle }; });
+    new MutationObserver(() => {
+      const bench = window.__openBench;
+      const title = document.querySelector("h1.fresh-title");
+      if (bench && !bench.cover && title && title.textContent === bench.title) bench.cover = performance.now();
+    }).observe(document.body, { subtree: true, childList: true, characterData: true });`);
+  const opens = [];
+  const inPage = [];
+  const rss = [];
+  for (let i = 0; i < 10; i += 1) {
+    const title = i % 2 === 0 ? "Open Bench A" : "Open Bench B";
+    await app.answerDialog(books[title]);
+    await driver.executeScript("window.__openTitle = arguments[0]", title);
+    const start = performance.now();
+    await app.key("ctrl+o");
+    await waitFor(async () => (await coverTitle()) === title, { interval: 5, what: `the cover of ${title}` });
+    opens.push(performance.now() - start);
+    const marks = await driver.executeScript("return window.__openBench");
+    if (marks?.cover) inPage.push(marks.cover - marks.menu);
+    await driver.executeScript("window.__openBench = null");
+    await new Promise((r) => setTimeout(r, 1500));
+    rss.push(await webProcessRss(app.display));
+  }
+  const p = figures["back to back"].page;
+  const o = median(opens.slice(1));
+  const q = median(inPage.slice(1));
+  console.log(`reply: ${(notebook("x").state.length / 1e6).toFixed(2)} MB state + 20 pictures of 200 KB`);
+  for (const [name, { page, host }] of Object.entries(figures)) {
+    console.log(`${name}: host's own book_open median ${host.toFixed(1)} ms, page's invoke("book_open") median ${page.toFixed(1)} ms  (${(page / host).toFixed(2)}× the host's)`);
+  }
+  console.log(`File → Open until the cover:      median ${q.toFixed(1)} ms  (${(q / p).toFixed(2)}× the back-to-back invoke, ${(q / figures["a second apart"].page).toFixed(2)}× the paced one; in the page, from the menu's event, the dialog's answer included)`);
+  console.log(`  the same from outside:          median ${o.toFixed(1)} ms  (includes xdotool's key press and WebDriver's polling)`);
+  console.log(`web process resident memory after open 1: ${rss[0].toFixed(0)} MiB, after open 10: ${rss[9].toFixed(0)} MiB (each: ${rss.map((v) => v.toFixed(0)).join(" ")})`);
+} finally {
+  await app.quit();
+}
