@@ -16,6 +16,7 @@
 #include "shell/glib_ref.hpp"
 #include "shell/shell.hpp"
 #include "shell/web_document.hpp"
+#include "shell/worker.hpp"
 
 namespace vesperline::shell {
 namespace {
@@ -115,20 +116,30 @@ void Shell::handle_message(JSCValue* message, WebKitScriptMessageReply* reply) {
     refuse();
     return;
   }
+  // Every command takes its turn on the command thread, in the order the page sent them, so the
+  // window keeps drawing while one runs. The reply is sent from the main thread; what a command
+  // does to GTK (the menu marks, a dialog) is done there too.
   if (!is_shell_command(*name)) {
     // The gateway's arguments and reply pass through as the JSON texts they are.
-    auto answer = command_handler_ ? command_handler_(*name, *args, context_) : std::nullopt;
-    pending->send(answer ? std::move(*answer) : fail(fmt::format("Command {} not found", *name)));
+    post_command([this, pending = std::move(pending), name = std::move(*name), args = std::move(*args)]() mutable {
+      auto answer = command_handler_ ? command_handler_(name, args, context_) : std::nullopt;
+      Result<std::string> reply = answer ? std::move(*answer) : fail(fmt::format("Command {} not found", name));
+      post_to_main([pending = std::move(pending), reply = std::move(reply)]() mutable { pending->send(std::move(reply)); });
+    });
     return;
   }
-  Json parsed = Json::parse(*args, nullptr, false);
-  if (parsed.is_discarded()) parsed = Json::object();
-  dispatch_shell_command(*name, parsed, [pending](Result<Json> answer) {
-    if (answer) {
-      pending->send(answer->dump());
-    } else {
-      pending->send(fail(answer.error()));
-    }
+  post_command([this, pending = std::move(pending), name = std::move(*name), args = std::move(*args)]() mutable {
+    run_on_main([&] {
+      Json parsed = Json::parse(args, nullptr, false);
+      if (parsed.is_discarded()) parsed = Json::object();
+      dispatch_shell_command(name, parsed, [pending = std::move(pending)](Result<Json> answer) {
+        if (answer) {
+          pending->send(answer->dump());
+        } else {
+          pending->send(fail(answer.error()));
+        }
+      });
+    });
   });
 }
 

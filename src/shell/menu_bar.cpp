@@ -1,4 +1,5 @@
 #include "shell/menu_bar.hpp"
+#include "shell/worker.hpp"
 
 #include <array>
 #include <memory>
@@ -125,21 +126,34 @@ class StyleItem final : public MenuCheckItem {
   StyleItem(const StyleItem&) = delete;
   StyleItem& operator=(const StyleItem&) = delete;
 
+  // The marks are set by a command on the command thread; the widgets change on the main thread.
   Result<void> set_enabled(bool enabled) override {
-    if (widget_ == nullptr) return fail("the menu item no longer exists");
-    gtk_widget_set_sensitive(widget_, enabled ? TRUE : FALSE);
-    changed();
-    return {};
+    Result<void> result;
+    run_on_main([&] {
+      if (widget_ == nullptr) {
+        result = fail("the menu item no longer exists");
+        return;
+      }
+      gtk_widget_set_sensitive(widget_, enabled ? TRUE : FALSE);
+      changed();
+    });
+    return result;
   }
 
   Result<void> set_checked(bool checked) override {
-    if (widget_ == nullptr) return fail("the menu item no longer exists");
-    // Setting the mark activates the item; that is no choice of the user's.
-    g_signal_handler_block(widget_, chosen_handler_);
-    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget_), checked ? TRUE : FALSE);
-    g_signal_handler_unblock(widget_, chosen_handler_);
-    changed();
-    return {};
+    Result<void> result;
+    run_on_main([&] {
+      if (widget_ == nullptr) {
+        result = fail("the menu item no longer exists");
+        return;
+      }
+      // Setting the mark activates the item; that is no choice of the user's.
+      g_signal_handler_block(widget_, chosen_handler_);
+      gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget_), checked ? TRUE : FALSE);
+      g_signal_handler_unblock(widget_, chosen_handler_);
+      changed();
+    });
+    return result;
   }
 
   GtkWidget* widget() const { return widget_; }

@@ -8,73 +8,89 @@
 #include <utility>
 
 namespace vesperline::shell {
+
+void reply_from_worker(std::function<Result<Json>()> work, Reply reply) {
+  // On the command thread, after the commands before it: the page's calls keep their order.
+  post_command([work = std::move(work), reply = std::move(reply)]() mutable {
+    auto result = std::make_shared<Result<Json>>(work());
+    post_to_main([result, reply = std::move(reply)]() mutable { reply(std::move(*result)); });
+  });
+}
+
+void run_on_main(const std::function<void()>& work) {
+  struct Call {
+    explicit Call(const std::function<void()>& w) : work(&w) {}
+    const std::function<void()>* work;
+    std::mutex mutex;
+    std::condition_variable ran;
+    bool done = false;
+  } call(work);
+  g_main_context_invoke(
+      nullptr,
+      [](gpointer data) -> gboolean {
+        auto* c = static_cast<Call*>(data);
+        (*c->work)();
+        std::lock_guard lock(c->mutex);
+        c->done = true;
+        c->ran.notify_one();
+        return G_SOURCE_REMOVE;
+      },
+      &call);
+  std::unique_lock lock(call.mutex);
+  call.ran.wait(lock, [&] { return call.done; });
+}
+
+void post_to_main(std::function<void()> work) {
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        std::unique_ptr<std::function<void()>> job(static_cast<std::function<void()>*>(data));
+        (*job)();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(work)), nullptr);
+}
+
 namespace {
 
-struct Job {
-  std::function<Result<Json>()> work;
-  Reply reply;
-};
-
-// One thread that takes jobs from a queue in order. It starts with the first job and lives as
-// long as the process: the program's end never waits for a call the desktop is slow to answer.
-class Worker {
+// The command thread's queue. The thread is detached: it lives as long as the program.
+class CommandQueue {
  public:
-  void post(Job job) {
-    {
-      std::lock_guard lock(mutex_);
-      queue_.push_back(std::move(job));
-      if (!started_) {
-        std::thread([this] { run(); }).detach();
-        started_ = true;
-      }
+  void post(std::function<void()> job) {
+    std::lock_guard lock(mutex_);
+    if (!started_) {
+      started_ = true;
+      std::thread([this] { run(); }).detach();
     }
-    ready_.notify_one();
+    jobs_.push_back(std::move(job));
+    waiting_.notify_one();
   }
 
  private:
-  struct Answer {
-    Result<Json> result;
-    Reply reply;
-  };
-
   void run() {
     for (;;) {
-      Job job;
+      std::function<void()> job;
       {
         std::unique_lock lock(mutex_);
-        ready_.wait(lock, [this] { return !queue_.empty(); });
-        job = std::move(queue_.front());
-        queue_.pop_front();
+        waiting_.wait(lock, [&] { return !jobs_.empty(); });
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
       }
-      // Idle sources of one priority run in the order they were added, so answers keep the order.
-      auto* answer = new Answer{job.work(), std::move(job.reply)};
-      g_idle_add_full(
-          G_PRIORITY_DEFAULT,
-          [](gpointer data) -> gboolean {
-            std::unique_ptr<Answer> done(static_cast<Answer*>(data));
-            done->reply(std::move(done->result));
-            return G_SOURCE_REMOVE;
-          },
-          answer, nullptr);
+      job();
     }
   }
 
   std::mutex mutex_;
-  std::condition_variable ready_;
-  std::deque<Job> queue_;
+  std::condition_variable waiting_;
+  std::deque<std::function<void()>> jobs_;
   bool started_ = false;
 };
 
-Worker& worker() {
-  // Never destroyed: the detached thread may still be waiting on it when the program ends.
-  static auto* instance = new Worker;
-  return *instance;
-}
-
 }  // namespace
 
-void reply_from_worker(std::function<Result<Json>()> work, Reply reply) {
-  worker().post(Job{std::move(work), std::move(reply)});
+void post_command(std::function<void()> job) {
+  static auto* queue = new CommandQueue();  // never destroyed: the detached thread may still use it
+  queue->post(std::move(job));
 }
 
 }  // namespace vesperline::shell
