@@ -65,6 +65,13 @@ std::optional<std::string> text_member(JSCValue* message, const char* name) {
   return std::string(data != nullptr ? data : "", size);
 }
 
+// A spliced call's arguments: `head`, then `text` written as a JSON string, then `tail`.
+std::string spliced_args(std::string head, const std::string& text, const std::string& tail) {
+  head += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  head += tail;
+  return head;
+}
+
 using UserScript = GOwned<WebKitUserScript, webkit_user_script_unref>;
 
 UserScript top_frame_script(const std::string& source) {
@@ -111,8 +118,16 @@ void Shell::handle_message(JSCValue* message, WebKitScriptMessageReply* reply) {
   }
   const auto token = text_member(message, "token");
   const auto name = text_member(message, "cmd");
-  const auto args = text_member(message, "args");
+  auto args = text_member(message, "args");
   if (!token || *token != token_ || !name || !args) {
+    refuse();
+    return;
+  }
+  // A spliced call carries both `text` and `tail`: the page leaves the escaping of a long text to
+  // this side, which puts the arguments together on the command thread.
+  auto text = text_member(message, "text");
+  auto tail = text_member(message, "tail");
+  if (text.has_value() != tail.has_value()) {
     refuse();
     return;
   }
@@ -121,14 +136,18 @@ void Shell::handle_message(JSCValue* message, WebKitScriptMessageReply* reply) {
   // does to GTK (the menu marks, a dialog) is done there too.
   if (!is_shell_command(*name)) {
     // The gateway's arguments and reply pass through as the JSON texts they are.
-    post_command([this, pending = std::move(pending), name = std::move(*name), args = std::move(*args)]() mutable {
+    post_command([this, pending = std::move(pending), name = std::move(*name), args = std::move(*args),
+                  text = std::move(text), tail = std::move(tail)]() mutable {
+      if (text) args = spliced_args(std::move(args), *text, *tail);
       auto answer = command_handler_ ? command_handler_(name, args, context_) : std::nullopt;
       Result<std::string> reply = answer ? std::move(*answer) : fail(fmt::format("Command {} not found", name));
       post_to_main([pending = std::move(pending), reply = std::move(reply)]() mutable { pending->send(std::move(reply)); });
     });
     return;
   }
-  post_command([this, pending = std::move(pending), name = std::move(*name), args = std::move(*args)]() mutable {
+  post_command([this, pending = std::move(pending), name = std::move(*name), args = std::move(*args),
+                text = std::move(text), tail = std::move(tail)]() mutable {
+    if (text) args = spliced_args(std::move(args), *text, *tail);
     run_on_main([&] {
       Json parsed = Json::parse(args, nullptr, false);
       if (parsed.is_discarded()) parsed = Json::object();

@@ -39,6 +39,28 @@
     } catch (error) {
       return Promise.reject(error);
     }
+    return send(message);
+  }
+  /**
+   * The arguments' JSON text is `head`, `text` as a JSON string, then `tail`; the host writes the
+   * string. A text that is not well-formed UTF-16 (a lone surrogate) is escaped here instead, as
+   * JSON.stringify writes it, since it has no UTF-8 form to cross in.
+   * @param {unknown} cmd
+   * @param {string} head
+   * @param {string} text
+   * @param {string} tail
+   * @returns {Promise<unknown>}
+   */
+  function invokeSpliced(cmd, head, text, tail) {
+    const [before, long, after] = [String(head), String(text), String(tail)];
+    const wellFormed = /** @type {{ isWellFormed?: () => boolean }} */ (/** @type {unknown} */ (long)).isWellFormed;
+    if (!wellFormed || !wellFormed.call(long)) {
+      return send({ token, cmd: String(cmd), args: before + JSON.stringify(long) + after });
+    }
+    return send({ token, cmd: String(cmd), args: before, text: long, tail: after });
+  }
+  /** @param {Record<string, string>} message */
+  function send(message) {
     return post(message).then((reply) => (typeof reply === "string" ? JSON.parse(reply) : null));
   }
   /**
@@ -112,7 +134,7 @@
   }
 
   Object.defineProperty(window, "__VESPERLINE__", {
-    value: Object.freeze({ invoke, on, off, emit, deliverDroppedFiles }),
+    value: Object.freeze({ invoke, invokeSpliced, on, off, emit, deliverDroppedFiles }),
     writable: false,
     configurable: false,
     enumerable: false,

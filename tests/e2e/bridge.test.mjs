@@ -1,6 +1,7 @@
 // The page, the embedded document and the command bridge in the real program.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { join } from "node:path";
 import { startApp } from "./support/app.mjs";
 
 describe("the page and the bridge", () => {
@@ -77,6 +78,34 @@ describe("the page and the bridge", () => {
     assert.ok(reply.error, "the call must be refused");
     // The error text itself reaches the page only up to the NUL.
     assert.match(reply.error, /^Command next_wip_number/);
+  });
+
+  test("a long text handed to the host to write into the arguments arrives whole", async () => {
+    const path = join(app.home, "Spliced.vesperline");
+    const at = "2026-03-01T10:00:00.000Z";
+    assert.ok("ok" in (await app.invoke("book_create", { path, state: "{}", at, replace: true })));
+    const saveAndRead = (state) =>
+      app.driver.executeAsyncScript(
+        `const [path, state, at, done] = arguments;
+         const j = JSON.stringify;
+         const head = '{"path":' + j(path) + ',"request":{"state":';
+         const tail = ',"add_images":{},"remove_images":[],"changes":["everything"],"pasted":0,"at":' + j(at) + "}}";
+         window.__VESPERLINE__.invokeSpliced("book_save", head, state, tail)
+           .then(() => window.__VESPERLINE__.invoke("book_open", { path, at }))
+           .then((reply) => done(reply.state), (error) => done("failed: " + error.message));`,
+        path,
+        state,
+        at,
+      );
+    // Quotes, backslashes, line breaks, a NUL, characters beyond the BMP and the line separator.
+    const awkward = JSON.stringify({ workingTitle: 'Salt "Road" \\ \n \u0000 ü 🌊 \u2028 end' });
+    assert.equal(await saveAndRead(awkward), awkward);
+    // A lone surrogate in the book reaches the state text escaped, and the text arrives as it is.
+    const escaped = '{"workingTitle":"lone \\udc00 x"}';
+    assert.equal(await saveAndRead(escaped), escaped);
+    // A raw one in the text itself has no UTF-8 form: it is sent escaped, and refused as the
+    // same arguments sent whole are.
+    assert.match(await saveAndRead('{"workingTitle":"lone \udc00 x"}'), /^failed: invalid args `path` for command `book_save`/);
   });
 
   test("shell commands outside the allow-list are refused; granted ones answer", async () => {

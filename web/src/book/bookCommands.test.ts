@@ -16,10 +16,16 @@ test.each([null, {}, { state: 5 }])("open refuses a reply without a state text (
   await expect(bookCommands.open("/b.vesperline")).rejects.toThrow("the notebook file holds no book");
 });
 
-test("save sends the request in its member order, pasted 0 when not given", async () => {
+test("save sends the request in its member order, pasted 0 when not given, as the text JSON.stringify gives", async () => {
   host = installHostDouble(() => null);
-  await bookCommands.save("/b.vesperline", { at: "t", changes: ["author"], remove_images: [], add_images: {}, state: "{}" });
+  const path = '/b "quoted"\\ü.vesperline';
+  const add_images = { p: "data:image/webp;base64,QUJD" };
+  const state = '{"a":"line\nbreak \\"quoted\\" \u2028"}';
+  await bookCommands.save(path, { at: "t", changes: ["author"], remove_images: ["old"], add_images, state });
   const request = host.calls[0]!.args.request as Record<string, unknown>;
   expect(Object.keys(request)).toEqual(["state", "add_images", "remove_images", "changes", "pasted", "at"]);
   expect(request.pasted).toBe(0);
+  expect(host.calls[0]!.argsText).toBe(
+    JSON.stringify({ path, request: { state, add_images, remove_images: ["old"], changes: ["author"], pasted: 0, at: "t" } }),
+  );
 });

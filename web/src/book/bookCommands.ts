@@ -1,6 +1,6 @@
 // Thin wrappers of the host's book commands: each calls one command with a JSON object of
 // arguments and resolves with the reply, or fails with the host's error text.
-import { invoke } from "../ipc/bridge";
+import { invoke, invokeWithText } from "../ipc/bridge";
 import type { BookImages, BookState } from "./document";
 import { nowIso } from "./ids";
 import { isRecord } from "./stored";
@@ -79,6 +79,12 @@ export const bookCommands = {
   /** Saves a composed request into the notebook file. */
   save: async (path: string, request: Omit<SaveRequest, "pasted"> & { pasted?: number }): Promise<void> => {
     const { state, add_images, remove_images, changes, pasted = 0, at } = request;
-    await invoke("book_save", { path, request: { state, add_images, remove_images, changes, pasted, at } });
+    // The state text is the request's long member: the host writes it into the arguments.
+    const j = JSON.stringify;
+    const head = `{"path":${j(path)},"request":{"state":`;
+    const tail =
+      `,"add_images":${j(add_images)},"remove_images":${j(remove_images)},` +
+      `"changes":${j(changes)},"pasted":${j(pasted)},"at":${j(at)}}}`;
+    await invokeWithText("book_save", head, state, tail);
   },
 };

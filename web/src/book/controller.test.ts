@@ -128,6 +128,19 @@ describe("autosave", () => {
     expect(fake.saves()).toHaveLength(1);
   });
 
+  test("each save's arguments cross as the text JSON.stringify gives, the state text included", async () => {
+    const c = await openBook({ workingTitle: "Salt Road", notes: [{ id: "n", body: 'a "quote"\n' }] });
+    for (const author of ["Ada \"A\"", "Bea\u2028"]) {
+      c.edit((d) => ({ ...d, author }));
+      await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS);
+    }
+    const sent = fake.host.calls.filter((x) => x.command === "book_save");
+    expect(sent).toHaveLength(2);
+    for (const call of sent) expect(call.argsText).toBe(JSON.stringify(call.args));
+    const { images: _images, ...state } = c.doc();
+    expect((sent[1]!.args.request as SaveRequest).state).toBe(JSON.stringify(state));
+  });
+
   test("without an open notebook a change starts no timer and flush sends nothing", async () => {
     fake = bookHost();
     const c = makeController();

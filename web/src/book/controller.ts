@@ -201,7 +201,7 @@ export class BookController {
     const pasted = pasteCounter.pending();
     try {
       await bookCommands.save(path, {
-        state: JSON.stringify(delta.state),
+        state: delta.stateText,
         add_images: delta.add,
         remove_images: delta.remove,
         changes: delta.changes,

@@ -19,6 +19,19 @@ export function partTexts(state: BookState): Map<string, string> {
 }
 
 /**
+ * The state's JSON text (what JSON.stringify gives) put together from its part texts, so the
+ * state is not walked a second time. Members JSON leaves out (undefined) are left out here too.
+ */
+export function stateTextOf(state: BookState, parts: Map<string, string>): string {
+  const members: string[] = [];
+  for (const [key, value] of Object.entries(state)) {
+    if (value === undefined || typeof value === "function" || typeof value === "symbol") continue;
+    members.push(`${JSON.stringify(key)}:${parts.get(key) ?? JSON.stringify(value)}`);
+  }
+  return `{${members.join(",")}}`;
+}
+
+/**
  * The top-level keys of the new state whose JSON text differs from the last saved one, in the
  * state's key order (a key new to the state counts as changed); "everything" when nothing was saved.
  */
@@ -30,6 +43,8 @@ export function changedKeys(saved: Map<string, string> | null, next: Map<string,
 /** What one save sends, composed from the newest document and what the file already holds. */
 export interface SaveDelta {
   state: BookState;
+  /** The state's JSON text. */
+  stateText: string;
   parts: Map<string, string>;
   changes: string[];
   add: Record<string, string>;
@@ -55,5 +70,5 @@ export function composeSave(doc: BookDocument, savedParts: Map<string, string> |
   const remove = [...storedImages].filter((id) => !referencedSet.has(id));
   const changes = changedKeys(savedParts, parts);
   if (changes.length === 0 && Object.keys(add).length === 0 && remove.length === 0) return null;
-  return { state, parts, changes, add, remove };
+  return { state, stateText: stateTextOf(state, parts), parts, changes, add, remove };
 }

@@ -7,6 +7,11 @@ export type EventHandler<T = unknown> = (payload: T) => void;
 /** What the shell injects at document start. */
 export interface HostBridge {
   invoke(command: string, args: Record<string, unknown>): Promise<unknown>;
+  /**
+   * Calls a command whose arguments' JSON text is `head`, then `text` written as a JSON string,
+   * then `tail`: the host writes the string, so the page never escapes a long text itself.
+   */
+  invokeSpliced(command: string, head: string, text: string, tail: string): Promise<unknown>;
   on(event: string, handler: EventHandler): number;
   off(id: number): void;
   emit?(event: string, payload: unknown): void;
@@ -47,10 +52,22 @@ export async function invoke<T = unknown>(
   command: string,
   args: Record<string, unknown> = {},
 ): Promise<T> {
+  return call<T>((host) => host.invoke(command, args));
+}
+
+/**
+ * As `invoke`, for arguments whose JSON text is `head`, then `text` as a JSON string, then
+ * `tail`: a long text (a large book's state) crosses without the page escaping it.
+ */
+export async function invokeWithText<T = unknown>(command: string, head: string, text: string, tail: string): Promise<T> {
+  return call<T>((host) => host.invokeSpliced(command, head, text, tail));
+}
+
+async function call<T>(send: (host: HostBridge) => Promise<unknown>): Promise<T> {
   const host = bridge();
   if (!host) throw new Error(NO_HOST_MESSAGE);
   try {
-    const reply = await host.invoke(command, args);
+    const reply = await send(host);
     return (reply === undefined ? null : reply) as T;
   } catch (reason) {
     throw asError(reason);

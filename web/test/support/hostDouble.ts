@@ -5,6 +5,8 @@ import type { HostBridge } from "../../src/ipc/bridge";
 export interface Call {
   command: string;
   args: Record<string, unknown>;
+  /** For a spliced call, the arguments' JSON text as the host puts it together. */
+  argsText?: string;
 }
 
 export type CommandHandler = (command: string, args: Record<string, unknown>) => unknown;
@@ -29,6 +31,16 @@ export function installHostDouble(handler: CommandHandler = () => null): HostDou
     invoke(command, args) {
       calls.push({ command, args });
       try {
+        return Promise.resolve(answer(command, args));
+      } catch (error) {
+        return Promise.reject(error);
+      }
+    },
+    invokeSpliced(command, head, text, tail) {
+      try {
+        const argsText = head + JSON.stringify(text) + tail;
+        const args = JSON.parse(argsText) as Record<string, unknown>;
+        calls.push({ command, args, argsText });
         return Promise.resolve(answer(command, args));
       } catch (error) {
         return Promise.reject(error);
