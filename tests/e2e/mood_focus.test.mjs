@@ -178,6 +178,20 @@ describe("mood board, board and focus mode", () => {
     await stored((b) => b.cast.map((m) => `${m.name}@${m.position}`).join(" ") === "@0 Ben@1 Cy@2 Ann@3", "the new order");
   });
 
+  test("from a window that is not maximised, focus mode and back gives the window its size and place", async () => {
+    assert.equal(await window("is_maximized"), false);
+    const [size, place] = [await window("outer_size"), await window("outer_position")];
+    await press("Focus");
+    await find(".focus-window");
+    await waitFor(async () => (await window("outer_size")).width < 500, { what: "the narrow panel" });
+    await press("Back to the full Notebook");
+    await find(".board");
+    await waitFor(async () => JSON.stringify(await window("outer_size")) === JSON.stringify(size), {
+      what: `the window's size back at ${JSON.stringify(size)}`,
+    });
+    assert.deepEqual(await window("outer_position"), place);
+  });
+
   test("focus mode from a maximised window: the narrow panel at the right of the work area, on top; leaving maximises again", async () => {
     await window("maximize");
     await waitFor(() => window("is_maximized"), { what: "the maximised window" });

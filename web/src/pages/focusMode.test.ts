@@ -16,6 +16,9 @@ interface FakeWindow {
   failOn?: string;
 }
 
+// Around the page: the window manager's frame and the menu bar (outer size less the page's).
+const FRAME = { width: 4, height: 56 };
+
 let host: HostDouble;
 let win: FakeWindow;
 
@@ -41,8 +44,9 @@ function windowHost(command: string, args: Record<string, unknown>): unknown {
       win.minSize = args.value;
       return null;
     case "set_size":
-      win.width = value.width! * factor;
-      win.height = value.height! * factor;
+      // The size set is the page's; the window is larger by its frame.
+      win.width = value.width! * factor + FRAME.width;
+      win.height = value.height! * factor + FRAME.height;
       return null;
     case "set_position":
       win.x = value.x! * factor;
@@ -80,13 +84,22 @@ beforeEach(() => {
     workArea: { x: 0, y: 24, width: 1600, height: 976 },
   };
   host = installHostDouble(windowHost);
+  vi.spyOn(window, "innerWidth", "get").mockImplementation(() => (win.width - FRAME.width) / win.scale);
+  vi.spyOn(window, "innerHeight", "get").mockImplementation(() => (win.height - FRAME.height) / win.scale);
 });
-afterEach(() => host.remove());
+// The page's size in logical pixels.
+const pageSize = () => [window.innerWidth, window.innerHeight];
+
+afterEach(() => {
+  host.remove();
+  vi.restoreAllMocks();
+});
 
 describe("entering and leaving focus mode", () => {
   test("from a maximised window: the narrow panel at the top right, on top; leaving maximises again", async () => {
     await enterFocusWindow();
-    expect(win).toMatchObject({ maximized: false, minSize: null, width: 380, height: 760, onTop: true });
+    expect(win).toMatchObject({ maximized: false, minSize: null, onTop: true });
+    expect(pageSize()).toEqual([380, 760]);
     expect([win.x, win.y]).toEqual([1600 - 392, 24 + 8]);
     win.x = 300;
     win.y = 100;
@@ -104,7 +117,7 @@ describe("entering and leaving focus mode", () => {
     win.workArea.height = height;
     win.scale = scale;
     await enterFocusWindow();
-    expect(win.height / scale).toBe(panel);
+    expect(pageSize()[1]).toBe(panel);
     expect(await workAreaHeight()).toBe(usable);
   });
 
@@ -123,6 +136,13 @@ describe("entering and leaving focus mode", () => {
     localStorage.setItem(FOCUS_PLACE_KEY, typeof place === "string" ? place : JSON.stringify(place));
     await enterFocusWindow();
     expect([win.x, win.y]).toEqual([1208, 32]);
+  });
+
+  test("from a window that is not maximised, leaving gives it back its outer size and place", async () => {
+    Object.assign(win, { maximized: false, x: 50, y: 60, width: 1300, height: 820 });
+    await enterFocusWindow();
+    await leaveFocusWindow();
+    expect(win).toMatchObject({ x: 50, y: 60, width: 1300, height: 820, maximized: false });
   });
 
   test("a failing step gives the window back its size, place, maximised state and minimum size", async () => {

@@ -29,6 +29,22 @@ export interface SavedMainWindow {
 
 // The main window as it was when focus mode was last entered; kept until the next entry.
 let savedMainWindow: SavedMainWindow | null = null;
+// What the window's outer size had beyond the page then (frame, title bar, menu bar): setting a
+// size sizes the page, so the saved outer size less this gives the window back its own size.
+let savedFrame = { width: 0, height: 0 };
+
+function frameOf(outer: { width: number; height: number }): { width: number; height: number } {
+  const scale = window.devicePixelRatio || 1;
+  return {
+    width: Math.max(0, outer.width - Math.round(window.innerWidth * scale)),
+    height: Math.max(0, outer.height - Math.round(window.innerHeight * scale)),
+  };
+}
+
+/** The size (physical) that gives the window back its saved outer size. */
+function restoredSize(saved: SavedMainWindow): { width: number; height: number; logical: false } {
+  return { width: saved.w - savedFrame.width, height: saved.h - savedFrame.height, logical: false };
+}
 
 // Entering, leaving and fitting each take several window steps; they run one after another, never
 // interleaved, so a fit still under way cannot resize the window after focus mode was left.
@@ -96,7 +112,7 @@ async function giveBack(saved: SavedMainWindow): Promise<void> {
   const steps = [
     () => mainWindow.setAlwaysOnTop(false),
     () => mainWindow.setMinSize({ ...MAIN_MIN_SIZE, logical: true }),
-    () => mainWindow.setSize({ width: saved.w, height: saved.h, logical: false }),
+    () => mainWindow.setSize(restoredSize(saved)),
     () => mainWindow.setPosition({ x: saved.x, y: saved.y, logical: false }),
     () => (saved.maximized ? mainWindow.maximize() : Promise.resolve(null)),
   ];
@@ -120,6 +136,7 @@ async function enterNow(): Promise<void> {
   ]);
   const saved: SavedMainWindow = { x: position.x, y: position.y, w: size.width, h: size.height, maximized };
   savedMainWindow = saved;
+  savedFrame = frameOf(size);
   try {
     if (maximized) await mainWindow.unmaximize();
     await mainWindow.setMinSize(null);
@@ -157,7 +174,7 @@ async function leaveNow(): Promise<void> {
   await mainWindow.setMinSize({ ...MAIN_MIN_SIZE, logical: true });
   const saved = savedMainWindow;
   if (saved) {
-    await mainWindow.setSize({ width: saved.w, height: saved.h, logical: false });
+    await mainWindow.setSize(restoredSize(saved));
     await mainWindow.setPosition({ x: saved.x, y: saved.y, logical: false });
     if (saved.maximized) await mainWindow.maximize();
   } else {

@@ -29,7 +29,8 @@ function answer(overrides: Answers = {}) {
     book_create: (args) => args.path,
     book_open: () => ({ state: JSON.stringify(STORED), images: {} }),
     "plugin:window|outer_position": () => ({ x: 40, y: 30 }),
-    "plugin:window|outer_size": () => ({ width: 1280, height: 800 }),
+    // The page's own size (jsdom's 1024 × 768) inside a frame of 2 px sides and a 30 px top.
+    "plugin:window|outer_size": () => ({ width: window.innerWidth + 4, height: window.innerHeight + 32 }),
     "plugin:window|is_maximized": () => false,
     ...overrides,
   };
@@ -345,7 +346,8 @@ describe("places", () => {
     const windowCallsSinceLeaving = () =>
       host.commands().slice(beforeLeaving).filter((name) => name.startsWith("plugin:window|"));
     await vi.waitFor(() => expect(windowCallsSinceLeaving().at(-1)).toBe("plugin:window|set_focus"), { timeout: 10_000 });
-    expect(callsOf("plugin:window|set_size").at(-1)).toEqual({ label: "main", value: { width: 1280, height: 800, logical: false } });
+    // The window's outer size comes back: the size set is the page's, the frame's left out.
+    expect(callsOf("plugin:window|set_size").at(-1)).toEqual({ label: "main", value: { width: 1024, height: 768, logical: false } });
 
     answer();
     await menu("your-notebooks");
