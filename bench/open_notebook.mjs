@@ -1,21 +1,18 @@
 // Opening a notebook with pictures in the real program: a 1 MB book with 20 pictures of 200 KB
-// (a 6.4 MB reply). Prints, from one run: the host's own book_open (through gateway_driver, the
-// gateway as the bridge calls it, timed inside the driver), the page's whole invoke("book_open"),
-// both back to back and a second apart, and File → Open until the cover shows, with their ratios; then the web process's resident memory after the first and the
-// tenth of ten opens of the notebook (each open replaces the book open before).
+// (a 6.4 MB reply). Prints, from one run: the page's whole invoke("book_open") beside the host's
+// own time for the same calls (as the program logs it under test), back to back and a second
+// apart; File → Open until the cover shows, with its ratios; then the web process's resident
+// memory after the first and the tenth of ten opens of the notebook (each open replaces the book
+// open before).
 //
-//   VESPERLINE_PROGRAM=… node bench/open_notebook.mjs GATEWAY_DRIVER      (ROUNDS=N, default 8)
-import { spawn } from "node:child_process";
-import { mkdtemp, readdir, readFile, rm } from "node:fs/promises";
+//   VESPERLINE_PROGRAM=… node bench/open_notebook.mjs      (ROUNDS=N, default 8)
+import { readdir, readFile } from "node:fs/promises";
 import { createRequire } from "node:module";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { createInterface } from "node:readline";
 import { REPO, startApp, waitFor } from "../tests/e2e/support/app.mjs";
 import { bookDocument } from "../tests/e2e/support/book_document.mjs";
 
 const { By } = createRequire(join(REPO, "tests/e2e/package.json"))("selenium-webdriver");
-const [driverTool] = process.argv.slice(2);
 const ROUNDS = Number(process.env.ROUNDS ?? 8);
 const AT = "2026-03-01T10:00:00.000Z";
 const PACED_GAP = 1000;
@@ -39,35 +36,15 @@ function notebook(title) {
 
 const median = (list) => [...list].sort((a, b) => a - b)[list.length >> 1];
 
-// The host's own book_open through the gateway as the bridge calls it, timed inside the driver
-// (GATEWAY_DRIVER_TIMES), so the pipe's transport of the reply is not counted; `gap` ms between
-// calls, as between the page's rounds.
-async function hostTimes(path, rounds, gap) {
-  const home = await mkdtemp(join(tmpdir(), "open-bench-"));
-  const child = spawn(driverTool, [], {
-    env: { ...process.env, HOME: home, XDG_DATA_HOME: join(home, "data"), GATEWAY_DRIVER_TIMES: "1" },
-  });
-  const lines = createInterface({ input: child.stdout })[Symbol.asyncIterator]();
-  const took = createInterface({ input: child.stderr })[Symbol.asyncIterator]();
-  const times = [];
-  for (let i = 0; i < rounds + 1; i += 1) {
-    child.stdin.write(`${JSON.stringify({ cmd: "book_open", args: { path, at: AT } })}\n`);
-    const { value } = await lines.next();
-    if (!value.startsWith('{"ok"')) throw new Error(value.slice(0, 200));
-    const micros = Number((await took.next()).value);
-    if (i > 0) times.push(micros / 1000);
-    await pause(gap);
-  }
-  child.stdin.end();
-  await rm(home, { recursive: true, force: true });
-  return times;
-}
-
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// The page's whole invoke("book_open"), `gap` ms between calls.
-async function pageTimes(driver, path, rounds, gap) {
+// The page's whole invoke("book_open") and, for each call, the host's own time for it as the
+// program logs it under test (the command alone, from its arguments to its reply's text); `gap`
+// ms between calls.
+async function pageAndHostTimes(app, path, rounds, gap) {
+  const { driver } = app;
   const times = [];
+  const host = [];
   for (let i = 0; i < rounds + 1; i += 1) {
     const took = await driver.executeAsyncScript(
       `const done = arguments[arguments.length - 1];
@@ -78,10 +55,14 @@ async function pageTimes(driver, path, rounds, gap) {
       AT,
     );
     if (took < 0) throw new Error("book_open failed in the page");
-    if (i > 0) times.push(took);
+    const own = (await app.events()).filter((e) => e.command === "book_open").at(-1);
+    if (i > 0) {
+      times.push(took);
+      host.push(own.took_us / 1000);
+    }
     await pause(gap);
   }
-  return times;
+  return { page: median(times), host: median(host) };
 }
 
 async function webProcessRss(display) {
@@ -123,10 +104,10 @@ try {
   const pathA = books["Open Bench A"];
 
   // Back to back, and a second apart (as a user's opens are, after the memory of the last one
-  // has been given back): each with the host's own time paced alike.
+  // has been given back).
   const figures = {};
   for (const [name, gap] of [["back to back", 0], ["a second apart", PACED_GAP]]) {
-    figures[name] = { page: median(await pageTimes(driver, pathA, ROUNDS, gap)), host: median(await hostTimes(pathA, ROUNDS, gap)) };
+    figures[name] = await pageAndHostTimes(app, pathA, ROUNDS, gap);
   }
 
   const coverTitle = async () => {

@@ -1,6 +1,7 @@
 // Importing a 12-megapixel photo (4000 × 3000 JPEG) in the real program, with the page's longest
 // gap between frames meanwhile: through the program's own picture worker (decode, scale, WebP
-// encode at quality 0.86, all off the main thread), and, for comparison, the decode and scale
+// encode at quality 0.86, all off the main thread; started afresh, and already started as the
+// program keeps its workers), and, for comparison, the decode and scale
 // alone done on the page's main thread as the import did before (its WebP encode then came on
 // top, on the main thread too); then N photos at once, each in a worker of its own.
 //
@@ -83,6 +84,15 @@ try {
          return "done";
        };
        const one = await watched(() => viaWorker(jpeg));
+       // The program keeps its workers: a second photo in a worker already started.
+       const kept = new Worker(appUrl, { type: "module" });
+       workers.push(kept);
+       const viaKept = (file, id) => new Promise((resolve, reject) => {
+         kept.onmessage = (event) => ("url" in event.data ? resolve(event.data.url) : reject(new Error(event.data.error)));
+         kept.postMessage({ id, file });
+       });
+       await viaKept(jpeg, 1);
+       const warm = await watched(() => viaKept(jpeg, 2));
        const plain = await watched(() => viaWorker(jpeg, plainUrl));
        const main = await watched(() => onMain(jpeg));
        const many = await watched(() => Promise.all(Array.from({ length: photos }, () => viaWorker(jpeg))));
@@ -90,6 +100,7 @@ try {
        done({
          jpegBytes: jpeg.size, cores: navigator.hardwareConcurrency,
          worker: { took: one.took, longest: one.longest, head: one.value.slice(0, 23), length: one.value.length },
+         warm: { took: warm.took, longest: warm.longest },
          main: { took: main.took, longest: main.longest },
          plain: { took: plain.took, longest: plain.longest },
          many: { took: many.took, longest: many.longest },
@@ -103,6 +114,7 @@ try {
   const ms = (v) => `${v.toFixed(0)} ms`;
   console.log(`photo: 4000×3000 JPEG, ${(result.jpegBytes / 1e6).toFixed(1)} MB; cores ${result.cores}`);
   console.log(`program's worker, whole import: ${ms(result.worker.took)}, longest frame gap ${ms(result.worker.longest)} (${result.worker.head}…, ${result.worker.length} chars)`);
+  console.log(`the same in a worker already started: ${ms(result.warm.took)}, longest frame gap ${ms(result.warm.longest)}`);
   console.log(`plain worker decode+draw: ${ms(result.plain.took)}, longest frame gap ${ms(result.plain.longest)}`);
   console.log(`main-thread decode+draw: ${ms(result.main.took)}, longest frame gap ${ms(result.main.longest)}`);
   console.log(`${PHOTOS} photos through workers: ${ms(result.many.took)} (${(result.many.took / result.worker.took).toFixed(2)}× one), longest frame gap ${ms(result.many.longest)}`);

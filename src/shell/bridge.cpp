@@ -1,6 +1,7 @@
 // The bridge between the page and the host: the script messages of the bridge's channel and their
 // replies, the page's commands routed to the gateway or to the shell's families, and the events
 // sent to the page.
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -139,7 +140,13 @@ void Shell::handle_message(JSCValue* message, WebKitScriptMessageReply* reply) {
     post_command([this, pending = std::move(pending), name = std::move(*name), args = std::move(*args),
                   text = std::move(text), tail = std::move(tail)]() mutable {
       if (text) args = spliced_args(std::move(args), *text, *tail);
+      const auto start = std::chrono::steady_clock::now();
       auto answer = command_handler_ ? command_handler_(name, args, context_) : std::nullopt;
+      if (watched_by_tests(options_)) {
+        // Under test, the command's own time, for the benchmarks that set the page's beside it.
+        const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+        post_to_main([this, record = Json{{"command", name}, {"took_us", took.count()}}] { log_for_tests(record); });
+      }
       Result<std::string> reply = answer ? std::move(*answer) : fail(fmt::format("Command {} not found", name));
       post_to_main([pending = std::move(pending), reply = std::move(reply)]() mutable { pending->send(std::move(reply)); });
     });

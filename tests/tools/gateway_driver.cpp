@@ -9,11 +9,9 @@
 // The recent list lives where the program keeps it (XDG_DATA_HOME, else HOME). The system
 // opener is replaced by a recorder: each target is appended as one line to the file named by
 // GATEWAY_DRIVER_OPENER_LOG, and with GATEWAY_DRIVER_OPENER_FAIL set it fails as an opener
-// exiting with status 1 does. With GATEWAY_DRIVER_TIMES set, each call also writes the
-// microseconds handle_command took as one line on standard error.
+// exiting with status 1 does.
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -69,12 +67,7 @@ int main() {
     // The arguments go on as the text that was sent, so the gateway sees them undecoded.
     const std::string args(member_text(line, "args").value_or("{}"));
 
-    const auto start = std::chrono::steady_clock::now();
     auto reply = handle_command(name, args, context);
-    if (std::getenv("GATEWAY_DRIVER_TIMES") != nullptr) {
-      const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-      std::cerr << took.count() << std::endl;
-    }
     if (!reply) std::cout << R"({"unhandled":true})" << '\n';
     else if (*reply) std::cout << R"({"ok":)" << **reply << "}\n";
     else std::cout << line_of("err", reply->error()) << '\n';
