@@ -113,8 +113,21 @@
       bubbles: true, cancelable: true, composed: true, clientX, clientY, screenX, screenY, dataTransfer: transfer,
     }));
   }
+  // A drag that started in the page (a card being reordered) brings nothing from the desktop: its
+  // drop must not be paired with files the host delivers for a later drag from the desktop.
+  let pageDrag = false;
+  window.addEventListener("dragstart", (event) => {
+    if (event.isTrusted) pageDrag = true;
+  }, true);
+  window.addEventListener("dragend", (event) => {
+    if (event.isTrusted) pageDrag = false;
+  }, true);
   window.addEventListener("drop", (event) => {
     if (!event.isTrusted || !event.dataTransfer || event.dataTransfer.files.length > 0) return;
+    if (pageDrag) {
+      pageDrag = false;
+      return;
+    }
     const { target, clientX, clientY, screenX, screenY } = event;
     nativeDrop = { target, clientX, clientY, screenX, screenY, at: Date.now() };
     setTimeout(dispatchDroppedFiles, 0);

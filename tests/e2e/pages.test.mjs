@@ -292,7 +292,7 @@ describe("a card's picture from the desktop", () => {
   const session = {};
   const { find, press, value, stored, windowShot } = pageHelpers(session);
 
-  test("a picture dropped from the desktop onto a card is stored once, as WebP", async () => {
+  test("a picture dropped from the desktop onto a card is stored once, as WebP, just after a card was reordered in the page", async () => {
     await (await find(".start-title")).sendKeys("Harbour Lights");
     await app.answerDialog(file);
     await (await find(".start-actions button")).click();
@@ -304,9 +304,24 @@ describe("a card's picture from the desktop", () => {
     await press("add someone");
     await (await driver.switchTo().activeElement()).sendKeys("Ben");
     await waitFor(async () => (await value(".cast-name")) === "Ben", { what: "Ben named" });
+    // A card reordered in the page just before: its drop is not taken for the desktop's.
+    await press("add someone");
+    await (await driver.switchTo().activeElement()).sendKeys("Cy");
+    const tileNames = () => driver.executeScript("return [...document.querySelectorAll('.card-tile-name')].map((e) => e.textContent).join(' ')");
+    await waitFor(async () => (await tileNames()) === "Ben Cy", { what: "two cards" });
+    const tiles = await driver.findElements(By.css(".card-tile"));
+    await driver.executeScript(`
+      window.__overSecond = 0;
+      arguments[0].addEventListener("dragover", () => { window.__overSecond += 1; }, true);`, tiles[1]);
+    const offset = await pageOffset(app);
+    await dragInPage(app, await centreOf(app, tiles[0], offset), await centreOf(app, tiles[1], offset), async () =>
+      (await driver.executeScript("return window.__overSecond")) > 1,
+    );
+    await waitFor(async () => (await tileNames()) === "Cy Ben", { what: "Ben moved last" });
+    await (await driver.findElements(By.css(".card-tile")))[1].click();
+    await waitFor(async () => (await value(".cast-name")) === "Ben", { what: "Ben selected" });
     const picture = join(app.home, "harbour.png");
     await writeFile(picture, pngPicture(320, 240));
-    const offset = await pageOffset(app);
     const photo = await find(".cast-photo");
     await driver.executeScript(`
       window.__overPhoto = 0;
@@ -316,12 +331,13 @@ describe("a card's picture from the desktop", () => {
     );
     const shown = await find(".cast-photo:not(.is-empty) img");
     await driver.executeAsyncScript("const done = arguments[1]; arguments[0].decode().then(() => done(true), () => done(false));", shown);
-    const book = await stored((b) => b.cast[0].image && b, "the picture");
+    const ben = (b) => b.cast.find((member) => member.name === "Ben");
+    const book = await stored((b) => ben(b)?.image && b, "the picture");
     await waitFor(async () => (await sqlite(file, "SELECT count(*) FROM images")).trim() === "1", { what: "the stored picture" });
     const rows = (await sqlite(file, "SELECT id, mime, length(bytes) FROM images")).trim().split("\n");
     assert.equal(rows.length, 1);
     const [id, mime, size] = rows[0].split("|");
-    assert.equal(id, book.cast[0].image);
+    assert.equal(id, ben(book).image);
     assert.equal(mime, "image/webp");
     assert.ok(Number(size) > 0);
     assert.equal((await sqlite(file, "SELECT hex(substr(bytes, 9, 4)) FROM images")).trim(), "57454250");
