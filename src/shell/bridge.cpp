@@ -45,7 +45,14 @@ class PendingReply {
       GObjectRef<JSCValue> value(jsc_value_new_string_from_bytes(js_.get(), bytes.get()));
       webkit_script_message_reply_return_value(reply_.get(), value.get());
     } else {
-      webkit_script_message_reply_return_error_message(reply_.get(), answer.error().c_str());
+      // The engine takes the error as a C string: a NUL in it (a command name holding one) would
+      // cut the text short, so each is shown as the replacement character.
+      std::string error;
+      for (const char c : answer.error()) {
+        if (c == '\0') error += "\xEF\xBF\xBD";
+        else error += c;
+      }
+      webkit_script_message_reply_return_error_message(reply_.get(), error.c_str());
     }
   }
 

@@ -75,9 +75,8 @@ describe("the page and the bridge", () => {
 
   test("a command name holding a NUL is no command, not the name before it", async () => {
     const reply = await app.invoke("next_wip_number\u0000x");
-    assert.ok(reply.error, "the call must be refused");
-    // The error text itself reaches the page only up to the NUL.
-    assert.match(reply.error, /^Command next_wip_number/);
+    // The error text reaches the page whole, the NUL shown as the replacement character.
+    assert.equal(reply.error, "Command next_wip_number\ufffdx not found");
   });
 
   test("a long text handed to the host to write into the arguments arrives whole", async () => {
