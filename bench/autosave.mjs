@@ -63,16 +63,11 @@ try {
      // Each path is timed until the bridge has taken the request (what blocks the page); the
      // host's answer (no such notebook) is not waited for.
      const bridge = window.__VESPERLINE__;
-     const j = JSON.stringify;
      const paths = {
        floor: () => { sink += JSON.stringify(state).length; },
        now: () => {
-         const parts = m.partTexts(state);
-         const text = m.stateTextOf(state, parts);
-         const head = '{"path":' + j(PATH) + ',"request":{"state":';
-         const tail = ',"add_images":' + j(rest.add_images) + ',"remove_images":' + j(rest.remove_images) +
-           ',"changes":' + j(rest.changes) + ',"pasted":' + j(rest.pasted) + ',"at":' + j(rest.at) + '}}';
-         bridge.invokeSpliced("book_save", head, text, tail).catch(() => undefined);
+         const text = m.stateTextOf(state, m.partTexts(state));
+         m.bookCommands.save(PATH, { state: text, ...rest }).catch(() => undefined);
          sink += text.length;
        },
        before: () => {

@@ -3,7 +3,7 @@
 // sees the engine's own drop (without files) and then the shell's drop with the files: only a
 // drop that brings image files is handled.
 
-import { useRef, useState, type DragEvent } from "react";
+import { useRef, useState, type DragEvent, type ReactNode } from "react";
 import { imageFilesOf } from "../pictures/importPictures";
 import { isFileDrag } from "../pictures/reorderDrag";
 
@@ -12,10 +12,14 @@ export interface PhotoButtonProps {
   image: string | null | undefined;
   addText: string;
   changeText: string;
+  /** The card's name, when the button's accessible name should carry it ("Add a photo: Ann"). */
+  name?: string;
+  /** What an empty frame shows; the cards' own invitation when not given. */
+  empty?: ReactNode;
   onPick: (file: File) => void;
 }
 
-export function PhotoButton({ className, image, addText, changeText, onPick }: PhotoButtonProps) {
+export function PhotoButton({ className, image, addText, changeText, name, empty, onPick }: PhotoButtonProps) {
   const input = useRef<HTMLInputElement>(null);
   const [over, setOver] = useState(false);
   const label = image ? changeText : addText;
@@ -43,7 +47,7 @@ export function PhotoButton({ className, image, addText, changeText, onPick }: P
       <button
         type="button"
         className={classes}
-        aria-label={label}
+        aria-label={name === undefined ? label : `${label}: ${name}`}
         title={label}
         onClick={() => input.current?.click()}
         onDragEnter={acceptFiles}
@@ -51,7 +55,7 @@ export function PhotoButton({ className, image, addText, changeText, onPick }: P
         onDragLeave={() => setOver(false)}
         onDrop={onDrop}
       >
-        {image ? <img src={image} alt="" draggable={false} /> : <span className="card-photo-add">+ {addText}</span>}
+        {image ? <img src={image} alt="" draggable={false} /> : (empty ?? <span className="card-photo-add">+ {addText}</span>)}
       </button>
       <input
         ref={input}
