@@ -1,9 +1,10 @@
 // The page's work for one autosave of a 1 MB book, in the real program's web view, beside its
 // floor in the same run: one JSON.stringify of the state. "now" is the page's own save path (the
-// per-part texts, the state's text put together from them, handed to the bridge for the host to
-// write into the request); "before" is the earlier path (the per-part texts, JSON.stringify of
-// the state, and the bridge's JSON.stringify of the request). Each is timed until the bridge has
-// taken the request. The page's modules are bundled with the web build's own bundler and run
+// text of each part or list element that changed since the last save, the state's text handed to
+// the bridge in pieces, of which only the changed ones cross to the host, which puts the request
+// together), after an edit of the author's name or of one note; "before" is the first path (the per-part texts,
+// JSON.stringify of the state, and the bridge's JSON.stringify of the request). Each is timed
+// until the bridge has taken the request. The page's modules are bundled with the web build's own bundler and run
 // inside the page through WebDriver.
 //
 //   VESPERLINE_PROGRAM=… node bench/autosave.mjs          (ROUNDS=N, default 60)
@@ -60,27 +61,37 @@ try {
      const rest = { add_images: {}, remove_images: [], changes: ["author"], pasted: 0, at: "2026-03-01T10:00:00.000Z" };
      let state = JSON.parse(stateText);
      let sink = 0;
+     // The parts as the last save left them, for the page's own path.
+     let saved = m.partTexts(state);
+     const ownSave = () => {
+       const parts = m.partTexts(state, saved);
+       m.bookCommands.save(PATH, { state: m.statePieces(state, parts), ...rest }).catch(() => undefined);
+       saved = parts;
+       sink += parts.size;
+     };
      // Each path is timed until the bridge has taken the request (what blocks the page); the
-     // host's answer (no such notebook) is not waited for.
+     // host's answer (no such notebook) is not waited for. Before each, one edit, as typing makes:
+     // the author's name, or one note's text (the largest part).
      const bridge = window.__VESPERLINE__;
+     const editAuthor = (round) => { state = { ...state, author: "Writer " + round }; };
+     const editNote = (round) => {
+       state = { ...state, notes: state.notes.map((note, i) => (i === round % state.notes.length ? { ...note, body: note.body + "x" } : note)) };
+     };
      const paths = {
-       floor: () => { sink += JSON.stringify(state).length; },
-       now: () => {
-         const text = m.stateTextOf(state, m.partTexts(state));
-         m.bookCommands.save(PATH, { state: text, ...rest }).catch(() => undefined);
-         sink += text.length;
-       },
-       before: () => {
+       floor: [editAuthor, () => { sink += JSON.stringify(state).length; }],
+       "now, author edited": [editAuthor, ownSave],
+       "now, a note edited": [editNote, ownSave],
+       before: [editAuthor, () => {
          m.partTexts(state);
          const text = JSON.stringify(state);
          bridge.invoke("book_save", { path: PATH, request: { state: text, ...rest } }).catch(() => undefined);
          sink += text.length;
-       },
+       }],
      };
-     const times = { floor: [], now: [], before: [] };
+     const times = Object.fromEntries(Object.keys(paths).map((name) => [name, []]));
      for (let round = 0; round < rounds + 5; round += 1) {
-       state = { ...state, author: "Writer " + round }; // one edit between autosaves, as typing makes
-       for (const [name, run] of Object.entries(paths)) {
+       for (const [name, [edit, run]] of Object.entries(paths)) {
+         edit(round);
          const start = performance.now();
          run();
          if (round >= 5) times[name].push(performance.now() - start);
@@ -90,10 +101,14 @@ try {
     stateText,
     ROUNDS,
   );
+  // The page's clock counts whole milliseconds here, so the ratios are of the means.
   const sorted = (list) => [...list].sort((a, b) => a - b);
   const median = (name) => sorted(times[name])[times[name].length >> 1];
-  for (const name of ["floor", "now", "before"]) {
-    console.log(`${name.padEnd(7)} median ${median(name).toFixed(1)} ms  ${(median(name) / median("floor")).toFixed(2)}× the floor`);
+  const mean = (name) => times[name].reduce((sum, t) => sum + t, 0) / times[name].length;
+  for (const name of Object.keys(times)) {
+    console.log(
+      `${name.padEnd(20)} mean ${mean(name).toFixed(2)} ms, median ${median(name).toFixed(1)} ms  ${(mean(name) / mean("floor")).toFixed(2)}× the floor`,
+    );
   }
 } finally {
   await app.quit();

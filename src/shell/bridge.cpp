@@ -2,11 +2,13 @@
 // replies, the page's commands routed to the gateway or to the shell's families, and the events
 // sent to the page.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -73,11 +75,49 @@ std::optional<std::string> text_member(JSCValue* message, const char* name) {
   return std::string(data != nullptr ? data : "", size);
 }
 
-// A spliced call's arguments: `head`, then `text` written as a JSON string, then `tail`.
+// A call's arguments: `head`, then `text` written as a JSON string, then `tail`.
 std::string spliced_args(std::string head, const std::string& text, const std::string& tail) {
   head += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   head += tail;
   return head;
+}
+
+// The pieces of a long text sent piece by piece: `keys`, the pieces' keys one per line, and
+// `changed`, each changed piece's place in `keys` followed by its text. Nullopt when the message
+// holds no such pieces or they are malformed.
+std::optional<TextPieces> text_pieces(JSCValue* message) {
+  const auto keys = text_member(message, "keys");
+  GObjectRef<JSCValue> changed(jsc_value_object_get_property(message, "changed"));
+  if (!keys || !changed || !jsc_value_is_array(changed.get())) return std::nullopt;
+  TextPieces pieces;
+  if (!keys->empty()) {
+    std::size_t start = 0;
+    for (std::size_t end = keys->find('\n'); ; end = keys->find('\n', start)) {
+      pieces.keys.push_back(keys->substr(start, end == std::string::npos ? std::string::npos : end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+  }
+  GObjectRef<JSCValue> length(jsc_value_object_get_property(changed.get(), "length"));
+  if (!length || !jsc_value_is_number(length.get())) return std::nullopt;
+  // A whole number below `limit`.
+  const auto whole = [](JSCValue* value, std::size_t limit) -> std::optional<std::size_t> {
+    if (value == nullptr || !jsc_value_is_number(value)) return std::nullopt;
+    const double number = jsc_value_to_double(value);
+    if (!(number >= 0 && number < static_cast<double>(limit)) || number != std::floor(number)) return std::nullopt;
+    return static_cast<std::size_t>(number);
+  };
+  // The list holds a place and a text for each changed piece.
+  const auto count = whole(length.get(), 2 * pieces.keys.size() + 1);
+  if (!count || *count % 2 != 0) return std::nullopt;
+  for (std::size_t i = 0; i < *count; i += 2) {
+    GObjectRef<JSCValue> place(jsc_value_object_get_property_at_index(changed.get(), static_cast<guint>(i)));
+    const auto at = whole(place.get(), pieces.keys.size());
+    auto text = text_member(changed.get(), std::to_string(i + 1).c_str());
+    if (!at || !text) return std::nullopt;
+    pieces.changed.insert_or_assign(*at, std::move(*text));
+  }
+  return pieces;
 }
 
 using UserScript = GOwned<WebKitUserScript, webkit_user_script_unref>;
@@ -131,22 +171,33 @@ void Shell::handle_message(JSCValue* message, WebKitScriptMessageReply* reply) {
     refuse();
     return;
   }
-  // A spliced call carries both `text` and `tail`: the page leaves the escaping of a long text to
-  // this side, which puts the arguments together on the command thread.
-  auto text = text_member(message, "text");
-  auto tail = text_member(message, "tail");
-  if (text.has_value() != tail.has_value()) {
+  // A long text sent piece by piece (`keys` and `changed`, from the call `call`, unchanged pieces
+  // as held from `base`) is written into the arguments as a JSON string on the command thread,
+  // between the head (`args`) and `tail`: the page leaves the escaping of a long text to this side.
+  auto pieces = text_pieces(message);
+  const auto tail = text_member(message, "tail");
+  const auto call = text_member(message, "call");
+  const auto base = text_member(message, "base");
+  if (pieces.has_value() != tail.has_value() || (pieces && (!call || !base))) {
     refuse();
     return;
+  }
+  if (pieces) {
+    pieces->call = *call;
+    pieces->base = *base;
+    pieces->tail = *tail;
   }
   // Every command takes its turn on the command thread, in the order the page sent them, so the
   // window keeps drawing while one runs. The reply is sent from the main thread; what a command
   // does to GTK (the menu marks, a dialog) is done there too.
-  if (!is_shell_command(*name)) {
-    // The gateway's arguments and reply pass through as the JSON texts they are.
-    post_command([this, pending = std::move(pending), name = std::move(*name), args = std::move(*args),
-                  text = std::move(text), tail = std::move(tail)]() mutable {
-      if (text) args = spliced_args(std::move(args), *text, *tail);
+  post_command([this, pending = std::move(pending), name = std::move(*name), args = std::move(*args),
+                pieces = std::move(pieces)]() mutable {
+    if (!whole_args(args, pieces)) {
+      post_to_main([pending = std::move(pending)] { pending->send(fail(std::string(PIECES_NOT_HELD))); });
+      return;
+    }
+    if (!is_shell_command(name)) {
+      // The gateway's arguments and reply pass through as the JSON texts they are.
       const auto start = std::chrono::steady_clock::now();
       auto answer = command_handler_ ? command_handler_(name, args, context_) : std::nullopt;
       if (watched_by_tests(options_)) {
@@ -156,12 +207,8 @@ void Shell::handle_message(JSCValue* message, WebKitScriptMessageReply* reply) {
       }
       Result<std::string> reply = answer ? std::move(*answer) : fail(fmt::format("Command {} not found", name));
       post_to_main([pending = std::move(pending), reply = std::move(reply)]() mutable { pending->send(std::move(reply)); });
-    });
-    return;
-  }
-  post_command([this, pending = std::move(pending), name = std::move(*name), args = std::move(*args),
-                text = std::move(text), tail = std::move(tail)]() mutable {
-    if (text) args = spliced_args(std::move(args), *text, *tail);
+      return;
+    }
     run_on_main([&] {
       Json parsed = Json::parse(args, nullptr, false);
       if (parsed.is_discarded()) parsed = Json::object();
@@ -174,6 +221,15 @@ void Shell::handle_message(JSCValue* message, WebKitScriptMessageReply* reply) {
       });
     });
   });
+}
+
+bool Shell::whole_args(std::string& args, std::optional<TextPieces>& pieces) {
+  if (!pieces) return true;
+  auto tail = std::move(pieces->tail);
+  const auto text = held_text_.compose(std::move(*pieces));
+  if (!text) return false;
+  args = spliced_args(std::move(args), *text, tail);
+  return true;
 }
 
 void Shell::dispatch_shell_command(const std::string& name, const Json& args, Reply reply) {

@@ -10,6 +10,10 @@ namespace vesperline::shell {
 // The name of the script message channel the bridge posts to.
 inline constexpr std::string_view BRIDGE_CHANNEL = "vesperline";
 
+// The error a call sending a long text piece by piece gets when the pieces it leaves out are not
+// held here; the bridge then sends the call again with every piece.
+inline constexpr std::string_view PIECES_NOT_HELD = "the text's earlier pieces are not held";
+
 // The bridge script, bound to `token`: only messages that carry it are answered, and only the
 // page's own main frame holds it.
 std::string bridge_script(std::string_view token);

@@ -2,7 +2,8 @@
 // The bridge the shell injects at document start into the main frame of the page: the global
 // `window.__VESPERLINE__` and the link rule for clicks on outside links. The file is one function
 // expression; the shell calls it with the script message channel's name and this run's token, so
-// that only messages carrying the token are answered.
+// that only messages carrying the token are answered, and with the error of a call whose held
+// pieces are gone.
 
 /** @typedef {{ postMessage(message: unknown): Promise<unknown> }} Channel */
 /** @typedef {{ event: string, handler: (payload: unknown) => void }} Listener */
@@ -12,8 +13,9 @@
 /**
  * @param {string} channelName
  * @param {string} token
+ * @param {string} notHeld
  */
-(channelName, token) => {
+(channelName, token, notHeld) => {
   "use strict";
   if (window.top !== window) return;
   const webkit = /** @type {{ webkit?: { messageHandlers?: Record<string, Channel | undefined> } }} */ (
@@ -41,25 +43,70 @@
     }
     return send(message);
   }
+  // Calls whose arguments carry a long text piece by piece (a save's state): the host holds the
+  // pieces of the last such call, so only those whose text changed cross again. `held` is that
+  // call and its pieces by key; calls are named after this page's load, so a reloaded page never
+  // builds on what an earlier load sent.
+  const page = Array.from(crypto.getRandomValues(new Uint32Array(2)), (n) => n.toString(36)).join("");
+  let calls = 0;
+  /** @type {{ call: string, pieces: Map<string, string> } | null} */
+  let held = null;
+  /** @param {string} text */
+  function wellFormed(text) {
+    const check = /** @type {{ isWellFormed?: () => boolean }} */ (/** @type {unknown} */ (text)).isWellFormed;
+    return Boolean(check && check.call(text));
+  }
   /**
-   * The arguments' JSON text is `head`, `text` as a JSON string, then `tail`; the host writes the
-   * string. A text that is not well-formed UTF-16 (a lone surrogate) is escaped here instead, as
-   * JSON.stringify writes it, since it has no UTF-8 form to cross in.
+   * The arguments' JSON text is `head`, then the text made of `pieces` ([key, text], in order)
+   * written as a JSON string, then `tail`; the host writes it. A piece whose key and text are
+   * those of the last such call is not sent again. A text that is not well-formed UTF-16 (a lone
+   * surrogate) has no UTF-8 form to cross in: the arguments are then written here whole, as
+   * JSON.stringify writes them.
    * @param {unknown} cmd
    * @param {string} head
-   * @param {string} text
+   * @param {Iterable<[string, string]>} pieces
    * @param {string} tail
    * @returns {Promise<unknown>}
    */
-  function invokeSpliced(cmd, head, text, tail) {
-    const [before, long, after] = [String(head), String(text), String(tail)];
-    const wellFormed = /** @type {{ isWellFormed?: () => boolean }} */ (/** @type {unknown} */ (long)).isWellFormed;
-    if (!wellFormed || !wellFormed.call(long)) {
-      return send({ token, cmd: String(cmd), args: before + JSON.stringify(long) + after });
+  function invokeWithPieces(cmd, head, pieces, tail) {
+    const name = String(cmd);
+    /** @type {[string, string][]} */
+    const list = Array.from(pieces, ([key, text]) => [String(key), String(text)]);
+    const keys = list.map(([key]) => key).join("\n");
+    const base = held;
+    /** @param {boolean} all */
+    const changed = (all) => {
+      /** @type {(number | string)[]} */
+      const sent = [];
+      list.forEach(([key, text], i) => {
+        if (all || !base || base.pieces.get(key) !== text) sent.push(i, text);
+      });
+      return sent;
+    };
+    const firstChanges = changed(false);
+    const whole = list.length !== keys.split("\n").length ||
+      firstChanges.some((text, i) => i % 2 === 1 && !wellFormed(/** @type {string} */ (text)));
+    if (whole) {
+      const text = list.map(([, piece]) => piece).join("");
+      return send({ token, cmd: name, args: String(head) + JSON.stringify(text) + String(tail) });
     }
-    return send({ token, cmd: String(cmd), args: before, text: long, tail: after });
+    /**
+     * @param {(number | string)[]} sent
+     * @param {string} from
+     */
+    const post = (sent, from) => {
+      calls += 1;
+      const call = `${page}-${calls}`;
+      held = { call, pieces: new Map(list) };
+      return send({ token, cmd: name, args: String(head), keys, changed: sent, call, base: from, tail: String(tail) });
+    };
+    return post(firstChanges, base ? base.call : "").catch((error) => {
+      // The host no longer holds the pieces the call left out: it goes again with every piece.
+      if (!(error && error.message === notHeld)) throw error;
+      return post(changed(true), "");
+    });
   }
-  /** @param {Record<string, string>} message */
+  /** @param {Record<string, unknown>} message */
   function send(message) {
     return post(message).then((reply) => (typeof reply === "string" ? JSON.parse(reply) : null));
   }
@@ -147,7 +194,7 @@
   }
 
   Object.defineProperty(window, "__VESPERLINE__", {
-    value: Object.freeze({ invoke, invokeSpliced, on, off, emit, deliverDroppedFiles }),
+    value: Object.freeze({ invoke, invokeWithPieces, on, off, emit, deliverDroppedFiles }),
     writable: false,
     configurable: false,
     enumerable: false,

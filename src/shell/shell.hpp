@@ -22,6 +22,7 @@
 #include "lib/app_context.hpp"
 #include "shell/configuration.hpp"
 #include "shell/glib_ref.hpp"
+#include "shell/held_text.hpp"
 
 namespace vesperline::shell {
 
@@ -116,6 +117,9 @@ class Shell {
   void connect_bridge(WebKitUserContentManager* content);
   void handle_message(JSCValue* message, WebKitScriptMessageReply* reply);
   void dispatch_shell_command(const std::string& name, const Json& args, Reply reply);
+  // On the command thread: `args` (the call's head) with its long text and tail written after it;
+  // false when the text's pieces left out are not held.
+  bool whole_args(std::string& args, std::optional<TextPieces>& pieces);
 
   const Configuration& configuration_;
   LaunchOptions options_;
@@ -124,6 +128,8 @@ class Shell {
   MenuEventHandler menu_handler_;
   CommandHandler command_handler_;
   std::string token_;
+  // The pieces of the last long text a call sent piece by piece; touched only on the command thread.
+  HeldText held_text_;
   std::set<std::string, std::less<>> listened_;
   GObjectRef<WebKitWebContext> web_context_;
   GtkWindow* window_ = nullptr;

@@ -79,32 +79,36 @@ describe("the page and the bridge", () => {
     assert.equal(reply.error, "Command next_wip_number\ufffdx not found");
   });
 
-  test("a long text handed to the host to write into the arguments arrives whole", async () => {
+  test("a long text handed to the host piece by piece arrives whole, its unchanged pieces from the call before", async () => {
     const path = join(app.home, "Spliced.vesperline");
     const at = "2026-03-01T10:00:00.000Z";
     assert.ok("ok" in (await app.invoke("book_create", { path, state: "{}", at, replace: true })));
-    const saveAndRead = (state) =>
+    const saveAndRead = (pieces) =>
       app.driver.executeAsyncScript(
-        `const [path, state, at, done] = arguments;
+        `const [path, pieces, at, done] = arguments;
          const j = JSON.stringify;
          const head = '{"path":' + j(path) + ',"request":{"state":';
          const tail = ',"add_images":{},"remove_images":[],"changes":["everything"],"pasted":0,"at":' + j(at) + "}}";
-         window.__VESPERLINE__.invokeSpliced("book_save", head, state, tail)
+         window.__VESPERLINE__.invokeWithPieces("book_save", head, pieces, tail)
            .then(() => window.__VESPERLINE__.invoke("book_open", { path, at }))
            .then((reply) => done(reply.state), (error) => done("failed: " + error.message));`,
         path,
-        state,
+        pieces,
         at,
       );
     // Quotes, backslashes, line breaks, a NUL, characters beyond the BMP and the line separator.
-    const awkward = JSON.stringify({ workingTitle: 'Salt "Road" \\ \n \u0000 ü 🌊 \u2028 end' });
-    assert.equal(await saveAndRead(awkward), awkward);
+    const title = JSON.stringify('Salt "Road" \\ \n \u0000 ü 🌊 \u2028 end');
+    const note = JSON.stringify({ body: "a long note ".repeat(20000) });
+    const book = (name) => [["{", '{"workingTitle":'], ["t", name], ["n", ',"notes":['], ["n#0", note], ["n#1", `,${note}`], ["}", "]}"]];
+    assert.equal(await saveAndRead(book(title)), `{"workingTitle":${title},"notes":[${note},${note}]}`);
+    // The next save sends only the title: the notes come from the pieces the host holds.
+    assert.equal(await saveAndRead(book('"Salt"')), `{"workingTitle":"Salt","notes":[${note},${note}]}`);
     // A lone surrogate in the book reaches the state text escaped, and the text arrives as it is.
-    const escaped = '{"workingTitle":"lone \\udc00 x"}';
-    assert.equal(await saveAndRead(escaped), escaped);
+    const escaped = '"lone \\udc00 x"';
+    assert.equal(await saveAndRead(book(escaped)), `{"workingTitle":${escaped},"notes":[${note},${note}]}`);
     // A raw one in the text itself has no UTF-8 form: it is sent escaped, and refused as the
     // same arguments sent whole are.
-    assert.match(await saveAndRead('{"workingTitle":"lone \udc00 x"}'), /^failed: invalid args `path` for command `book_save`/);
+    assert.match(await saveAndRead(book('"lone \udc00 x"')), /^failed: invalid args `path` for command `book_save`/);
   });
 
   test("shell commands outside the allow-list are refused; granted ones answer", async () => {

@@ -20,8 +20,9 @@ test("save sends the request in its member order, pasted 0 when not given, as th
   host = installHostDouble(() => null);
   const path = '/b "quoted"\\ü.vesperline';
   const add_images = { p: "data:image/webp;base64,QUJD" };
-  const state = '{"a":"line\nbreak \\"quoted\\" \u2028"}';
-  await bookCommands.save(path, { at: "t", changes: ["author"], remove_images: ["old"], add_images, state });
+  const pieces: [string, string][] = [["{", '{"a":'], ["a", '"line\nbreak \\"quoted\\" \u2028"'], ["b", ',"b c":[1]}']];
+  const state = '{"a":"line\nbreak \\"quoted\\" \u2028","b c":[1]}';
+  await bookCommands.save(path, { at: "t", changes: ["author"], remove_images: ["old"], add_images, state: pieces });
   const request = host.calls[0]!.args.request as Record<string, unknown>;
   expect(Object.keys(request)).toEqual(["state", "add_images", "remove_images", "changes", "pasted", "at"]);
   expect(request.pasted).toBe(0);

@@ -1,6 +1,6 @@
 // Thin wrappers of the host's book commands: each calls one command with a JSON object of
 // arguments and resolves with the reply, or fails with the host's error text.
-import { invoke, invokeWithText } from "../ipc/bridge";
+import { invoke, invokeWithPieces, type TextPieces } from "../ipc/bridge";
 import type { BookImages, BookState } from "./document";
 import { nowIso } from "./ids";
 import { isRecord } from "./stored";
@@ -76,15 +76,18 @@ export const bookCommands = {
     await invoke("save_pdf", { path, base64 });
   },
 
-  /** Saves a composed request into the notebook file. */
-  save: async (path: string, request: Omit<SaveRequest, "pasted"> & { pasted?: number }): Promise<void> => {
+  /**
+   * Saves a composed request into the notebook file; its state text is given in pieces, and the
+   * host puts it together.
+   */
+  save: async (path: string, request: Omit<SaveRequest, "pasted" | "state"> & { pasted?: number; state: TextPieces }): Promise<void> => {
     const { state, add_images, remove_images, changes, pasted = 0, at } = request;
-    // The state text is the request's long member: the host writes it into the arguments.
+    // The state is the request's long member: the host writes its text into the arguments.
     const j = JSON.stringify;
     const head = `{"path":${j(path)},"request":{"state":`;
     const tail =
       `,"add_images":${j(add_images)},"remove_images":${j(remove_images)},` +
       `"changes":${j(changes)},"pasted":${j(pasted)},"at":${j(at)}}}`;
-    await invokeWithText("book_save", head, state, tail);
+    await invokeWithPieces("book_save", head, state, tail);
   },
 };

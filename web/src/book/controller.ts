@@ -10,7 +10,7 @@ import { migrateBook, stripImages, type BookDocument } from "./document";
 import { nowIso } from "./ids";
 import { NoticeLine, type Notice, type NoticeKind } from "./notices";
 import { pasteCounter } from "./pasteCounter";
-import { composeSave, partTexts } from "./saveRequest";
+import { composeSave, partTexts, type PartTexts } from "./saveRequest";
 
 export { INFO_NOTICE_MS } from "./notices";
 export type { Notice, NoticeKind } from "./notices";
@@ -32,6 +32,22 @@ function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
 
+/**
+ * In development builds the documents the controller takes are frozen through: a save takes an
+ * unchanged part's text from the last save by the part's identity, so an edit made in place would
+ * go unsaved, and here it fails loudly instead.
+ */
+function frozenInDevelopment(doc: BookDocument): BookDocument {
+  if (!import.meta.env.DEV) return doc;
+  const freeze = (value: unknown): void => {
+    if (typeof value !== "object" || value === null || Object.isFrozen(value)) return;
+    Object.freeze(value);
+    for (const member of Object.values(value)) freeze(member);
+  };
+  freeze(doc);
+  return doc;
+}
+
 /** A lead-in of the text table followed by the error's text. */
 function failure(template: string, error: unknown): string {
   return fillTemplate(template, { error: errorText(error) });
@@ -49,7 +65,7 @@ export interface LeaveOptions {
 export class BookController {
   private filePath: string | null = null;
   private current: BookDocument;
-  private savedParts: Map<string, string> | null = null;
+  private savedParts: PartTexts | null = null;
   private storedImages = new Set<string>();
   private autosaveTimer: ReturnType<typeof setTimeout> | null = null;
   private chain: Promise<unknown> = Promise.resolve();
@@ -61,7 +77,7 @@ export class BookController {
     initial: BookDocument,
     private readonly events: BookControllerEvents,
   ) {
-    this.current = initial;
+    this.current = frozenInDevelopment(initial);
     this.notices = new NoticeLine((notice) => events.onNotice(notice));
   }
 
@@ -82,7 +98,7 @@ export class BookController {
 
   /** Takes the App's newest document; with a notebook open, restarts the autosave timer. */
   change(doc: BookDocument): void {
-    this.current = doc;
+    this.current = frozenInDevelopment(doc);
     if (this.filePath === null) return;
     this.cancelAutosave();
     this.autosaveTimer = setTimeout(() => {
@@ -201,7 +217,7 @@ export class BookController {
     const pasted = pasteCounter.pending();
     try {
       await bookCommands.save(path, {
-        state: delta.stateText,
+        state: delta.pieces,
         add_images: delta.add,
         remove_images: delta.remove,
         changes: delta.changes,
@@ -245,7 +261,7 @@ export class BookController {
   }
 
   private adopt(doc: BookDocument): void {
-    this.current = doc;
+    this.current = frozenInDevelopment(doc);
     this.events.onDocument(doc);
   }
 

@@ -1,22 +1,56 @@
 import { expect, test } from "vitest";
 import type { BookState } from "./document";
-import { partTexts, stateTextOf } from "./saveRequest";
+import { changedKeys, partTexts, statePieces, type PartTexts } from "./saveRequest";
+
+const textOf = (state: BookState, parts: PartTexts) =>
+  statePieces(state, parts)
+    .map(([, text]) => text)
+    .join("");
 
 test.each([
   ["an empty state", {}],
   ["plain parts", { workingTitle: "Salt Road", cast: [{ id: "c1", name: "Ann" }], vowletScreenSeen: true }],
   [
-    "awkward keys, texts and members JSON leaves out",
+    "awkward keys, texts, lists and members JSON leaves out",
     {
       "10": "integer-like keys come first",
       workingTitle: 'Salt "Road"\n\ttab \\ back \u0001 ctl \u2028 sep ü 🌊',
       gone: undefined,
-      notes: [{ id: "n1", body: "</script>", nested: { deep: [1, 2.5, -0, null, true, undefined] } }],
+      notes: [{ id: "n1", body: "</script>", nested: { deep: [1, 2.5, -0, null, true, undefined] } }, "two", 3],
+      holes: [1, , undefined, () => 0, [], {}],
+      empty: [],
       'key "with" quotes': { a: [] },
-      empty: {},
+      emptyObject: {},
     },
   ],
-])("the state text put together from %s is the one JSON.stringify gives", (_, value) => {
+])("the state's pieces put together from %s are the text JSON.stringify gives", (_, value) => {
   const state = value as unknown as BookState;
-  expect(stateTextOf(state, partTexts(state))).toBe(JSON.stringify(state));
+  expect(textOf(state, partTexts(state))).toBe(JSON.stringify(state));
+});
+
+test("a part or element that is the very value last written keeps its text and key; any other is written anew", () => {
+  const ann = { id: "c1", name: "Ann" };
+  const notes = [{ id: "n1", body: "one" }, { id: "n2", body: "two" }];
+  const before = { workingTitle: "Salt", cast: [ann], notes } as unknown as BookState;
+  const saved = partTexts(before);
+  // An edit of the second note, an equal copy of the cast, a new title.
+  const next = {
+    workingTitle: "Salt Road",
+    cast: [{ ...ann }],
+    notes: [notes[0], { id: "n2", body: "two!" }],
+  } as unknown as BookState;
+  const parts = partTexts(next, saved);
+  expect(parts.get("notes")!.pieces[0]).toBe(saved.get("notes")!.pieces[0]);
+  expect(parts.get("notes")!.pieces[1]!.text).toBe(',{"id":"n2","body":"two!"}');
+  expect(changedKeys(saved, parts)).toEqual(["workingTitle", "notes"]);
+  expect(changedKeys(null, parts)).toEqual(["everything"]);
+  expect(textOf(next, parts)).toBe(JSON.stringify(next));
+  // The unchanged pieces are the very texts sent before, under the same keys.
+  const sentBefore = new Map(statePieces(before, saved));
+  const unchanged = statePieces(next, parts).filter(([key, text]) => sentBefore.get(key) === text);
+  expect(unchanged.map(([key]) => key)).toEqual(["{", '"workingTitle"', '"cast"', '"cast"#0', '"cast"]', '"notes"', '"notes"#0', '"notes"]', "}"]);
+  // A note put first moves every element: each is written for its new place.
+  const [one, two] = next.notes as unknown[];
+  const moved = { ...next, notes: [two, one] } as unknown as BookState;
+  expect(textOf(moved, partTexts(moved, parts))).toBe(JSON.stringify(moved));
 });

@@ -13,39 +13,90 @@ export function referencedImageIds(doc: BookDocument): string[] {
   return [...ids];
 }
 
-/** The JSON text of each top-level part of a state. */
-export function partTexts(state: BookState): Map<string, string> {
-  return new Map(Object.entries(state).map(([key, value]) => [key, JSON.stringify(value) ?? "null"]));
+/**
+ * The JSON text of a top-level part of a state, as written from `value`: a list in pieces, one per
+ * element (each after the first with its comma before it), between "[" and "]"; any other value
+ * in one piece. Each piece keeps the value it was written from.
+ */
+export interface PartText {
+  value: unknown;
+  list: boolean;
+  pieces: { value: unknown; text: string }[];
+}
+
+export type PartTexts = Map<string, PartText>;
+
+/**
+ * The JSON text of each top-level part of a state. A part, or an element of a list, that is the
+ * very value an earlier text was written from keeps that text without being written again: the
+ * book's parts are never changed in place, an edit makes a new one (development builds freeze the
+ * document to hold to that). So an edit of one note writes that note's text alone.
+ */
+export function partTexts(state: BookState, earlier: PartTexts | null = null): PartTexts {
+  const parts: PartTexts = new Map();
+  for (const [key, value] of Object.entries(state)) {
+    const known = earlier?.get(key);
+    if (known !== undefined && Object.is(known.value, value)) {
+      parts.set(key, known);
+    } else if (Array.isArray(value)) {
+      const before = known?.list ? known.pieces : [];
+      // Array.from visits holes too: JSON writes them as null.
+      const pieces = Array.from(value as unknown[], (element, i) => {
+        const old = before[i];
+        if (old !== undefined && Object.is(old.value, element)) return old;
+        return { value: element, text: (i > 0 ? "," : "") + (JSON.stringify(element) ?? "null") };
+      });
+      parts.set(key, { value, list: true, pieces });
+    } else {
+      parts.set(key, { value, list: false, pieces: [{ value, text: JSON.stringify(value) ?? "null" }] });
+    }
+  }
+  return parts;
 }
 
 /**
- * The state's JSON text (what JSON.stringify gives) put together from its part texts, so the
- * state is not walked a second time. Members JSON leaves out (undefined) are left out here too.
+ * The state's JSON text (what JSON.stringify gives) in pieces for the host to put together, each
+ * [key, text]: unchanged parts and elements come as the same texts under the same keys, so the
+ * bridge sends them only once. Members JSON leaves out (undefined) are left out here too.
  */
-export function stateTextOf(state: BookState, parts: Map<string, string>): string {
-  const members: string[] = [];
+export function statePieces(state: BookState, parts: PartTexts): [string, string][] {
+  const pieces: [string, string][] = [["{", "{"]];
+  let first = true;
   for (const [key, value] of Object.entries(state)) {
     if (value === undefined || typeof value === "function" || typeof value === "symbol") continue;
-    members.push(`${JSON.stringify(key)}:${parts.get(key) ?? JSON.stringify(value)}`);
+    const name = JSON.stringify(key);
+    const part = parts.get(key) ?? partTexts({ [key]: value } as BookState).get(key)!;
+    pieces.push([name, `${first ? "" : ","}${name}:${part.list ? "[" : ""}`]);
+    part.pieces.forEach(({ text }, i) => pieces.push([`${name}#${i}`, text]));
+    if (part.list) pieces.push([`${name}]`, "]"]);
+    first = false;
   }
-  return `{${members.join(",")}}`;
+  pieces.push(["}", "}"]);
+  return pieces;
+}
+
+function sameText(a: PartText, b: PartText): boolean {
+  return a === b || (a.list === b.list && a.pieces.length === b.pieces.length && a.pieces.every((piece, i) => piece.text === b.pieces[i]!.text));
 }
 
 /**
  * The top-level keys of the new state whose JSON text differs from the last saved one, in the
  * state's key order (a key new to the state counts as changed); "everything" when nothing was saved.
  */
-export function changedKeys(saved: Map<string, string> | null, next: Map<string, string>): string[] {
+export function changedKeys(saved: PartTexts | null, next: PartTexts): string[] {
   if (saved === null) return ["everything"];
-  return [...next].filter(([key, text]) => saved.get(key) !== text).map(([key]) => key);
+  return [...next].filter(([key, part]) => {
+    const before = saved.get(key);
+    return before === undefined || !sameText(before, part);
+  }).map(([key]) => key);
 }
 
 /** What one save sends, composed from the newest document and what the file already holds. */
 export interface SaveDelta {
   state: BookState;
-  /** The state's JSON text. */
-  stateText: string;
-  parts: Map<string, string>;
+  /** The state's JSON text in pieces (see `statePieces`). */
+  pieces: [string, string][];
+  parts: PartTexts;
   changes: string[];
   add: Record<string, string>;
   remove: string[];
@@ -56,9 +107,9 @@ export interface SaveDelta {
  * referenced picture new to the file (with a data URL) to add, every stored one no longer
  * referenced to remove, and the changed parts; null when there is nothing to send.
  */
-export function composeSave(doc: BookDocument, savedParts: Map<string, string> | null, storedImages: ReadonlySet<string>): SaveDelta | null {
+export function composeSave(doc: BookDocument, savedParts: PartTexts | null, storedImages: ReadonlySet<string>): SaveDelta | null {
   const state = stripImages(doc);
-  const parts = partTexts(state);
+  const parts = partTexts(state, savedParts);
   const referenced = referencedImageIds(doc);
   const images = doc.images ?? {};
   const add: Record<string, string> = {};
@@ -70,5 +121,5 @@ export function composeSave(doc: BookDocument, savedParts: Map<string, string> |
   const remove = [...storedImages].filter((id) => !referencedSet.has(id));
   const changes = changedKeys(savedParts, parts);
   if (changes.length === 0 && Object.keys(add).length === 0 && remove.length === 0) return null;
-  return { state, stateText: stateTextOf(state, parts), parts, changes, add, remove };
+  return { state, pieces: statePieces(state, parts), parts, changes, add, remove };
 }

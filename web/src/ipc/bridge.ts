@@ -4,14 +4,18 @@
 
 export type EventHandler<T = unknown> = (payload: T) => void;
 
+/** A long text as its pieces, in order: [key, text]. Keys hold no line break. */
+export type TextPieces = readonly (readonly [string, string])[];
+
 /** What the shell injects at document start. */
 export interface HostBridge {
   invoke(command: string, args: Record<string, unknown>): Promise<unknown>;
   /**
-   * Calls a command whose arguments' JSON text is `head`, then `text` written as a JSON string,
-   * then `tail`: the host writes the string, so the page never escapes a long text itself.
+   * Calls a command whose arguments' JSON text is `head`, then the text made of `pieces` written
+   * as a JSON string, then `tail`. The host writes the string, and holds the pieces of the last
+   * such call by key: a piece whose text is unchanged does not cross again.
    */
-  invokeSpliced(command: string, head: string, text: string, tail: string): Promise<unknown>;
+  invokeWithPieces(command: string, head: string, pieces: TextPieces, tail: string): Promise<unknown>;
   on(event: string, handler: EventHandler): number;
   off(id: number): void;
   emit?(event: string, payload: unknown): void;
@@ -56,11 +60,12 @@ export async function invoke<T = unknown>(
 }
 
 /**
- * As `invoke`, for arguments whose JSON text is `head`, then `text` as a JSON string, then
- * `tail`: a long text (a large book's state) crosses without the page escaping it.
+ * As `invoke`, for arguments whose JSON text is `head`, then the text made of `pieces` as a JSON
+ * string, then `tail`: a long text (a large book's state) crosses without the page putting it
+ * together or escaping it, and a piece unchanged since the last such call does not cross again.
  */
-export async function invokeWithText<T = unknown>(command: string, head: string, text: string, tail: string): Promise<T> {
-  return call<T>((host) => host.invokeSpliced(command, head, text, tail));
+export async function invokeWithPieces<T = unknown>(command: string, head: string, pieces: TextPieces, tail: string): Promise<T> {
+  return call<T>((host) => host.invokeWithPieces(command, head, pieces, tail));
 }
 
 async function call<T>(send: (host: HostBridge) => Promise<unknown>): Promise<T> {

@@ -36,9 +36,9 @@ export function installHostDouble(handler: CommandHandler = () => null): HostDou
         return Promise.reject(error);
       }
     },
-    invokeSpliced(command, head, text, tail) {
+    invokeWithPieces(command, head, pieces, tail) {
       try {
-        const argsText = head + JSON.stringify(text) + tail;
+        const argsText = head + JSON.stringify(pieces.map(([, text]) => text).join("")) + tail;
         const args = JSON.parse(argsText) as Record<string, unknown>;
         calls.push({ command, args, argsText });
         return Promise.resolve(answer(command, args));
