@@ -1,7 +1,7 @@
 // Opening a notebook with pictures in the real program: a 1 MB book with 20 pictures of 200 KB
 // (a 6.4 MB reply). Prints, from one run: the page's whole invoke("book_open") beside the host's
 // own time for the same calls (as the program logs it under test), back to back and a second
-// apart; File → Open until the cover shows, with its ratios; then the web process's resident
+// apart, for that book and for one whose notes hold accented letters and dashes; File → Open until the cover shows, with its ratios; then the web process's resident
 // memory after the first and the tenth of ten opens of the notebook (each open replaces the book
 // open before).
 //
@@ -17,8 +17,10 @@ const ROUNDS = Number(process.env.ROUNDS ?? 8);
 const AT = "2026-03-01T10:00:00.000Z";
 const PACED_GAP = 1000;
 
-function notebook(title) {
-  const words = (n, seed) => Array.from({ length: n }, (_, i) => `w${(seed * 31 + i * 7) % 997}`).join(" ");
+// `accented`: the notes' words joined by a dash and an accented word, as a writer's notes are;
+// otherwise ASCII alone.
+function notebook(title, accented = false) {
+  const words = (n, seed) => Array.from({ length: n }, (_, i) => `w${(seed * 31 + i * 7) % 997}`).join(accented ? " — café " : " ");
   const state = bookDocument({
     workingTitle: title,
     author: "Bench Writer",
@@ -89,9 +91,9 @@ try {
   await app.driver.manage().setTimeouts({ script: 240_000 });
   const driver = app.driver;
   const books = {};
-  for (const title of ["Open Bench A", "Open Bench B"]) {
+  for (const [title, accented] of [["Open Bench A", false], ["Open Bench B", false], ["Open Bench Accented", true]]) {
     const path = join(app.home, `${title}.vesperline`);
-    const { state, images } = notebook(title);
+    const { state, images } = notebook(title, accented);
     const made = await app.invoke("book_create", { path, state, at: AT, replace: true });
     if (made.error) throw new Error(made.error);
     const saved = await app.invoke("book_save", {
@@ -108,6 +110,10 @@ try {
   const figures = {};
   for (const [name, gap] of [["back to back", 0], ["a second apart", PACED_GAP]]) {
     figures[name] = await pageAndHostTimes(app, pathA, ROUNDS, gap);
+  }
+  const accented = {};
+  for (const [name, gap] of [["back to back", 0], ["a second apart", PACED_GAP]]) {
+    accented[name] = await pageAndHostTimes(app, books["Open Bench Accented"], ROUNDS, gap);
   }
 
   const coverTitle = async () => {
@@ -146,6 +152,10 @@ try {
   console.log(`reply: ${(notebook("x").state.length / 1e6).toFixed(2)} MB state + 20 pictures of 200 KB`);
   for (const [name, { page, host }] of Object.entries(figures)) {
     console.log(`${name}: host's own book_open median ${host.toFixed(1)} ms, page's invoke("book_open") median ${page.toFixed(1)} ms  (${(page / host).toFixed(2)}× the host's)`);
+  }
+  console.log(`the same with accented notes (${(notebook("x", true).state.length / 1e6).toFixed(2)} MB state):`);
+  for (const [name, { page, host }] of Object.entries(accented)) {
+    console.log(`  ${name}: host's own book_open median ${host.toFixed(1)} ms, page's invoke("book_open") median ${page.toFixed(1)} ms  (${(page / host).toFixed(2)}× the host's)`);
   }
   console.log(`File → Open until the cover:      median ${q.toFixed(1)} ms  (${(q / p).toFixed(2)}× the back-to-back invoke, ${(q / figures["a second apart"].page).toFixed(2)}× the paced one; in the page, from the menu's event, the dialog's answer included)`);
   console.log(`  the same from outside:          median ${o.toFixed(1)} ms  (includes xdotool's key press and WebDriver's polling)`);

@@ -163,13 +163,14 @@ TEST(ReadBook, WritesNothingToTheFile) {
 TEST(BookOpen, RepliesCompactJsonWithStateFirstAndRemembersTheBook) {
   TempDir dir;
   auto path = dir.file("book.vesperline");
-  // Not JSON at all: the stored text comes back byte for byte, the page judges it.
+  // Not JSON at all: the stored text comes back character for character (beyond ASCII as its
+  // escape), the page judges it.
   const std::string state = "{\"workingTitle\": \"Caf\xc3\xa9 \\\"noir\\\"\",\n  broken";
   write_plain_notebook(path, "2", state);
   RememberedPaths remembered;
   auto reply = book_open(path, "2026-01-02T03:04:05.678Z", remembered.hook());
   ASSERT_TRUE(reply) << reply.error();
-  EXPECT_EQ(*reply, "{\"state\":\"{\\\"workingTitle\\\": \\\"Caf\xc3\xa9 \\\\\\\"noir\\\\\\\"\\\",\\n  broken\","
+  EXPECT_EQ(*reply, "{\"state\":\"{\\\"workingTitle\\\": \\\"Caf\\u00e9 \\\\\\\"noir\\\\\\\"\\\",\\n  broken\","
                     "\"images\":{}}");
   auto parsed = nlohmann::json::parse(*reply);
   EXPECT_EQ(parsed["state"].get<std::string>(), state);

@@ -3,9 +3,10 @@
 #include <fmt/format.h>
 
 #include <charconv>
-#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "base/base64.hpp"
+#include "base/json_ascii.hpp"
 #include "notebook_file/book_db.hpp"
 
 namespace vesperline {
@@ -110,12 +111,25 @@ Result<std::string> book_open(const std::string& path, const std::string& at, co
   auto book = read_book(path);
   if (!book) return fail(book.error());
   if (auto ok = remember(path, at); !ok) return fail(ok.error());
-  // Written by hand: the reply's members come in a fixed order, `state` first.
-  nlohmann::json images = nlohmann::json::object();
-  for (auto& [id, url] : book->images) images[id] = std::move(url);
-  const auto replace = nlohmann::json::error_handler_t::replace;
-  return fmt::format(R"({{"state":{},"images":{}}})", nlohmann::json(book->state).dump(-1, ' ', false, replace),
-                     images.dump(-1, ' ', false, replace));
+  // Written by hand: the reply's members come in a fixed order, `state` first, the pictures by
+  // their ids. Every character beyond ASCII is written as its escape: a reply of ASCII alone is
+  // carried to the page and read there at one byte a character, where a single accented letter in
+  // the book would double the whole reply, pictures and all.
+  std::size_t size = book->state.size() + 32;
+  for (const auto& [id, url] : book->images) size += id.size() + url.size() + 6;
+  std::string reply;
+  reply.reserve(size);
+  reply += R"({"state":)";
+  append_json_ascii(reply, book->state);
+  reply += R"(,"images":{)";
+  for (const auto& [id, url] : book->images) {
+    if (reply.back() != '{') reply += ',';
+    append_json_ascii(reply, id);
+    reply += ':';
+    append_json_ascii(reply, url);
+  }
+  reply += "}}";
+  return reply;
 }
 
 }  // namespace vesperline
