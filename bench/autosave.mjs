@@ -65,7 +65,7 @@ try {
      let saved = m.partTexts(state);
      const ownSave = () => {
        const parts = m.partTexts(state, saved);
-       m.bookCommands.save(PATH, { state: m.statePieces(state, parts), ...rest }).catch(() => undefined);
+       m.bookCommands.save(PATH, { state: m.statePieces(parts), ...rest }).catch(() => undefined);
        saved = parts;
        sink += parts.size;
      };

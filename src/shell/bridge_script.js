@@ -60,8 +60,8 @@
    * The arguments' JSON text is `head`, then the text made of `pieces` ([key, text], in order)
    * written as a JSON string, then `tail`; the host writes it. A piece whose key and text are
    * those of the last such call is not sent again. A text that is not well-formed UTF-16 (a lone
-   * surrogate) has no UTF-8 form to cross in: the arguments are then written here whole, as
-   * JSON.stringify writes them.
+   * surrogate) has no UTF-8 form to cross in, and the keys cross one per line: for such a text or
+   * a key holding a line break, the arguments are written here whole, as JSON.stringify writes them.
    * @param {unknown} cmd
    * @param {string} head
    * @param {Iterable<[string, string]>} pieces
@@ -84,7 +84,7 @@
       return sent;
     };
     const firstChanges = changed(false);
-    const whole = list.length !== keys.split("\n").length ||
+    const whole = list.some(([key]) => key.includes("\n")) ||
       firstChanges.some((text, i) => i % 2 === 1 && !wellFormed(/** @type {string} */ (text)));
     if (whole) {
       const text = list.map(([, piece]) => piece).join("");

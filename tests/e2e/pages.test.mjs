@@ -84,27 +84,24 @@ function pageHelpers(session) {
   return { find, button, press, texts, value, stored, windowShot };
 }
 
+/** Starts the program for a block of tests: it, its driver and the notebook's path, also kept in `session`. */
+async function startSession(session) {
+  const app = await startApp();
+  await app.waitForPage();
+  return Object.assign(session, { app, driver: app.driver, file: join(app.home, "Harbour Lights.vesperline") });
+}
+
 describe("the notebook's pages", () => {
   let app;
   let driver;
   let file;
-  let dragSource;
-  let source;
-
-  before(async () => {
-    dragSource = await buildDragSource();
-    app = await startApp();
-    await app.waitForPage();
-    driver = app.driver;
-    file = join(app.home, "Harbour Lights.vesperline");
-    Object.assign(session, { app, driver, file });
-  });
-  after(async () => {
-    source?.kill();
-    await app?.quit();
-  });
 
   const session = {};
+  before(async () => {
+    ({ app, driver, file } = await startSession(session));
+  });
+  after(() => app?.quit());
+
   const { find, button, press, texts, value, stored, windowShot } = pageHelpers(session);
 
   async function chooseStyle(index) {
@@ -276,20 +273,16 @@ describe("a card's picture from the desktop", () => {
   let dragSource;
   let source;
 
+  const session = {};
   before(async () => {
     dragSource = await buildDragSource();
-    app = await startApp();
-    await app.waitForPage();
-    driver = app.driver;
-    file = join(app.home, "Harbour Lights.vesperline");
-    Object.assign(session, { app, driver, file });
+    ({ app, driver, file } = await startSession(session));
   });
   after(async () => {
     source?.kill();
     await app?.quit();
   });
 
-  const session = {};
   const { find, press, value, stored, windowShot } = pageHelpers(session);
 
   test("a picture dropped from the desktop onto a card is stored once, as WebP, just after a card was reordered in the page", async () => {

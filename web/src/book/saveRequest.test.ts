@@ -2,8 +2,8 @@ import { expect, test } from "vitest";
 import type { BookState } from "./document";
 import { changedKeys, partTexts, statePieces, type PartTexts } from "./saveRequest";
 
-const textOf = (state: BookState, parts: PartTexts) =>
-  statePieces(state, parts)
+const textOf = (parts: PartTexts) =>
+  statePieces(parts)
     .map(([, text]) => text)
     .join("");
 
@@ -25,7 +25,7 @@ test.each([
   ],
 ])("the state's pieces put together from %s are the text JSON.stringify gives", (_, value) => {
   const state = value as unknown as BookState;
-  expect(textOf(state, partTexts(state))).toBe(JSON.stringify(state));
+  expect(textOf(partTexts(state))).toBe(JSON.stringify(state));
 });
 
 test("a part or element that is the very value last written keeps its text and key; any other is written anew", () => {
@@ -44,13 +44,13 @@ test("a part or element that is the very value last written keeps its text and k
   expect(parts.get("notes")!.pieces[1]!.text).toBe(',{"id":"n2","body":"two!"}');
   expect(changedKeys(saved, parts)).toEqual(["workingTitle", "notes"]);
   expect(changedKeys(null, parts)).toEqual(["everything"]);
-  expect(textOf(next, parts)).toBe(JSON.stringify(next));
+  expect(textOf(parts)).toBe(JSON.stringify(next));
   // The unchanged pieces are the very texts sent before, under the same keys.
-  const sentBefore = new Map(statePieces(before, saved));
-  const unchanged = statePieces(next, parts).filter(([key, text]) => sentBefore.get(key) === text);
+  const sentBefore = new Map(statePieces(saved));
+  const unchanged = statePieces(parts).filter(([key, text]) => sentBefore.get(key) === text);
   expect(unchanged.map(([key]) => key)).toEqual(["{", '"workingTitle"', '"cast"', '"cast"#0', '"cast"]', '"notes"', '"notes"#0', '"notes"]', "}"]);
   // A note put first moves every element: each is written for its new place.
   const [one, two] = next.notes as unknown[];
   const moved = { ...next, notes: [two, one] } as unknown as BookState;
-  expect(textOf(moved, partTexts(moved, parts))).toBe(JSON.stringify(moved));
+  expect(textOf(partTexts(moved, parts))).toBe(JSON.stringify(moved));
 });

@@ -55,17 +55,18 @@ export function partTexts(state: BookState, earlier: PartTexts | null = null): P
 }
 
 /**
- * The state's JSON text (what JSON.stringify gives) in pieces for the host to put together, each
- * [key, text]: unchanged parts and elements come as the same texts under the same keys, so the
- * bridge sends them only once. Members JSON leaves out (undefined) are left out here too.
+ * The JSON text of the state the parts were written from (what JSON.stringify gives), in pieces
+ * for the host to put together, each [key, text]: unchanged parts and elements come as the same
+ * texts under the same keys, so the bridge sends them only once. Members JSON leaves out
+ * (undefined) are left out here too.
  */
-export function statePieces(state: BookState, parts: PartTexts): [string, string][] {
+export function statePieces(parts: PartTexts): [string, string][] {
   const pieces: [string, string][] = [["{", "{"]];
   let first = true;
-  for (const [key, value] of Object.entries(state)) {
+  for (const [key, part] of parts) {
+    const { value } = part;
     if (value === undefined || typeof value === "function" || typeof value === "symbol") continue;
     const name = JSON.stringify(key);
-    const part = parts.get(key) ?? partTexts({ [key]: value } as BookState).get(key)!;
     pieces.push([name, `${first ? "" : ","}${name}:${part.list ? "[" : ""}`]);
     part.pieces.forEach(({ text }, i) => pieces.push([`${name}#${i}`, text]));
     if (part.list) pieces.push([`${name}]`, "]"]);
@@ -121,5 +122,5 @@ export function composeSave(doc: BookDocument, savedParts: PartTexts | null, sto
   const remove = [...storedImages].filter((id) => !referencedSet.has(id));
   const changes = changedKeys(savedParts, parts);
   if (changes.length === 0 && Object.keys(add).length === 0 && remove.length === 0) return null;
-  return { state, pieces: statePieces(state, parts), parts, changes, add, remove };
+  return { state, pieces: statePieces(parts), parts, changes, add, remove };
 }
