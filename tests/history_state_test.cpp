@@ -197,6 +197,11 @@ TEST(TopLevelTexts, AgreesWithTheGeneralReader) {
   }
   EXPECT_EQ(top_level_texts(texts[2], names), (std::vector<std::string>{"t", "last"}));
   EXPECT_EQ(top_level_texts(texts[9], names), std::nullopt);
+  // Each text is read from a buffer kept for the next: the end of a longer text read before is
+  // never taken for the rest of a shorter one.
+  const std::string_view whole = texts[5];
+  ASSERT_TRUE(top_level_texts(whole, names));
+  EXPECT_EQ(top_level_texts(whole.substr(0, whole.size() - 2), names), std::nullopt);
 }
 
 TEST(Flatten, AddsBelowAGivenPrefix) {

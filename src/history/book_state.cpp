@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -146,6 +148,21 @@ simdjson::dom::parser& reader() {
   return parser;
 }
 
+// Parses `text` with the thread's reader. The reader reads a little past the end of what it is
+// given, so the text is copied into a padded buffer the thread keeps and grows once, like the
+// reader's own buffers: no new allocation (and no fresh memory to fault in) per document.
+simdjson::error_code read_document(std::string_view text, simdjson::dom::element& root) {
+  thread_local std::unique_ptr<char[]> buffer;
+  thread_local std::size_t capacity = 0;
+  if (capacity < text.size() + simdjson::SIMDJSON_PADDING) {
+    capacity = text.size() + text.size() / 4 + simdjson::SIMDJSON_PADDING;
+    buffer = std::make_unique_for_overwrite<char[]>(capacity);
+  }
+  if (!text.empty()) std::memcpy(buffer.get(), text.data(), text.size());
+  std::memset(buffer.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+  return reader().parse(buffer.get(), text.size(), false).get(root);
+}
+
 // Reads a state text straight into its leaves with simdjson. Declines (returns false, map untouched)
 // whenever the fast reader refuses the text, so that the general reader decides: a syntax error,
 // too deep a nesting, or a number it does not hold (an integer beyond 64 bits) all land there.
@@ -155,7 +172,7 @@ class FastFlattener {
 
   bool flatten(std::string_view text) {
     simdjson::dom::element root;
-    if (reader().parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return false;
+    if (read_document(text, root) != simdjson::SUCCESS) return false;
     std::string path;
     walk(root, path);
     return true;
@@ -318,7 +335,7 @@ std::optional<std::vector<std::string>> top_level_texts(std::string_view text, s
   // The fast reader refuses what it does not hold exactly as parse_state would; the general
   // reader then decides, as in flatten_text.
   simdjson::dom::element root;
-  if (!text.starts_with("\xEF\xBB\xBF") && reader().parse(text.data(), text.size()).get(root) == simdjson::SUCCESS) {
+  if (!text.starts_with("\xEF\xBB\xBF") && read_document(text, root) == simdjson::SUCCESS) {
     if (root.type() == simdjson::dom::element_type::OBJECT) {
       simdjson::dom::object object = root.get_object().value_unsafe();
       for (auto [name, value] : object) {

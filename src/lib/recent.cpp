@@ -30,10 +30,12 @@ bool path_is_gone(const std::string& path) {
 // document is not JSON (nesting deeper than the state reader takes included). Only the state row
 // is read, and only those two members of it are taken: the list shows nothing else.
 std::optional<std::vector<std::string>> read_title_and_author(const std::string& path) {
-  auto state = read_stored_state(path);
-  if (!state) return std::nullopt;
   static constexpr std::string_view names[] = {"workingTitle", "author"};
-  return history::top_level_texts(*state, names);
+  std::optional<std::vector<std::string>> heading;
+  if (!read_stored_state(path, [&](std::string_view state) { heading = history::top_level_texts(state, names); })) {
+    return std::nullopt;
+  }
+  return heading;
 }
 
 // Copies the list of the first earlier identifier whose folder holds one; errors are dropped.

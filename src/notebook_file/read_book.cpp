@@ -70,12 +70,23 @@ Result<std::map<std::string, std::string>> read_images(sqlite::Database& db) {
 
 }  // namespace
 
-Result<std::string> read_book_state(sqlite::Database& db) {
+namespace {
+
+// The statement that reads the `book` row's state, stepped to that row.
+Result<sqlite::Statement> state_row(sqlite::Database& db) {
   auto stmt = db.prepare("SELECT state FROM book WHERE id = 1");
   if (!stmt) return fail(stmt.error());
   auto row = stmt->step();
   if (!row) return fail(row.error());
   if (!*row) return fail(std::string(sqlite::NO_ROWS));
+  return stmt;
+}
+
+}  // namespace
+
+Result<std::string> read_book_state(sqlite::Database& db) {
+  auto stmt = state_row(db);
+  if (!stmt) return fail(stmt.error());
   return stmt->text(0);
 }
 
@@ -91,10 +102,14 @@ Result<sqlite::Database> open_readable_book(const std::string& path) {
 
 }  // namespace
 
-Result<std::string> read_stored_state(const std::string& path) {
+Result<void> read_stored_state(const std::string& path, const std::function<void(std::string_view)>& use) {
   auto db = open_readable_book(path);
   if (!db) return fail(db.error());
-  return read_book_state(*db);
+  auto stmt = state_row(*db);
+  if (!stmt) return fail(stmt.error());
+  if (stmt->column_type(0) != sqlite::StorageClass::Text) return fail(stmt->text(0).error());
+  use(stmt->raw_text(0));
+  return {};
 }
 
 Result<StoredBook> read_book(const std::string& path) {
