@@ -1,7 +1,7 @@
 // Opening a notebook with pictures in the real program: a 1 MB book with 20 pictures of 200 KB
 // (a 6.4 MB reply). Prints, from one run: the page's whole invoke("book_open") beside the host's
 // own time for the same calls (as the program logs it under test), back to back and a second
-// apart, for that book and for one whose notes hold accented letters and dashes; File → Open until the cover shows, with its ratios; then the web process's resident
+// apart, with the page's JSON.parse of the reply's text alone beside them, for that book and for one whose notes hold accented letters and dashes; File → Open until the cover shows, with its ratios; then the web process's resident
 // memory after the first and the tenth of ten opens of the notebook (each open replaces the book
 // open before).
 //
@@ -67,6 +67,29 @@ async function pageAndHostTimes(app, path, rounds, gap) {
   return { page: median(times), host: median(host) };
 }
 
+// The floor within the page: JSON.parse of the same reply's text alone, as the bridge parses it
+// once it has arrived; `gap` ms between parses.
+async function pageParseTimes(app, path, rounds, gap) {
+  const { driver } = app;
+  await driver.executeAsyncScript(
+    `const done = arguments[arguments.length - 1];
+     window.__VESPERLINE__.invoke("book_open", { path: arguments[0], at: arguments[1] })
+       .then((reply) => { window.__replyText = JSON.stringify(reply); done(); }, () => done());`,
+    path,
+    AT,
+  );
+  const times = [];
+  for (let i = 0; i < rounds; i += 1) {
+    times.push(await driver.executeScript(
+      "const start = performance.now(); const value = JSON.parse(window.__replyText); return value.state ? performance.now() - start : -1;",
+    ));
+    await pause(gap);
+  }
+  await driver.executeScript("window.__replyText = null");
+  if (times.some((t) => t < 0)) throw new Error("the reply's text did not parse in the page");
+  return median(times);
+}
+
 async function webProcessRss(display) {
   let total = 0;
   for (const pid of await readdir("/proc")) {
@@ -111,6 +134,10 @@ try {
   for (const [name, gap] of [["back to back", 0], ["a second apart", PACED_GAP]]) {
     figures[name] = await pageAndHostTimes(app, pathA, ROUNDS, gap);
   }
+  const parse = {};
+  for (const [name, gap] of [["back to back", 0], ["a second apart", PACED_GAP]]) {
+    parse[name] = await pageParseTimes(app, pathA, ROUNDS, gap);
+  }
   const accented = {};
   for (const [name, gap] of [["back to back", 0], ["a second apart", PACED_GAP]]) {
     accented[name] = await pageAndHostTimes(app, books["Open Bench Accented"], ROUNDS, gap);
@@ -152,6 +179,7 @@ try {
   console.log(`reply: ${(notebook("x").state.length / 1e6).toFixed(2)} MB state + 20 pictures of 200 KB`);
   for (const [name, { page, host }] of Object.entries(figures)) {
     console.log(`${name}: host's own book_open median ${host.toFixed(1)} ms, page's invoke("book_open") median ${page.toFixed(1)} ms  (${(page / host).toFixed(2)}× the host's)`);
+    console.log(`  the page's JSON.parse of that reply's text alone: median ${parse[name].toFixed(1)} ms  (${(parse[name] / host).toFixed(2)}× the host's)`);
   }
   console.log(`the same with accented notes (${(notebook("x", true).state.length / 1e6).toFixed(2)} MB state):`);
   for (const [name, { page, host }] of Object.entries(accented)) {
