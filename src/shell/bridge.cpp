@@ -1,6 +1,9 @@
 // The bridge between the page and the host: the script messages of the bridge's channel and their
 // replies, the page's commands routed to the gateway or to the shell's families, and the events
 // sent to the page.
+#include <gio/gunixfdlist.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -17,15 +20,16 @@
 #include "shell/automation.hpp"
 #include "shell/bridge_script.hpp"
 #include "shell/glib_ref.hpp"
+#include "shell/shared_reply.hpp"
 #include "shell/shell.hpp"
 #include "shell/web_document.hpp"
 #include "shell/worker.hpp"
+#include "web_extension/reply_message.hpp"
 
 namespace vesperline::shell {
-namespace {
 
 // Holds a pending reply of the web view and its JavaScript context until it is answered.
-class PendingReply {
+class PendingReply : public std::enable_shared_from_this<PendingReply> {
  public:
   PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
       : reply_(webkit_script_message_reply_ref(reply)), js_(GObjectRef<JSCContext>::ref(context)) {}
@@ -58,11 +62,71 @@ class PendingReply {
     }
   }
 
+  // How a reply sent through shared memory went.
+  enum class Shared { Taken, NotTaken, NoExtension };
+
+  // Hands the page's process the reply `text` in sealed shared memory, for its extension to give
+  // to the bridge under an id; the reply itself then carries only that id. Whenever the page did
+  // not take it so, the text is sent the ordinary way. `done` learns how it went, once the reply
+  // is sent.
+  void send_shared(WebKitWebView* view, std::string text, std::function<void(Shared)> done) {
+    const int fd = sealed_copy(text);
+    if (fd < 0) {
+      send(std::move(text));
+      done(Shared::NotTaken);
+      return;
+    }
+    GObjectRef<GUnixFDList> fds(g_unix_fd_list_new_from_array(&fd, 1));
+    const std::string id = GText(g_uuid_string_random()).get();
+    WebKitUserMessage* message = webkit_user_message_new_with_fd_list(
+        web_extension::REPLY_MESSAGE,
+        g_variant_new(web_extension::REPLY_PARAMETERS, id.c_str(), static_cast<guint64>(text.size())), fds.get());
+    struct Sent {
+      std::shared_ptr<PendingReply> pending;
+      std::string id;
+      std::string text;
+      std::function<void(Shared)> done;
+    };
+    auto* sent = new Sent{shared_from_this(), id, std::move(text), std::move(done)};
+    webkit_web_view_send_message_to_page(
+        view, message, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+          const std::unique_ptr<Sent> sent(static_cast<Sent*>(data));
+          GErrorSlot error;
+          GObjectRef<WebKitUserMessage> answer(
+              webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(source), result, error.out()));
+          gboolean taken = FALSE;
+          if (answer && g_strcmp0(webkit_user_message_get_name(answer.get()), web_extension::REPLY_TAKEN) == 0) {
+            GVariant* parameters = webkit_user_message_get_parameters(answer.get());
+            if (parameters != nullptr && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)"))) {
+              g_variant_get(parameters, "(b)", &taken);
+            }
+          }
+          PendingReply& pending = *sent->pending;
+          if (!taken) {
+            pending.send(std::move(sent->text));
+            const bool missing = error && g_error_matches(error.get(), WEBKIT_USER_MESSAGE_ERROR,
+                                                          WEBKIT_USER_MESSAGE_UNHANDLED_MESSAGE);
+            sent->done(missing ? Shared::NoExtension : Shared::NotTaken);
+            return;
+          }
+          pending.answered_ = true;
+          GObjectRef<JSCValue> marker(jsc_value_new_object(pending.js_.get(), nullptr, nullptr));
+          GObjectRef<JSCValue> name(jsc_value_new_string(pending.js_.get(), sent->id.c_str()));
+          jsc_value_object_set_property(marker.get(), "shared", name.get());
+          webkit_script_message_reply_return_value(pending.reply_.get(), marker.get());
+          sent->done(Shared::Taken);
+        },
+        sent);
+  }
+
  private:
   GOwned<WebKitScriptMessageReply, webkit_script_message_reply_unref> reply_;
   GObjectRef<JSCContext> js_;
   bool answered_ = false;
 };
+
+namespace {
 
 // A text member of the bridge's message object, whole (a NUL character inside it included);
 // nullopt when it is missing or no text.
@@ -206,7 +270,9 @@ void Shell::handle_message(JSCValue* message, WebKitScriptMessageReply* reply) {
         post_to_main([this, record = Json{{"command", name}, {"took_us", took.count()}}] { log_for_tests(record); });
       }
       Result<std::string> reply = answer ? std::move(*answer) : fail(fmt::format("Command {} not found", name));
-      post_to_main([pending = std::move(pending), reply = std::move(reply)]() mutable { pending->send(std::move(reply)); });
+      post_to_main([this, pending = std::move(pending), reply = std::move(reply)]() mutable {
+        answer_in_order(std::move(pending), std::move(reply));
+      });
       return;
     }
     run_on_main([&] {
@@ -221,6 +287,32 @@ void Shell::handle_message(JSCValue* message, WebKitScriptMessageReply* reply) {
       });
     });
   });
+}
+
+void Shell::answer_in_order(std::shared_ptr<PendingReply> pending, Result<std::string> reply) {
+  waiting_replies_.emplace_back(std::move(pending), std::move(reply));
+  send_waiting_replies();
+}
+
+void Shell::send_waiting_replies() {
+  while (!shared_reply_in_flight_ && !waiting_replies_.empty()) {
+    auto [pending, reply] = std::move(waiting_replies_.front());
+    waiting_replies_.pop_front();
+    if (!reply || reply->size() < SHARED_REPLY_SIZE || !page_has_extension_ || web_view_ == nullptr) {
+      pending->send(std::move(reply));
+      continue;
+    }
+    shared_reply_in_flight_ = true;
+    const std::size_t size = reply->size();
+    pending->send_shared(web_view_, std::move(*reply), [this, size](PendingReply::Shared how) {
+      shared_reply_in_flight_ = false;
+      if (how == PendingReply::Shared::NoExtension) page_has_extension_ = false;
+      if (watched_by_tests(options_)) {
+        log_for_tests(Json{{"reply_bytes", size}, {"shared", how == PendingReply::Shared::Taken}});
+      }
+      send_waiting_replies();
+    });
+  }
 }
 
 bool Shell::whole_args(std::string& args, std::optional<TextPieces>& pieces) {

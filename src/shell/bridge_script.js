@@ -106,9 +106,29 @@
       return post(changed(true), "");
     });
   }
+  // Large replies: the program's extension of this page's process gives their text here under an
+  // id, and the reply itself then carries only `{ shared: id }`.
+  /** @type {Map<string, string>} */
+  const sharedReplies = new Map();
+  /**
+   * @param {unknown} id
+   * @param {unknown} text
+   */
+  function takeReply(id, text) {
+    if (typeof id !== "string" || typeof text !== "string") throw new TypeError("a shared reply is an id and a text");
+    sharedReplies.set(id, text);
+  }
   /** @param {Record<string, unknown>} message */
   function send(message) {
-    return post(message).then((reply) => (typeof reply === "string" ? JSON.parse(reply) : null));
+    return post(message).then((reply) => {
+      if (typeof reply === "string") return JSON.parse(reply);
+      const id = reply && typeof reply === "object" ? /** @type {{ shared?: unknown }} */ (reply).shared : undefined;
+      if (typeof id !== "string") return null;
+      const text = sharedReplies.get(id);
+      sharedReplies.delete(id);
+      if (text === undefined) throw new Error("the reply's text did not reach the page");
+      return JSON.parse(text);
+    });
   }
   /**
    * @param {unknown} event
@@ -194,7 +214,7 @@
   }
 
   Object.defineProperty(window, "__VESPERLINE__", {
-    value: Object.freeze({ invoke, invokeWithPieces, on, off, emit, deliverDroppedFiles }),
+    value: Object.freeze({ invoke, invokeWithPieces, on, off, emit, deliverDroppedFiles, takeReply }),
     writable: false,
     configurable: false,
     enumerable: false,

@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -32,6 +33,8 @@ using Json = nlohmann::json;
 using Reply = std::function<void(Result<Json>)>;
 
 class Shell;
+// A reply the page waits for (bridge.cpp).
+class PendingReply;
 
 // One family of shell commands ("window", "dialog", ...). Answers `command` through `reply` and
 // returns true, or returns false without replying when this build has no such command.
@@ -117,6 +120,11 @@ class Shell {
   void connect_bridge(WebKitUserContentManager* content);
   void handle_message(JSCValue* message, WebKitScriptMessageReply* reply);
   void dispatch_shell_command(const std::string& name, const Json& args, Reply reply);
+  // The gateway's replies reach the page in the order their commands ran. A large one goes
+  // through shared memory when the page's extension is there, and holds back those after it until
+  // the page has it.
+  void answer_in_order(std::shared_ptr<PendingReply> pending, Result<std::string> reply);
+  void send_waiting_replies();
   // On the command thread: `args` (the call's head) with its long text and tail written after it;
   // false when the text's pieces left out are not held.
   bool whole_args(std::string& args, std::optional<TextPieces>& pieces);
@@ -131,6 +139,10 @@ class Shell {
   // The pieces of the last long text a call sent piece by piece; touched only on the command thread.
   HeldText held_text_;
   std::set<std::string, std::less<>> listened_;
+  std::deque<std::pair<std::shared_ptr<PendingReply>, Result<std::string>>> waiting_replies_;
+  bool shared_reply_in_flight_ = false;
+  // False once the page's process was found without the program's extension.
+  bool page_has_extension_ = true;
   GObjectRef<WebKitWebContext> web_context_;
   GtkWindow* window_ = nullptr;
   GtkWidget* layout_ = nullptr;

@@ -19,6 +19,21 @@ namespace {
 
 constexpr std::string_view CLOSE_REQUESTED = "close-requested";
 
+// The folder WebKit loads the program's extension of the web process from: "web-extension" beside
+// the program in a build tree, else the one installed with it below the same prefix (the program
+// in <prefix>/bin, the extension in <prefix>/lib/vesperline/web-extension), wherever that prefix
+// is. Empty when neither is there: replies then go the ordinary way.
+std::string extension_folder() {
+  const GText program(g_file_read_link("/proc/self/exe", nullptr));
+  if (!program) return {};
+  const GText folder(g_path_get_dirname(program.get()));
+  const GText beside(g_build_filename(folder.get(), "web-extension", nullptr));
+  if (g_file_test(beside.get(), G_FILE_TEST_IS_DIR)) return beside.get();
+  const GText prefix(g_path_get_dirname(folder.get()));
+  const GText installed(g_build_filename(prefix.get(), VESPERLINE_INSTALLED_EXTENSION, nullptr));
+  return g_file_test(installed.get(), G_FILE_TEST_IS_DIR) ? std::string(installed.get()) : std::string();
+}
+
 }  // namespace
 
 // The signal handlers of window `main` and its web view, with the shell as their data.
@@ -54,6 +69,11 @@ struct Shell::WindowSignals {
 
 void Shell::create_main_window() {
   web_context_ = GObjectRef<WebKitWebContext>(webkit_web_context_new());
+  // Large replies reach the page through shared memory when the extension is loaded, and the
+  // ordinary way when it is not.
+  if (const std::string folder = extension_folder(); !folder.empty()) {
+    webkit_web_context_set_web_extensions_directory(web_context_.get(), folder.c_str());
+  }
   platform::apply_spell_checking(web_context_.get());
   register_document_scheme(web_context_.get(), configuration_);
   enable_automation(*this, web_context_.get());

@@ -1,8 +1,42 @@
 // The page, the embedded document and the command bridge in the real program.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { copyFile, mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { startApp } from "./support/app.mjs";
+import { PROGRAM, startApp } from "./support/app.mjs";
+
+// Opens a notebook whose reply is over a megabyte, with a small command sent right after it, and
+// checks that the reply arrives whole and before the small one's; answers the program's record of
+// how the large reply was sent.
+async function openLargeNotebook(app) {
+  const path = join(app.home, "Large.vesperline");
+  const at = "2026-03-01T10:00:00.000Z";
+  // Quotes, backslashes, line breaks, a NUL, characters beyond the BMP and the line separator.
+  const body = 'Salt "Road" \\ \n \u0000 ü 🌊 \u2028 — '.repeat(40000);
+  const state = JSON.stringify({ workingTitle: "Large", notes: [{ id: "n1", body }] });
+  const image = `data:image/webp;base64,${Buffer.alloc(90000, 7).toString("base64")}`;
+  assert.ok("ok" in (await app.invoke("book_create", { path, state, at, replace: true })));
+  const saved = await app.invoke("book_save", {
+    path,
+    request: { state, add_images: { "pic-1": image }, remove_images: [], changes: ["everything"], pasted: 0, at },
+  });
+  assert.ok(!saved.error, saved.error);
+  const result = await app.driver.executeAsyncScript(
+    `const [path, at, done] = arguments;
+     const order = [];
+     const open = window.__VESPERLINE__.invoke("book_open", { path, at }).then((reply) => (order.push("open"), reply));
+     const list = window.__VESPERLINE__.invoke("recent_books", {}).then(() => order.push("list"));
+     Promise.all([open, list]).then(([reply]) => done({ order, reply }), (error) => done({ error: error.message }));`,
+    path,
+    at,
+  );
+  assert.equal(result.error, undefined);
+  assert.deepEqual(result.order, ["open", "list"]);
+  assert.equal(result.reply.state, state);
+  assert.deepEqual(result.reply.images, { "pic-1": image });
+  return (await app.events()).filter((event) => "reply_bytes" in event);
+}
 
 describe("the page and the bridge", () => {
   let app;
@@ -111,6 +145,13 @@ describe("the page and the bridge", () => {
     assert.match(await saveAndRead(book('"lone \udc00 x"')), /^failed: invalid args `path` for command `book_save`/);
   });
 
+  test("a reply over a megabyte reaches the page through shared memory, whole and in its turn", async () => {
+    const sent = await openLargeNotebook(app);
+    assert.equal(sent.length, 1);
+    assert.equal(sent[0].shared, true);
+    assert.ok(sent[0].reply_bytes > 1 << 20);
+  });
+
   test("shell commands outside the allow-list are refused; granted ones answer", async () => {
     for (const name of ["plugin:window|close", "plugin:dialog|message", "plugin:dialog|ask", "plugin:shell|execute", "plugin:window"]) {
       const reply = await app.invoke(name, { label: "main" });
@@ -129,5 +170,28 @@ describe("the page and the bridge", () => {
     }
     const missing = await app.invoke("plugin:opener|open_url", {});
     assert.match(missing.error, /missing required key url/);
+  });
+});
+
+describe("the program without its extension of the web process", () => {
+  let app;
+  let folder;
+  before(async () => {
+    // The program alone in a folder: no "web-extension" folder beside it, and none installed.
+    folder = await mkdtemp(join(tmpdir(), "vesperline-alone-"));
+    const program = join(folder, "vesperline");
+    await copyFile(PROGRAM, program);
+    app = await startApp({ program });
+    await app.waitForPage();
+  });
+  after(async () => {
+    await app?.quit();
+    if (folder) await rm(folder, { recursive: true, force: true });
+  });
+
+  test("a reply over a megabyte reaches the page the ordinary way, whole and in its turn", async () => {
+    const sent = await openLargeNotebook(app);
+    assert.ok(sent.length <= 1);
+    assert.ok(sent.every((event) => event.shared === false));
   });
 });

@@ -13,12 +13,23 @@ const sent: Message[] = [];
 const host = {
   held: null as { call: string; pieces: Map<string, string> } | null,
   failNext: null as string | null,
+  // The next reply's text, handed over as the program's extension does: given to the bridge under
+  // an id, the reply carrying only the id. `given: false` leaves the text out.
+  shareNext: null as { text: string; given: boolean } | null,
 };
+let shared = 0;
 
 // What the host does with a message: the text from its pieces, the unchanged ones from the call
 // held (refused, and nothing held, when that is not the call they came from).
 function receive(message: Message): Promise<unknown> {
   sent.push(message);
+  if (host.shareNext !== null) {
+    const { text, given } = host.shareNext;
+    host.shareNext = null;
+    const id = `reply-${(shared += 1)}`;
+    if (given) bridge.takeReply!(id, text);
+    return Promise.resolve({ shared: id });
+  }
   if (host.failNext !== null) {
     const error = host.failNext;
     host.failNext = null;
@@ -86,4 +97,14 @@ test.each([
   await expect(save(pieces)).resolves.toEqual(argsOf(text));
   expect(last().keys).toBeUndefined();
   expect(last().args).toBe(`{"state":${JSON.stringify(text)}}`);
+});
+
+test("a large reply's text given to the bridge under an id is the reply; a reply whose text never came fails", async () => {
+  const text = JSON.stringify({ state: '{"workingTitle":"Salt \u2028 Road"}', images: { a: "data:image/webp;base64,AAAA" } });
+  host.shareNext = { text, given: true };
+  await expect(bridge.invoke("book_open", { path: "/b.vesperline" })).resolves.toEqual(JSON.parse(text));
+  // A reply whose text the bridge was never given fails; it does not answer null.
+  host.shareNext = { text, given: false };
+  await expect(bridge.invoke("book_open", {})).rejects.toThrow("the reply's text did not reach the page");
+  expect(() => bridge.takeReply!("x", 5 as unknown as string)).toThrow(TypeError);
 });

@@ -146,9 +146,10 @@ export async function startXvfb(screen = "1600x1000") {
  *  window manager (openbox) first, for what only a window manager shows (keep-above). With
  *  `root`, the program starts again in the folders of an earlier run that was ended with
  *  `quit({ keepFolders: true })`: the same HOME, application data and web storage. `screen` is
- *  the display's size, "WIDTHxHEIGHT". */
-export async function startApp({ windowManager = false, fakeOpener = false, root: reused = null, screen = "1600x1000" } = {}) {
-  if (!existsSync(PROGRAM)) throw new Error(`the program is not built: ${PROGRAM}`);
+ *  the display's size, "WIDTHxHEIGHT". `program` is the program to start, the built one unless
+ *  given. */
+export async function startApp({ windowManager = false, fakeOpener = false, root: reused = null, screen = "1600x1000", program = PROGRAM } = {}) {
+  if (!existsSync(program)) throw new Error(`the program is not built: ${program}`);
   const root = reused ?? (await mkdtemp(join(tmpdir(), "vesperline-e2e-")));
   const home = join(root, "home");
   const dataHome = join(root, "data");
@@ -217,7 +218,7 @@ export async function startApp({ windowManager = false, fakeOpener = false, root
       .usingServer(`http://127.0.0.1:${port}`)
       .withCapabilities({
         browserName: "vesperline",
-        "webkitgtk:browserOptions": { binary: PROGRAM, args: ["--automation"] },
+        "webkitgtk:browserOptions": { binary: program, args: ["--automation"] },
       })
       .build();
     await driver.manage().setTimeouts({ script: WAIT_TIMEOUT, pageLoad: START_TIMEOUT });
@@ -310,7 +311,7 @@ export async function startApp({ windowManager = false, fakeOpener = false, root
   /** True while the program runs. */
   app.programRunning = async () => {
     try {
-      await run("pgrep", ["-f", "-g", String(app.driverGroup), PROGRAM]);
+      await run("pgrep", ["-f", "-g", String(app.driverGroup), program]);
       return true;
     } catch {
       return false;

@@ -19,6 +19,11 @@ export interface HostBridge {
   on(event: string, handler: EventHandler): number;
   off(id: number): void;
   emit?(event: string, payload: unknown): void;
+  /**
+   * Used by the host's extension of the page's process alone: the text of a large reply, whose
+   * reply then carries only `{ shared: id }`.
+   */
+  takeReply?(id: string, text: string): void;
 }
 
 declare global {

@@ -1,0 +1,39 @@
+// Large replies handed to the page through shared memory (see src/web_extension).
+#pragma once
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <string_view>
+
+namespace vesperline::shell {
+
+// Replies from this size up go to the page through shared memory when its extension is there;
+// below it, the one more round trip costs more than the copies it saves.
+inline constexpr std::size_t SHARED_REPLY_SIZE = 1 << 20;
+
+// A memory file holding `text`, sealed against writing and resizing, so that the page's process
+// can read it as it is; -1 (errno set) when it cannot be made. The caller owns the descriptor.
+inline int sealed_copy(std::string_view text) {
+  const int fd = memfd_create("vesperline-reply", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (fd < 0) return -1;
+  const auto give_up = [fd](int error) {
+    close(fd);
+    errno = error;
+    return -1;
+  };
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return give_up(n < 0 ? errno : EIO);
+    written += static_cast<std::size_t>(n);
+  }
+  if (fcntl(fd, F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) return give_up(errno);
+  return fd;
+}
+
+}  // namespace vesperline::shell
