@@ -187,6 +187,8 @@ describe("Show Your Work", () => {
   });
 
   test("cancelling the save dialog writes nothing and says nothing", async () => {
+    // The notice of the save before goes by itself after a moment; this run starts without it.
+    await waitFor(async () => (await noticeText()) === null, { what: "the saved notice to go" });
     await rm(join(app.testDir, "dialog-request.json"), { force: true });
     await chooseShowYourWork();
     const dialog = await find("[role=dialog][aria-labelledby=show-work-title]");
