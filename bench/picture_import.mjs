@@ -94,8 +94,9 @@ try {
        await viaKept(jpeg, 1);
        const warm = await watched(() => viaKept(jpeg, 2));
        const plain = await watched(() => viaWorker(jpeg, plainUrl));
-       const main = await watched(() => onMain(jpeg));
        const many = await watched(() => Promise.all(Array.from({ length: photos }, () => viaWorker(jpeg))));
+       // Last: what the main-thread run leaves for the collector is no part of the imports' figures.
+       const main = await watched(() => onMain(jpeg));
        for (const w of workers) w.terminate();
        done({
          jpegBytes: jpeg.size, cores: navigator.hardwareConcurrency,
