@@ -74,21 +74,31 @@ Result<void> create_folder_all(const std::filesystem::path& folder) {
   return fail(os_error_text(errno));
 }
 
+Result<void> write_all(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // A write that takes nothing would never end the loop: it fails as an input/output error.
+      const int error = n < 0 ? errno : EIO;
+      Result<void> failed = fail(os_error_text(error));
+      errno = error;
+      return failed;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
 namespace {
 
 // Writes all of `bytes` to `fd`, then (when `durable`) flushes it to the disk, then closes it; the
 // descriptor is closed on every path.
 Result<void> write_and_close(int fd, std::string_view bytes, bool durable = false) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int error = errno;
-      ::close(fd);
-      return fail(os_error_text(error));
-    }
-    done += static_cast<std::size_t>(n);
+  if (auto written = write_all(fd, bytes); !written) {
+    ::close(fd);
+    return written;
   }
   if (durable && ::fsync(fd) != 0) {
     int error = errno;

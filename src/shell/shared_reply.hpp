@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "lib/user_folders.hpp"
+
 namespace vesperline::shell {
 
 // Replies from this size up go to the page through shared memory when its extension is there;
@@ -25,13 +27,7 @@ inline int sealed_copy(std::string_view text) {
     errno = error;
     return -1;
   };
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return give_up(n < 0 ? errno : EIO);
-    written += static_cast<std::size_t>(n);
-  }
+  if (!write_all(fd, text)) return give_up(errno);
   if (fcntl(fd, F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) return give_up(errno);
   return fd;
 }
