@@ -2,7 +2,7 @@
 // middle of a note (with the HTML the editor then reports to the book), and to write the whole
 // note's HTML from scratch, for a note of 50 paragraphs beside one of 5,000. Medians of RUNS rounds (default 40). Run from the repository:
 //   node bench/notes_editor.mjs   (needs build/dev; uses the end-to-end harness in tests/e2e)
-// The same two costs under jsdom: cd web && npx vitest bench --run src/notes/notesEditor.bench.ts
+// The same two costs under jsdom: cd web && npx vitest bench --run src/notes/editor/notesEditor.bench.ts
 import { join } from "node:path";
 import { By } from "../tests/e2e/node_modules/selenium-webdriver/index.js";
 import { startApp, waitFor } from "../tests/e2e/support/app.mjs";

@@ -6,7 +6,7 @@ import "./style_sheet/shared_pieces.css";
 import "./style_sheet/show_work.css";
 import "./style_sheet/start.css";
 import "./style_sheet/fresh.css";
-import { App } from "./shell/App";
+import { App } from "./app/App";
 
 const root = document.getElementById("root");
 if (!root) throw new Error("index.html has no #root element");

@@ -1,5 +1,6 @@
-// The interface's layering: the host is reached through ipc/ (and the book controller's command
-// wrappers), and the book model stays free of the bridge.
+// The interface's layering: folders import one way only (the order below), the host is reached
+// through ipc/ (and the book controller's command wrappers), and the book model stays free of
+// the bridge.
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { dirname, join, relative, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -57,4 +58,64 @@ test("host commands are called only from ipc/ and the book's command wrappers", 
     .map(rel)
     .filter((file) => !file.startsWith("ipc/"));
   expect(callers).toEqual(["book/bookCommands.ts"]);
+});
+
+/**
+ * The folders of src/ from the bottom up. A file may import its own folder and the folders of
+ * lower rows; a folder of the same row or of a higher one is out of bounds. Files at the top of
+ * src/ (main.tsx) stand above every row.
+ */
+const LAYERS: readonly (readonly string[])[] = [
+  ["text", "ipc", "assets"],
+  ["pictures", "style_sheet"],
+  ["book"],
+  ["widgets"],
+  ["pages", "notes", "workRecord", "start"],
+  ["app"],
+];
+
+const TOP = LAYERS.length;
+
+function layerOf(folder: string): number {
+  const row = LAYERS.findIndex((names) => names.includes(folder));
+  return row < 0 ? TOP : row;
+}
+
+/** Every relative import of a source text, static or dynamic, with its line. */
+const ANY_IMPORT = /(?:\bfrom\s+|\bimport\s*\(\s*|\bimport\s+)["'](\.{1,2}\/[^"']+)["']/g;
+
+/** The imports of every file under src/ (tests included) that go sideways or up the order. */
+function wrongWayImports(src: string): string[] {
+  const all = (dir: string): string[] =>
+    readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
+      const path = join(dir, entry.name);
+      if (entry.isDirectory()) return all(path);
+      return /\.tsx?$/.test(entry.name) ? [path] : [];
+    });
+  const found: string[] = [];
+  for (const file of all(src)) {
+    const from = relative(src, file).split("\\").join("/");
+    const fromFolder = from.includes("/") ? from.split("/")[0]! : null;
+    for (const match of readFileSync(file, "utf8").matchAll(ANY_IMPORT)) {
+      const target = relative(src, resolve(dirname(file), match[1]!)).split("\\").join("/");
+      if (target.startsWith("..")) continue; // outside src/: test support, packages
+      const toFolder = target.includes("/") ? target.split("/")[0]! : null;
+      if (toFolder === null || toFolder === fromFolder) continue;
+      const fromLayer = fromFolder === null ? TOP + 1 : layerOf(fromFolder);
+      if (layerOf(toFolder) >= fromLayer) found.push(`${from} imports ${match[1]}`);
+    }
+  }
+  return found;
+}
+
+test("every folder named in the order exists, and every folder of src/ is in it", () => {
+  const folders = readdirSync(SRC, { withFileTypes: true })
+    .filter((entry) => entry.isDirectory())
+    .map((entry) => entry.name)
+    .sort();
+  expect(folders).toEqual(LAYERS.flat().slice().sort());
+});
+
+test("src/ imports one way: down the order, never sideways or up", () => {
+  expect(wrongWayImports(SRC)).toEqual([]);
 });

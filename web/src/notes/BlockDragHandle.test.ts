@@ -1,10 +1,10 @@
 import { afterEach, describe, expect, test } from "vitest";
 import type { Editor } from "@tiptap/core";
 import type { Node as PMNode } from "@tiptap/pm/model";
-import { MOVE_CONTAINERS, blockAt } from "./blockMove";
+import { MOVE_CONTAINERS, blockAt } from "./editor/blockMove";
 import type { Box } from "./BlockDragHandle";
 import { dropTarget } from "./BlockDragHandle";
-import { makeEditor } from "./testEditor";
+import { makeEditor } from "./editor/testEditor";
 
 let editor: Editor | null = null;
 afterEach(() => {

@@ -5,8 +5,8 @@ import type { Editor } from "@tiptap/core";
 import type { Node as PMNode } from "@tiptap/pm/model";
 import { useEffect, useRef, useState } from "react";
 import { interfaceText } from "../text";
-import type { BlockRef } from "./blockMove";
-import { MOVE_CONTAINERS, blockAt, moveBlockTo, movePlacement, parentBlock, setMovingBlock } from "./blockMove";
+import type { BlockRef } from "./editor/blockMove";
+import { MOVE_CONTAINERS, blockAt, moveBlockTo, movePlacement, parentBlock, setMovingBlock } from "./editor/blockMove";
 
 /** A rectangle relative to the editor's wrapper, in CSS pixels. */
 export interface Box {

@@ -3,7 +3,7 @@
 
 import { useEffect, useRef } from "react";
 import type { CastMember, Place } from "../book";
-import { AutoGrowText } from "../pages/AutoGrowText";
+import { AutoGrowText } from "../widgets/AutoGrowText";
 import { interfaceText } from "../text";
 
 export interface FieldLine {

@@ -9,7 +9,7 @@ import { interfaceText } from "../text";
 import { CardPhoto } from "./CardPhoto";
 import { CastNoteFields, PlaceNoteFields } from "./CardFieldLines";
 import { NoteToggle } from "./NoteToggle";
-import { cardNotesInOrder, type CardNoteKind } from "./notesModel";
+import { cardNotesInOrder, type CardNoteKind } from "../book/notesModel";
 import { ToggleReorder } from "./ToggleReorder";
 
 /** The note the page wants shown (a card just added), and whether its name takes the focus. */

@@ -1,7 +1,7 @@
 // The photo frame of a card note: shows the card's picture or an invitation to add one; a click
 // picks an image file, and an image file dragged in from outside can be dropped on it.
 
-import { PhotoButton } from "../pages/PhotoButton";
+import { PhotoButton } from "../widgets/PhotoButton";
 import { interfaceText } from "../text";
 
 interface CardPhotoProps {

@@ -3,7 +3,7 @@
 // while open, its content.
 
 import type { ReactNode } from "react";
-import { CardMenu, type ConfirmQuestion } from "../pages/CardMenu";
+import { CardMenu, type ConfirmQuestion } from "../widgets/CardMenu";
 import { fillTemplate, interfaceText } from "../text";
 import type { Note } from "../book";
 

@@ -5,7 +5,7 @@ import { TextSelection } from "@tiptap/pm/state";
 import { useState } from "react";
 import { NotesEditor } from "./NotesEditor";
 import { NotesToolbar } from "./NotesToolbar";
-import { typeText } from "./testEditor";
+import { typeText } from "./editor/testEditor";
 
 function mount(html: string, placeholder = "Say something") {
   const onChange = vi.fn<(html: string) => void>();

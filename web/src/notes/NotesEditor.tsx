@@ -17,8 +17,8 @@ import type { Editor } from "@tiptap/core";
 import { EditorContent, useEditor } from "@tiptap/react";
 import { useEffect, useRef, useState } from "react";
 import { BlockDragHandle } from "./BlockDragHandle";
-import { notesExtensions } from "./editorExtensions";
-import { noteHtml } from "./noteHtml";
+import { notesExtensions } from "./editor/editorExtensions";
+import { noteHtml } from "./editor/noteHtml";
 import "./notesEditor.css";
 
 export interface NotesEditorProps {

@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { defaultBook, newCastMember, type BookDocument } from "../book";
 import { NotesPage, SAVED_LINE_MS, type NotesPageProps } from "./NotesPage";
-import { entryDate, lastNotesSection, newNote, normalizeNotes } from "./notesModel";
+import { entryDate, lastNotesSection, newNote, normalizeNotes } from "../book/notesModel";
 import { outlineTemplates } from "./outlineTemplates";
 
 function setup(draft: BookDocument = normalizeNotes(defaultBook())) {

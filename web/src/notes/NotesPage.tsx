@@ -6,14 +6,14 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import type { Editor } from "@tiptap/core";
 import { nowIso, type BookDocument, type CastMember, type Note, type Place } from "../book";
-import { InsidePages } from "../pages/InsidePages";
+import { InsidePages } from "../widgets/InsidePages";
 import { fillTemplate, interfaceText } from "../text";
 import "../style_sheet/notes_pages.css";
 import { CardNotesSection, type BroughtIntoView } from "./CardNotesSection";
 import { NotesEditor } from "./NotesEditor";
 import { NotesToolbar } from "./NotesToolbar";
 import { addEntry, addTemplate } from "./notesPageActions";
-import { entryDate, lastNotesSection, NOTE_SECTIONS, shortDate, toggleHtml, type CardNoteKind, type SectionKind } from "./notesModel";
+import { entryDate, lastNotesSection, NOTE_SECTIONS, shortDate, toggleHtml, type CardNoteKind, type SectionKind } from "../book/notesModel";
 import { outlineTemplates, type OutlineTemplate, type TemplateDraft } from "./outlineTemplates";
 import { StoryParagraphLine } from "./StoryParagraphLine";
 import { TemplateEditor } from "./TemplateEditor";

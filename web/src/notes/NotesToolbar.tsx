@@ -4,7 +4,7 @@ import type { Editor } from "@tiptap/core";
 import type { ReactNode } from "react";
 import { useEffect, useReducer } from "react";
 import { interfaceText } from "../text";
-import { wrapInToggle } from "./blockCommands";
+import { wrapInToggle } from "./editor/blockCommands";
 
 const texts = interfaceText.ui.notes;
 

@@ -1,7 +1,7 @@
 // The story told in a paragraph, editable at the top of the synopsis; the story page's other
 // steps follow it.
 
-import { AutoGrowText } from "../pages/AutoGrowText";
+import { AutoGrowText } from "../widgets/AutoGrowText";
 import { interfaceText } from "../text";
 
 interface StoryParagraphLineProps {

@@ -3,7 +3,7 @@
 
 import { trimSpace } from "../book";
 import { interfaceText, type OutlinePart } from "../text";
-import { escapeHtml, toggleHtml } from "./notesModel";
+import { escapeHtml, toggleHtml } from "../book/notesModel";
 
 export interface BuiltInTemplate {
   name: string;

@@ -4,10 +4,10 @@
 // and places can be put in order here too.
 
 import { firstSlots, hasNameOrPicture, textOf, trimSpace, type BookDocument, type CastMember, type MoodPicture, type Place } from "../book";
-import { EditableText } from "../shell/EditableText";
-import { FocusButton } from "../shell/FocusButton";
-import { CassetteIcon, EditIcon } from "../shell/icons";
-import { TopBar } from "../shell/TopBar";
+import { EditableText } from "../widgets/EditableText";
+import { FocusButton } from "../widgets/FocusButton";
+import { CassetteIcon, EditIcon } from "../widgets/icons";
+import { TopBar } from "../widgets/TopBar";
 import { fillTemplate, interfaceText } from "../text";
 import { BoardPerson, BoardPlace, EmptySlot } from "./BoardChips";
 import { BOARD_CARDS } from "./CardGrid";

@@ -16,7 +16,7 @@ import { boardNoteIndex, hasNameOrPicture, textOf, trimSpace, type Card } from "
 import { endReorderDrag, startReorderDrag } from "../pictures/reorderDrag";
 import { fillTemplate } from "../text";
 import { AddTile, BoardDivider } from "./BoardTiles";
-import { CardMenu } from "./CardMenu";
+import { CardMenu } from "../widgets/CardMenu";
 import "../style_sheet/card.css";
 
 export interface CardGridLabels {

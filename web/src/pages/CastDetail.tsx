@@ -2,8 +2,8 @@
 
 import { textOf, type CastMember } from "../book";
 import { interfaceText } from "../text";
-import { AutoGrowText } from "./AutoGrowText";
-import { PhotoButton } from "./PhotoButton";
+import { AutoGrowText } from "../widgets/AutoGrowText";
+import { PhotoButton } from "../widgets/PhotoButton";
 import { useFocusWhenEmpty } from "./useFocusWhenEmpty";
 
 export type CastFields = Partial<Pick<CastMember, "name" | "role" | "image" | "wantsMost" | "internalConflict" | "externalConflict">>;

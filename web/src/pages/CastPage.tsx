@@ -6,7 +6,7 @@ import { interfaceText } from "../text";
 import { CardGrid } from "./CardGrid";
 import { CastDetail, type CastFields } from "./CastDetail";
 import { importCardPicture } from "./cardPicture";
-import { InsidePages } from "./InsidePages";
+import { InsidePages } from "../widgets/InsidePages";
 
 export interface CardPageProps<F> {
   selectedId: string | null;

@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { defaultBook, newCastMember, newMoodPicture, type BookDocument } from "../book";
 import { fittedPictureHeight, FocusWindow, PICTURE_ROTATE_MS } from "./FocusWindow";
-import { reloadFocusTimer } from "./focusTimer";
+import { reloadFocusTimer } from "../widgets/focusTimer";
 
 beforeEach(() => {
   // A tall screen: the panel fits with the full picture.

@@ -5,12 +5,12 @@
 
 import { useEffect, useRef, useState, type ReactNode } from "react";
 import { firstSlots, hasNameOrPicture, textOf, trimSpace, type BookDocument, type CastMember } from "../book";
-import { CassetteIcon } from "../shell/icons";
+import { CassetteIcon } from "../widgets/icons";
 import { fillTemplate, interfaceText } from "../text";
 import "../style_sheet/focus.css";
-import { FocusClock } from "./FocusClock";
+import { FocusClock } from "../widgets/FocusClock";
 import { fitFocusWindow, setKeepOnTop, workAreaHeight } from "./focusMode";
-import { useFocusTimer } from "./focusTimer";
+import { useFocusTimer } from "../widgets/focusTimer";
 import { cassetteLabel, isPlaylistLink, mixLabel, openLink } from "./moodPlaylist";
 
 export type ExpandTarget = { to: "back" } | { to: "mood"; link?: boolean } | { to: "cast"; id: string };

@@ -7,7 +7,7 @@ import { boardNoteIndex, type MoodPicture } from "../book";
 import { fillTemplate, interfaceText } from "../text";
 import { useReorderDrag } from "./boardReorderDrag";
 import { AddTile, BoardDivider } from "./BoardTiles";
-import { CardMenu } from "./CardMenu";
+import { CardMenu } from "../widgets/CardMenu";
 import { PictureViewer } from "./MoodPictureViewer";
 import { usePictureDrop, usePicturePaste, usePicturePicker } from "./moodPictureInput";
 import "../style_sheet/card.css";

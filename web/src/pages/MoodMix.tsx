@@ -3,7 +3,7 @@
 
 import { useEffect, useRef } from "react";
 import { mixPlaceholder, trimSpace, type Playlist } from "../book";
-import { CassetteIcon } from "../shell/icons";
+import { CassetteIcon } from "../widgets/icons";
 import { interfaceText } from "../text";
 import { isPlaylistLink, openLink } from "./moodPlaylist";
 

@@ -3,7 +3,7 @@
 
 import type { MoodPicture, Playlist } from "../book";
 import { interfaceText } from "../text";
-import { InsidePages } from "./InsidePages";
+import { InsidePages } from "../widgets/InsidePages";
 import { MoodBoard } from "./MoodBoard";
 import { MoodMix } from "./MoodMix";
 

@@ -2,8 +2,8 @@
 
 import { textOf, type Place } from "../book";
 import { interfaceText } from "../text";
-import { AutoGrowText } from "./AutoGrowText";
-import { PhotoButton } from "./PhotoButton";
+import { AutoGrowText } from "../widgets/AutoGrowText";
+import { PhotoButton } from "../widgets/PhotoButton";
 import { useFocusWhenEmpty } from "./useFocusWhenEmpty";
 
 export type PlaceFields = Partial<Pick<Place, "name" | "role" | "image" | "description">>;

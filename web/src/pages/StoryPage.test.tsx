@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { expect, test, vi } from "vitest";
 import type { Story } from "../book";
-import { syncStory } from "./story";
+import { syncStory } from "../book/story";
 import { StoryPage } from "./StoryPage";
 
 const story = (sentence: string, twoSentences = "", paragraph = ""): Story => ({ sentence, twoSentences, paragraph, firstLine: "" });

@@ -4,11 +4,14 @@
 import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
 import "../style_sheet/story.css";
 import { trimSpace, type Story } from "../book";
-import { DownIcon } from "../shell/icons";
+import { DownIcon } from "../widgets/icons";
 import { interfaceText } from "../text";
-import { AutoGrowText } from "./AutoGrowText";
-import { InsidePages } from "./InsidePages";
-import { RAIL_ANIMATION_MS, STORY_STEPS, type StoryStepKey } from "./story";
+import { AutoGrowText } from "../widgets/AutoGrowText";
+import { InsidePages } from "../widgets/InsidePages";
+import { STORY_STEPS, type StoryStepKey } from "../book/story";
+
+/** Duration of the rail marker's move between steps. */
+const RAIL_ANIMATION_MS = 450;
 
 export interface StoryPageProps {
   story: Story;

@@ -3,8 +3,8 @@
 
 import { useState } from "react";
 import "../style_sheet/vowlet.css";
-import { NextIcon } from "../shell/icons";
-import { TopBar } from "../shell/TopBar";
+import { NextIcon } from "../widgets/icons";
+import { TopBar } from "../widgets/TopBar";
 import { fillTemplate, interfaceText } from "../text";
 import { initialVowletPick, vowletChoice, type VowletPick } from "./vowlet";
 import { trimSpace } from "../book";

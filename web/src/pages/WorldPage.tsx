@@ -6,7 +6,7 @@ import { interfaceText } from "../text";
 import { CardGrid } from "./CardGrid";
 import { importCardPicture } from "./cardPicture";
 import { roleSubline, type CardPageProps } from "./CastPage";
-import { InsidePages } from "./InsidePages";
+import { InsidePages } from "../widgets/InsidePages";
 import { PlaceDetail, type PlaceFields } from "./PlaceDetail";
 
 export interface WorldPageProps extends CardPageProps<PlaceFields> {

@@ -2,7 +2,7 @@
 // menu's Show Your Work arrives while a notebook is open.
 
 import { useEffect, useRef, useState } from "react";
-import { useEscapeToClose } from "../shell/useEscapeToClose";
+import { useEscapeToClose } from "../widgets/useEscapeToClose";
 import { interfaceText } from "../text";
 
 export interface ShowWorkDialogProps {

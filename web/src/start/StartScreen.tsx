@@ -4,10 +4,10 @@
 import { useRef, useState, type FormEvent, type KeyboardEvent } from "react";
 import { pad2, type RecentBook } from "../book";
 import { fillTemplate, interfaceText } from "../text";
-import { ClosedNotebook } from "./ClosedNotebook";
-import { FolderIcon, NextIcon } from "./icons";
+import { ClosedNotebook } from "../widgets/ClosedNotebook";
+import { FolderIcon, NextIcon } from "../widgets/icons";
 import { openedAgo } from "./openedAgo";
-import { TopBar } from "./TopBar";
+import { TopBar } from "../widgets/TopBar";
 
 interface StartScreenProps {
   wipNumber: number;

@@ -6,7 +6,7 @@ import type { Node as PMNode } from "@tiptap/pm/model";
 import { Plugin, PluginKey } from "@tiptap/pm/state";
 import type { EditorState } from "@tiptap/pm/state";
 import { Decoration, DecorationSet } from "@tiptap/pm/view";
-import { interfaceText } from "../text";
+import { interfaceText } from "../../text";
 
 export interface PlaceholderOptions {
   placeholder: string;

@@ -1,5 +1,5 @@
 import { expect, test } from "vitest";
-import { defaultBook } from "../book";
+import { defaultBook } from "./document";
 import { addCardWithNote, moveCard } from "./notesEdits";
 import { cardNotesInOrder, normalizeNotes } from "./notesModel";
 

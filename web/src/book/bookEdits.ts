@@ -3,16 +3,9 @@
 // it was; removing a picture reference never takes the data URL out of `images` (the next save
 // drops pictures nothing references from the file).
 
-import {
-  newCastMember,
-  newId,
-  newMoodPicture,
-  newPlace,
-  nowIso,
-  type BookDocument,
-  type CastMember,
-  type Place,
-} from "../book";
+import type { BookDocument, CastMember, Place } from "./document";
+import { newCastMember, newMoodPicture, newPlace } from "./cards";
+import { newId, nowIso } from "./ids";
 
 // A new cast member appended to `cast` (position = the count before) and selected.
 export function addCastMember(doc: BookDocument): [BookDocument, CastMember] {

@@ -4,12 +4,12 @@
 import { useLayoutEffect, useRef, type RefObject } from "react";
 import { pad2 } from "../book";
 import { fillTemplate, interfaceText } from "../text";
-import { ClosedNotebook } from "./ClosedNotebook";
-import { EditableText } from "./EditableText";
+import { ClosedNotebook } from "../widgets/ClosedNotebook";
+import { EditableText } from "../widgets/EditableText";
 import { fitTitle, titleSizeClass } from "./fitTitle";
-import { IconButton } from "./IconButton";
-import { NextIcon, OpenBookIcon } from "./icons";
-import { TopBar } from "./TopBar";
+import { IconButton } from "../widgets/IconButton";
+import { NextIcon, OpenBookIcon } from "../widgets/icons";
+import { TopBar } from "../widgets/TopBar";
 
 interface NotebookCoverProps {
   wipNumber: number;

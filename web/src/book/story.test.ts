@@ -1,5 +1,5 @@
 import { describe, expect, test } from "vitest";
-import type { Story } from "../book";
+import type { Story } from "./document";
 import { firstSentences, platformSegmenter, replaceLeading, splitSentences, syncStory } from "./story";
 
 const segmenters = [

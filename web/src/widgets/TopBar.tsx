@@ -4,7 +4,7 @@
 import type { ReactNode } from "react";
 import { LOGO_URL } from "../style_sheet";
 import { interfaceText } from "../text";
-import { FocusClock } from "../pages/FocusClock";
+import { FocusClock } from "./FocusClock";
 import { PlacesNav } from "./PlacesNav";
 import { usePlaces } from "./PlacesContext";
 

@@ -2,10 +2,10 @@
 // normalisation the App runs before the notes page shows, and the small functions of notes and
 // their dated entries. Pure: nothing here changes its input.
 
-import type { BookDocument, Note, NoteKind } from "../book/document";
-import { newId, nowIso } from "../book/ids";
-import { textOf } from "../book/stored";
-import { collapseSpace, trimSpace } from "../book/text";
+import type { BookDocument, Note, NoteKind } from "./document";
+import { newId, nowIso } from "./ids";
+import { textOf } from "./stored";
+import { collapseSpace, trimSpace } from "./text";
 import { interfaceText } from "../text";
 
 /** The kinds that have one note each and a section of their own on the notes page. */

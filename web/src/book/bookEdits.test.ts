@@ -1,5 +1,5 @@
 import { describe, expect, test } from "vitest";
-import { defaultBook, type BookDocument } from "../book";
+import { defaultBook, type BookDocument } from "./document";
 import { addCastMember, addMoodPictures, appendPlace, removeMoodPicture, updateCard, withPicture } from "./bookEdits";
 
 const ISO = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/;

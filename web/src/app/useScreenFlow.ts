@@ -5,8 +5,8 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { BookDocument } from "../book";
 import { enterFocusWindow, leaveFocusWindow } from "../pages/focusMode";
-import { normalizeNotes } from "../notes/notesModel";
-import type { Places } from "./PlacesContext";
+import { normalizeNotes } from "../book/notesModel";
+import type { Places } from "../widgets/PlacesContext";
 import { currentPlace, isPageScreen, placesShown, type PageScreen, type ScreenId } from "./screens";
 
 export interface ScreenFlow {

@@ -2,7 +2,7 @@
 
 import { interfaceText } from "../text";
 import type { DialogFilter } from "../ipc";
-import type { PlaceId } from "./PlacesContext";
+import type { PlaceId } from "../widgets/PlacesContext";
 
 export type ScreenId = "start" | "fresh" | "vowlet" | "story" | "cast" | "world" | "mood" | "notes" | "board" | "focus";
 

@@ -3,7 +3,8 @@
 // from every change of a longer one. Used by the story page, the notes page's paragraph line
 // and the App, which applies `syncStory` to every story change.
 
-import { trimSpace, WHITE_SPACE_CLASS, type Story } from "../book";
+import type { Story } from "./document";
+import { trimSpace, WHITE_SPACE_CLASS } from "./text";
 
 /** The step keys in order; the document's `storyStep` indexes this list. */
 export const STORY_STEPS = ["sentence", "twoSentences", "paragraph"] as const;
@@ -13,9 +14,6 @@ export type StoryStepKey = (typeof STORY_STEPS)[number];
 export function openStoryStep(stored: unknown): number {
   return typeof stored === "number" && Number.isInteger(stored) && stored >= 0 && stored < STORY_STEPS.length ? stored : 0;
 }
-
-/** Duration of the rail marker's move between steps. */
-export const RAIL_ANIMATION_MS = 450;
 
 /** What splits sentences: the platform's segmenter, or null for the pattern below. */
 export interface SentenceSegmenter {

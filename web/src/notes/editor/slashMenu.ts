@@ -5,7 +5,7 @@ import { Extension } from "@tiptap/core";
 import { PluginKey } from "@tiptap/pm/state";
 import Suggestion from "@tiptap/suggestion";
 import type { SuggestionKeyDownProps, SuggestionProps } from "@tiptap/suggestion";
-import { interfaceText } from "../text";
+import { interfaceText } from "../../text";
 import { wrapInToggle } from "./blockCommands";
 
 export interface SlashItem {

@@ -14,9 +14,9 @@
 
 import type { ReactNode } from "react";
 import "../style_sheet/inside.css";
-import { FocusButton } from "../shell/FocusButton";
-import { BackIcon, NextIcon } from "../shell/icons";
-import { TopBar } from "../shell/TopBar";
+import { FocusButton } from "./FocusButton";
+import { BackIcon, NextIcon } from "./icons";
+import { TopBar } from "./TopBar";
 import { interfaceText } from "../text";
 
 export interface PageButton {

@@ -4,19 +4,19 @@
 
 import { lazy, Suspense, type ReactNode } from "react";
 import { deleteCard, deleteNote, localPrefs, newId, reorder, type BookDocument, type NoticeKind } from "../book";
-import { addCardWithNote, moveCard, updateNote } from "../notes/notesEdits";
+import { addCardWithNote, moveCard, updateNote } from "../book/notesEdits";
 import { Board } from "../pages/Board";
 import { CastPage } from "../pages/CastPage";
 import { FocusWindow } from "../pages/FocusWindow";
 import { MoodPage } from "../pages/MoodPage";
 import { StoryPage } from "../pages/StoryPage";
-import { openStoryStep, syncStory } from "../pages/story";
+import { openStoryStep, syncStory } from "../book/story";
 import { VowletScreen } from "../pages/VowletScreen";
 import { WorldPage } from "../pages/WorldPage";
-import { addCastMember, addMoodPictures, appendPlace, removeMoodPicture, updateCard, withPicture } from "./bookEdits";
-import { NotebookCover } from "./NotebookCover";
+import { addCastMember, addMoodPictures, appendPlace, removeMoodPicture, updateCard, withPicture } from "../book/bookEdits";
+import { NotebookCover } from "../start/NotebookCover";
 import { BUILT_PAGES, PAGE_SCREENS, type ScreenId } from "./screens";
-import { StartScreen } from "./StartScreen";
+import { StartScreen } from "../start/StartScreen";
 import type { NotebookFlows } from "./useNotebookFlows";
 import type { ScreenFlow } from "./useScreenFlow";
 

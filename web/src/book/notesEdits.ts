@@ -1,8 +1,9 @@
 // The App's edits of the open book that the notes page asks for. Each returns a new document and
 // leaves its input as it was.
 
-import { reorder, type BookDocument, type Note } from "../book";
-import { addCastMember, appendPlace } from "../shell/bookEdits";
+import type { BookDocument, Note } from "./document";
+import { reorder } from "./cards";
+import { addCastMember, appendPlace } from "./bookEdits";
 import { cardNoteFor, normalizeNotes, type CardNoteKind } from "./notesModel";
 
 /** The note of that id with `fields` laid over it. */

@@ -4,8 +4,8 @@
 import { useEffect, useRef, useState } from "react";
 import { inNativeShell, sendFeedback } from "../ipc";
 import { interfaceText } from "../text";
-import { copyText } from "./copyText";
-import { useEscapeToClose } from "./useEscapeToClose";
+import { copyText } from "../widgets/copyText";
+import { useEscapeToClose } from "../widgets/useEscapeToClose";
 
 const COPIED_MS = 2000;
 

@@ -1,5 +1,6 @@
 import { afterAll, beforeAll, describe, expect, test, vi } from "vitest";
-import { defaultBook, newCastMember, newPlace, type BookDocument, type Note } from "../book";
+import { defaultBook, type BookDocument, type Note } from "./document";
+import { newCastMember, newPlace } from "./cards";
 import {
   cardNoteFor,
   cardNotesInOrder,
