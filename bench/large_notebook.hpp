@@ -42,4 +42,16 @@ class LargeNotebook {
   bool ok_ = false;
 };
 
+// The floor of a save: the same connection set-up as a save, and a transaction that only rewrites
+// the state row (BEGIN, UPDATE, COMMIT), then the connection closed.
+inline Result<void> update_state_row(const std::string& path, const std::string& state, const std::string& at) {
+  auto db = open_book_db(path);
+  if (!db) return fail(db.error());
+  auto transaction = sqlite::Transaction::begin(*db);
+  if (!transaction) return fail(transaction.error());
+  auto updated = db->run("UPDATE book SET state = ?1, updated_at = ?2 WHERE id = 1", {state, at});
+  if (!updated) return fail(updated.error());
+  return transaction->commit();
+}
+
 }  // namespace vesperline::bench
