@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/os_error.hpp"
+#include "base/write_all.hpp"
 
 namespace vesperline {
 
@@ -72,23 +73,6 @@ Result<void> create_folder_all(const std::filesystem::path& folder) {
   if (auto made = create_folder_all(parent); !made) return made;
   if (::mkdir(folder.c_str(), 0777) == 0 || is_folder(folder)) return {};
   return fail(os_error_text(errno));
-}
-
-Result<void> write_all(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // A write that takes nothing would never end the loop: it fails as an input/output error.
-      const int error = n < 0 ? errno : EIO;
-      Result<void> failed = fail(os_error_text(error));
-      errno = error;
-      return failed;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return {};
 }
 
 namespace {

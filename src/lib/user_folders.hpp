@@ -23,10 +23,6 @@ Result<std::filesystem::path> app_data_folder(std::string_view identifier);
 // fine. Fails with "{} (os error {})", e.g. when a file stands in the way.
 Result<void> create_folder_all(const std::filesystem::path& folder);
 
-// Writes all of `bytes` to the open descriptor `fd`, again after an interruption; "{} (os error
-// {})" on failure, errno left as the failing write set it. The descriptor stays open.
-Result<void> write_all(int fd, std::string_view bytes);
-
 // Writes `bytes` to `path`, creating or truncating it; "{} (os error {})" on failure.
 Result<void> write_whole_file(const std::filesystem::path& path, std::string_view bytes);
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "lib/user_folders.hpp"
+#include "base/write_all.hpp"
 
 namespace vesperline::shell {
 

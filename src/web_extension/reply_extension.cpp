@@ -9,11 +9,16 @@
 #include <unistd.h>
 #include <webkit2/webkit-web-extension.h>
 
+#include <cstddef>
+
+#include "shell/glib_ref.hpp"
 #include "web_extension/reply_message.hpp"
 
 namespace {
 
 using namespace vesperline::web_extension;
+using vesperline::shell::GObjectRef;
+using vesperline::shell::GOwned;
 
 constexpr const char* MAIN_FRAME_KEY = "vesperline-main-frame";
 
@@ -30,6 +35,27 @@ class Descriptor {
 
  private:
   int fd_;
+};
+
+// A read-only private mapping of a file's first `size` bytes, unmapped when dropped; false when
+// it could not be made.
+class Mapping {
+ public:
+  Mapping(int fd, std::size_t size) : size_(size) {
+    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    data_ = mapped == MAP_FAILED ? nullptr : mapped;
+  }
+  ~Mapping() {
+    if (data_ != nullptr) munmap(data_, size_);
+  }
+  Mapping(const Mapping&) = delete;
+  Mapping& operator=(const Mapping&) = delete;
+  const void* data() const { return data_; }
+  explicit operator bool() const { return data_ != nullptr; }
+
+ private:
+  void* data_ = nullptr;
+  std::size_t size_;
 };
 
 // True when the memory can no longer change: it is sealed against writing and resizing.
@@ -59,25 +85,21 @@ bool take_reply(WebKitWebPage* page, WebKitUserMessage* message) {
   }
   auto* frame = static_cast<WebKitFrame*>(g_object_get_data(G_OBJECT(page), MAIN_FRAME_KEY));
   if (frame == nullptr) return false;
-  void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
-  if (text == MAP_FAILED) return false;
-  JSCContext* context = webkit_frame_get_js_context(frame);
-  GBytes* bytes = g_bytes_new_static(text, size);
-  JSCValue* value = jsc_value_new_string_from_bytes(context, bytes);
-  g_bytes_unref(bytes);
-  munmap(text, size);
-  bool taken = false;
-  JSCValue* bridge = jsc_context_get_value(context, "__VESPERLINE__");
-  if (jsc_value_is_object(bridge)) {
-    JSCValue* result =
-        jsc_value_object_invoke_method(bridge, BRIDGE_TAKE_REPLY, G_TYPE_STRING, id, JSC_TYPE_VALUE, value, G_TYPE_NONE);
-    taken = result != nullptr && jsc_context_get_exception(context) == nullptr;
-    if (result != nullptr) g_object_unref(result);
-    jsc_context_clear_exception(context);
+  GObjectRef<JSCContext> context(webkit_frame_get_js_context(frame));
+  GObjectRef<JSCValue> value;
+  {
+    // The string is the engine's own copy: the mapping goes once it is made.
+    const Mapping text(fd.get(), size);
+    if (!text) return false;
+    const GOwned<GBytes, g_bytes_unref> bytes(g_bytes_new_static(text.data(), size));
+    value = GObjectRef<JSCValue>(jsc_value_new_string_from_bytes(context.get(), bytes.get()));
   }
-  g_object_unref(bridge);
-  g_object_unref(value);
-  g_object_unref(context);
+  GObjectRef<JSCValue> bridge(jsc_context_get_value(context.get(), "__VESPERLINE__"));
+  if (!jsc_value_is_object(bridge.get())) return false;
+  GObjectRef<JSCValue> result(jsc_value_object_invoke_method(bridge.get(), BRIDGE_TAKE_REPLY, G_TYPE_STRING, id,
+                                                             JSC_TYPE_VALUE, value.get(), G_TYPE_NONE));
+  const bool taken = result && jsc_context_get_exception(context.get()) == nullptr;
+  jsc_context_clear_exception(context.get());
   return taken;
 }
 
