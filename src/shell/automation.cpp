@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "shell/glib_ref.hpp"
+#include "shell/worker.hpp"
 
 namespace vesperline::shell {
 namespace {
@@ -41,6 +42,16 @@ bool watched_by_tests(const LaunchOptions& options) { return options.automation 
 void Shell::log_for_tests(const Json& record) const {
   if (!watched_by_tests(options_)) return;
   std::ofstream(options_.test_dir / "events.log", std::ios::app) << record.dump() << '\n';
+}
+
+void log_command_time_for_tests(Shell& shell, std::string_view name, std::chrono::steady_clock::duration took) {
+  if (!watched_by_tests(shell.options())) return;
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(took).count();
+  post_to_main([&shell, record = Json{{"command", name}, {"took_us", micros}}] { shell.log_for_tests(record); });
+}
+
+void log_large_reply_for_tests(const Shell& shell, std::size_t bytes, bool shared) {
+  shell.log_for_tests(Json{{"reply_bytes", bytes}, {"shared", shared}});
 }
 
 std::function<void(int)> log_delivery_for_tests(const Shell& shell, std::string_view event, const Json& payload,

@@ -4,6 +4,8 @@
 // Outside automation every function here does nothing.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -25,6 +27,13 @@ bool watched_by_tests(const LaunchOptions& options);
 // otherwise returns `delivered` as it is.
 std::function<void(int)> log_delivery_for_tests(const Shell& shell, std::string_view event, const Json& payload,
                                                 std::function<void(int)> delivered);
+
+// Under test, logs the time application command `name` took on the command thread, for the
+// benchmarks that set the page's time beside the host's. Called on the command thread.
+void log_command_time_for_tests(Shell& shell, std::string_view name, std::chrono::steady_clock::duration took);
+
+// Under test, logs a reply of `bytes` that could go through shared memory, and whether it did.
+void log_large_reply_for_tests(const Shell& shell, std::size_t bytes, bool shared);
 
 // Under test, the answer the test folder gives to the native dialog `kind` ("open", "save"):
 // the request is written to dialog-request.json and the answer taken (once) from

@@ -8,14 +8,13 @@
 
 #include <fmt/format.h>
 
+#include "shell/bridge.hpp"
 #include "shell/commands.hpp"
 
 namespace vesperline::shell {
 
 Shell::Shell(const Configuration& configuration, const LaunchOptions& options, AppContext& context)
-    : configuration_(configuration), options_(options), context_(context) {
-  token_ = GText(g_uuid_string_random()).get();
-}
+    : configuration_(configuration), options_(options), context_(context) {}
 
 Shell::~Shell() {
   if (window_ != nullptr) {
@@ -27,6 +26,14 @@ Shell::~Shell() {
 void Shell::menu_event(std::string_view id) {
   if (menu_handler_) menu_handler_(*this, id);
 }
+
+void Shell::emit(std::string_view event, const Json& payload, std::function<void(int)> delivered) {
+  bridge_->events().emit(event, payload, std::move(delivered));
+}
+
+void Shell::listen(std::string_view event) { bridge_->events().listen(event); }
+
+void Shell::unlisten(std::string_view event) { bridge_->events().unlisten(event); }
 
 ShellBuilder& ShellBuilder::plugin(std::string family, CommandFamily commands) {
   families_[std::move(family)] = std::move(commands);
@@ -60,15 +67,14 @@ Result<void> ShellBuilder::run(const Configuration& configuration, const LaunchO
   g_set_application_name(program.c_str());
 
   Shell shell(configuration, options, context);
-  shell.families_ = std::move(families_);
-  for (auto& [family, commands] : core_command_families()) shell.families_.try_emplace(family, std::move(commands));
+  for (auto& [family, commands] : core_command_families()) families_.try_emplace(family, std::move(commands));
+  shell.bridge_ = std::make_unique<Bridge>(shell, CommandRoutes(std::move(families_), std::move(command_handler_)));
   shell.menu_handler_ = std::move(menu_handler_);
-  shell.command_handler_ = std::move(command_handler_);
   shell.create_main_window();
   if (setup_) {
     if (auto done = setup_(shell); !done) return fail(done.error());
   }
-  shell.ready_ = true;
+  shell.bridge_->open();
   gtk_main();
   return {};
 }

@@ -7,13 +7,11 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -23,7 +21,6 @@
 #include "lib/app_context.hpp"
 #include "shell/configuration.hpp"
 #include "shell/glib_ref.hpp"
-#include "shell/held_text.hpp"
 
 namespace vesperline::shell {
 
@@ -33,8 +30,7 @@ using Json = nlohmann::json;
 using Reply = std::function<void(Result<Json>)>;
 
 class Shell;
-// A reply the page waits for (bridge.cpp).
-class PendingReply;
+class Bridge;
 
 // One family of shell commands ("window", "dialog", ...). Answers `command` through `reply` and
 // returns true, or returns false without replying when this build has no such command.
@@ -109,46 +105,23 @@ class Shell {
   friend class ShellBuilder;
   // The signal handlers of window `main` and its web view (window.cpp).
   struct WindowSignals;
-  // The signal handlers of the bridge's channels (bridge.cpp).
-  struct BridgeSignals;
 
   // window.cpp: the web context, the web view and window `main` around it.
   void create_main_window();
   // The page's web process ended unexpectedly: a pending close closes, else the document reloads.
   void page_lost();
-  // bridge.cpp: the bridge's channel and scripts in the page's content manager.
-  void connect_bridge(WebKitUserContentManager* content);
-  void handle_message(JSCValue* message, WebKitScriptMessageReply* reply);
-  void dispatch_shell_command(const std::string& name, const Json& args, Reply reply);
-  // The gateway's replies reach the page in the order their commands ran. A large one goes
-  // through shared memory when the page's extension is there, and holds back those after it until
-  // the page has it.
-  void answer_in_order(std::shared_ptr<PendingReply> pending, Result<std::string> reply);
-  void send_waiting_replies();
-  // On the command thread: `args` (the call's head) with its long text and tail written after it;
-  // false when the text's pieces left out are not held.
-  bool whole_args(std::string& args, std::optional<TextPieces>& pieces);
 
   const Configuration& configuration_;
   LaunchOptions options_;
   AppContext& context_;
-  std::map<std::string, CommandFamily, std::less<>> families_;
   MenuEventHandler menu_handler_;
-  CommandHandler command_handler_;
-  std::string token_;
-  // The pieces of the last long text a call sent piece by piece; touched only on the command thread.
-  HeldText held_text_;
-  std::set<std::string, std::less<>> listened_;
-  std::deque<std::pair<std::shared_ptr<PendingReply>, Result<std::string>>> waiting_replies_;
-  bool shared_reply_in_flight_ = false;
-  // False once the page's process was found without the program's extension.
-  bool page_has_extension_ = true;
+  // The page's calls and the host's events (bridge.cpp and the files it names).
+  std::unique_ptr<Bridge> bridge_;
   GObjectRef<WebKitWebContext> web_context_;
   GtkWindow* window_ = nullptr;
   GtkWidget* layout_ = nullptr;
   GtkWidget* menu_bar_ = nullptr;
   WebKitWebView* web_view_ = nullptr;
-  bool ready_ = false;
   // A close request went to the page, which has not closed the window yet.
   bool close_pending_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/spell_checking.hpp"
 #include "shell/automation.hpp"
+#include "shell/bridge.hpp"
 #include "shell/file_drop.hpp"
 #include "shell/glib_ref.hpp"
 #include "shell/navigation.hpp"
@@ -54,12 +55,12 @@ struct Shell::WindowSignals {
 
   static void load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     // A new document has no handlers until it says so.
-    if (event == WEBKIT_LOAD_STARTED) static_cast<Shell*>(data)->listened_.clear();
+    if (event == WEBKIT_LOAD_STARTED) static_cast<Shell*>(data)->bridge_->events().forget_listeners();
   }
 
   static void web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
     auto* shell = static_cast<Shell*>(data);
-    shell->listened_.clear();
+    shell->bridge_->events().forget_listeners();
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
     shell->page_lost();
   }
@@ -79,7 +80,7 @@ void Shell::create_main_window() {
   enable_automation(*this, web_context_.get());
 
   GObjectRef<WebKitUserContentManager> content(webkit_user_content_manager_new());
-  connect_bridge(content.get());
+  bridge_->connect(content.get());
 
   GObjectRef<WebKitSettings> settings(webkit_settings_new());
   webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
@@ -160,7 +161,7 @@ void Shell::page_lost() {
 
 void Shell::request_close() {
   if (window_ == nullptr) return;
-  const bool page_answers = listened_.contains(CLOSE_REQUESTED) && web_view_ != nullptr &&
+  const bool page_answers = bridge_->events().listens(CLOSE_REQUESTED) && web_view_ != nullptr &&
                             webkit_web_view_get_is_web_process_responsive(web_view_);
   log_for_tests(Json{{"close-request", page_answers ? "to the page" : "closed"}});
   if (!page_answers) {

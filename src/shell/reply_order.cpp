@@ -1,0 +1,35 @@
+#include "shell/reply_order.hpp"
+
+#include "shell/automation.hpp"
+#include "shell/shared_reply.hpp"
+#include "shell/shared_reply_sender.hpp"
+#include "shell/shell.hpp"
+
+namespace vesperline::shell {
+
+void ReplyOrder::answer(std::shared_ptr<PendingReply> pending, Result<std::string> reply) {
+  waiting_.emplace_back(std::move(pending), std::move(reply));
+  send_waiting();
+}
+
+void ReplyOrder::send_waiting() {
+  while (!shared_in_flight_ && !waiting_.empty()) {
+    auto [pending, reply] = std::move(waiting_.front());
+    waiting_.pop_front();
+    WebKitWebView* view = shell_.web_view();
+    if (!reply || reply->size() < SHARED_REPLY_SIZE || !page_has_extension_ || view == nullptr) {
+      pending->send(std::move(reply));
+      continue;
+    }
+    shared_in_flight_ = true;
+    const std::size_t size = reply->size();
+    send_shared(view, std::move(pending), std::move(*reply), [this, size](SharedReply how) {
+      shared_in_flight_ = false;
+      if (how == SharedReply::NoExtension) page_has_extension_ = false;
+      log_large_reply_for_tests(shell_, size, how == SharedReply::Taken);
+      send_waiting();
+    });
+  }
+}
+
+}  // namespace vesperline::shell
