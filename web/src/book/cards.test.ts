@@ -98,6 +98,17 @@ describe("deleteCard", () => {
     expect(after.notes.map((n) => n.id)).not.toContain("n-p2");
   });
 
+  test.each([
+    ["an unselected cast member", "c3", ["c2", "p2"]],
+    ["the selected cast member", "c2", ["c1", "p2"]],
+    ["an unselected place", "p3", ["c2", "p2"]],
+    ["the selected place", "p2", ["c2", "p1"]],
+  ])("deleting %s, with the second card of each list selected, leaves the selections %j", (_, id, selections) => {
+    const before = { ...bookWith(), selectedCastId: "c2", world: [...bookWith().world, card(newPlace, "p3")], selectedPlaceId: "p2" };
+    const after = deleteCard(before, id);
+    expect([after.selectedCastId, after.selectedPlaceId]).toEqual(selections);
+  });
+
   test("reads lists of odd types without failing", () => {
     const odd = { ...defaultBook(), cast: null, world: [null, { id: "p1" }], notes: "x" } as unknown as BookDocument;
     const after = deleteCard(odd, "p1");

@@ -20,6 +20,13 @@ describe("defaultBook", () => {
     expect([book.cast, book.world, book.mood, book.notes, book.images]).toEqual([[], [], [], [], {}]);
     expect(book.binderStyle).toBe("notebook");
   });
+
+  test("a new book has no vowlet and has not been through its vowlet screen, on the first story step", () => {
+    const book = defaultBook(3);
+    expect([book.vowlet, book.vowletScreenSeen, book.storyStep]).toEqual([null, false, 0]);
+    expect([book.selectedCastId, book.selectedPlaceId]).toEqual([null, null]);
+    expect([book.author, book.story, book.playlist]).toEqual(["", { sentence: "", twoSentences: "", paragraph: "", firstLine: "" }, { url: "", label: "" }]);
+  });
 });
 
 describe("migrateBook", () => {

@@ -1,6 +1,7 @@
-import { expect, test } from "vitest";
-import type { BookState } from "./document";
-import { changedKeys, partTexts, statePieces, type PartTexts } from "./saveRequest";
+import { describe, expect, test } from "vitest";
+import { newCastMember } from "./cards";
+import { defaultBook, stripImages, type BookDocument, type BookState } from "./document";
+import { changedKeys, composeSave, partTexts, statePieces, type PartTexts } from "./saveRequest";
 
 const textOf = (parts: PartTexts) =>
   statePieces(parts)
@@ -53,4 +54,29 @@ test("a part or element that is the very value last written keeps its text and k
   const [one, two] = next.notes as unknown[];
   const moved = { ...next, notes: [two, one] } as unknown as BookState;
   expect(textOf(partTexts(moved, parts))).toBe(JSON.stringify(moved));
+});
+
+describe("composeSave", () => {
+  const PICTURE = "data:image/webp;base64,UklGRg==";
+  const withCast = (image: string | null, images: Record<string, string>) =>
+    ({ ...defaultBook(), cast: [{ ...newCastMember(), id: "c1", image }], images }) as BookDocument;
+
+  test("a referenced picture the file lacks is written, even when no part of the state changed", () => {
+    const doc = withCast("pic", { pic: PICTURE });
+    const saved = partTexts(stripImages(doc));
+    const delta = composeSave(doc, saved, new Set());
+    expect(delta).toMatchObject({ add: { pic: PICTURE }, remove: [], changes: [] });
+    // Once the file holds it, nothing is left to send.
+    expect(composeSave(doc, saved, new Set(["pic"]))).toBeNull();
+  });
+
+  test.each([
+    ["a referenced picture without a data URL is not sent", withCast("gone", {}), new Set<string>(), null],
+    ["a picture nothing references is not sent", withCast(null, { stray: PICTURE }), new Set<string>(), null],
+    ["a stored picture nothing references any more is removed", withCast(null, {}), new Set(["old"]), { add: {}, remove: ["old"], changes: [] }],
+  ])("%s", (_, doc, stored, expected) => {
+    const delta = composeSave(doc, partTexts(stripImages(doc)), stored);
+    if (expected === null) expect(delta).toBeNull();
+    else expect(delta).toMatchObject(expected);
+  });
 });

@@ -1,6 +1,6 @@
 import { describe, expect, test } from "vitest";
 import type { Story } from "./document";
-import { firstSentences, platformSegmenter, replaceLeading, splitSentences, syncStory } from "./story";
+import { firstSentences, openStoryStep, platformSegmenter, replaceLeading, splitSentences, syncStory } from "./story";
 
 const segmenters = [
   ["the platform's segmenter", platformSegmenter()],
@@ -111,4 +111,23 @@ test("syncStory changes neither its input nor the key order", () => {
   const after = syncStory(before, { sentence: "C." });
   expect(before).toEqual(copy);
   expect(Object.keys(after)).toEqual(["sentence", "twoSentences", "paragraph", "firstLine"]);
+});
+
+describe("openStoryStep", () => {
+  test.each([
+    [0, 0],
+    [1, 1],
+    [2, 2],
+    [3, 0],
+    [-1, 0],
+    [1.5, 0],
+    ["2", 0],
+    [true, 0],
+    [null, 0],
+    [undefined, 0],
+    [[1], 0],
+    [Number.NaN, 0],
+  ])("a stored step of %j opens step %i", (stored, step) => {
+    expect(openStoryStep(stored)).toBe(step);
+  });
 });

@@ -70,10 +70,27 @@ describe("settings", () => {
     ["nothing stored", null, { mode: "standard", ownFocus: 20, ownBreak: 0 }],
     ["broken JSON", "{mode", { mode: "standard", ownFocus: 20, ownBreak: 0 }],
     ["an unknown mode", '{"mode":"sprint","ownFocus":12.6,"ownBreak":null}', { mode: "standard", ownFocus: 13, ownBreak: 0 }],
-    ["non-numeric lengths", '{"mode":"own","ownFocus":"x","ownBreak":"y"}', { mode: "own", ownFocus: 1, ownBreak: 0 }],
+    ["non-numeric lengths", '{"mode":"own","ownFocus":"x","ownBreak":"y"}', { mode: "own", ownFocus: 20, ownBreak: 0 }],
+    ["lengths written as texts", '{"mode":"own","ownFocus":"45","ownBreak":"10"}', { mode: "own", ownFocus: 20, ownBreak: 0 }],
+    ["lengths written as true", '{"mode":"own","ownFocus":true,"ownBreak":true}', { mode: "own", ownFocus: 20, ownBreak: 0 }],
+    ["lengths written as lists", '{"mode":"own","ownFocus":[7],"ownBreak":[3]}', { mode: "own", ownFocus: 20, ownBreak: 0 }],
+    ["lengths written as objects", '{"mode":"own","ownFocus":{},"ownBreak":{"n":3}}', { mode: "own", ownFocus: 20, ownBreak: 0 }],
+    ["numbers out of range", '{"mode":"own","ownFocus":0,"ownBreak":500}', { mode: "own", ownFocus: 1, ownBreak: 120 }],
   ])("%s loads member by member", (_name, stored, settings) => {
     if (stored !== null) localStorage.setItem(FOCUS_SETTINGS_KEY, stored);
     expect(loadFocusSettings()).toEqual(settings);
+  });
+
+  test.each([
+    ["pomodoro", 25],
+    ["ninety", 90],
+    ["own", 20],
+    ["standard", 20],
+  ] as const)("a timer set to %s is set so again after a restart, at its focus length", (mode, minutes) => {
+    focusTimer.pick(mode === "standard" ? "ninety" : "standard");
+    focusTimer.pick(mode);
+    reloadFocusTimer();
+    expect(focusState()).toMatchObject({ mode, phase: "focus", running: false, total: minutes * MINUTE_MS });
   });
 });
 

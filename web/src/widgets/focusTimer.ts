@@ -76,10 +76,13 @@ export function loadFocusSettings(): FocusSettings {
   }
   if (typeof stored !== "object" || stored === null || Array.isArray(stored)) return { ...DEFAULT_SETTINGS };
   const record = stored as Record<string, unknown>;
+  // A length counts only as a number: a text, true or a list that a number could be read from is
+  // not one, and gives the default like a missing length.
+  const minutes = (value: unknown, fallback: number) => (typeof value === "number" ? value : fallback);
   return {
     mode: isFocusMode(record.mode) ? record.mode : "standard",
-    ownFocus: clampMinutes(record.ownFocus ?? DEFAULT_SETTINGS.ownFocus, OWN_FOCUS_MAX, 1),
-    ownBreak: clampMinutes(record.ownBreak ?? DEFAULT_SETTINGS.ownBreak, OWN_BREAK_MAX, 0),
+    ownFocus: clampMinutes(minutes(record.ownFocus, DEFAULT_SETTINGS.ownFocus), OWN_FOCUS_MAX, 1),
+    ownBreak: clampMinutes(minutes(record.ownBreak, DEFAULT_SETTINGS.ownBreak), OWN_BREAK_MAX, 0),
   };
 }
 
