@@ -142,6 +142,7 @@ const SCREENS: Record<ScreenId, (props: ScreenProps) => ReactNode> = {
       onDelete={(id) => props.editBook((current) => removeMoodPicture(current, id))}
       onPlaylist={(fields) => props.editBook((current) => ({ ...current, playlist: { ...current.playlist, ...fields } }))}
       onDone={() => props.flow.showScreen("notes")}
+      say={props.say}
     />
   ),
   notes: (props) => (
@@ -166,7 +167,7 @@ const SCREENS: Record<ScreenId, (props: ScreenProps) => ReactNode> = {
       />
     </Suspense>
   ),
-  board: ({ book, images, editBook, patchBook, flow }) => (
+  board: ({ book, images, editBook, patchBook, flow, say }) => (
     <Board
       draft={{ ...book, images }}
       onEditVowlet={() => {
@@ -192,11 +193,13 @@ const SCREENS: Record<ScreenId, (props: ScreenProps) => ReactNode> = {
       onMoveMood={(from, to) => editBook((current) => ({ ...current, mood: reorder(current.mood, from, to) }))}
       onMoveCast={(from, to) => editBook((current) => ({ ...current, cast: reorder(current.cast, from, to) }))}
       onMoveWorld={(from, to) => editBook((current) => ({ ...current, world: reorder(current.world, from, to) }))}
+      say={say}
     />
   ),
-  focus: ({ book, images, patchBook, flow }) => (
+  focus: ({ book, images, patchBook, flow, say }) => (
     <FocusWindow
       draft={{ ...book, images }}
+      say={say}
       onExpand={(target) => {
         if (target.to === "back") {
           flow.showScreen(flow.focusReturn);

@@ -17,6 +17,7 @@ function handlers(): Omit<BoardProps, "draft"> {
     onMoveMood: vi.fn(),
     onMoveCast: vi.fn(),
     onMoveWorld: vi.fn(),
+    say: vi.fn(),
   };
 }
 

@@ -14,7 +14,7 @@ import { BOARD_CARDS } from "./CardGrid";
 import { SlotRow } from "./BoardSlotRow";
 import { BOARD_PICTURES } from "./MoodBoard";
 import { usePictureDrop, usePicturePicker } from "./moodPictureInput";
-import { cassetteLabel, isPlaylistLink, mixLabel, openLink } from "./moodPlaylist";
+import { cassetteLabel, isPlaylistLink, mixLabel, openPlaylist, type Say } from "./moodPlaylist";
 import "../style_sheet/board.css";
 
 const LONG_TITLE = 24;
@@ -33,6 +33,8 @@ export interface BoardProps {
   onMoveMood: (from: number, to: number) => void;
   onMoveCast: (from: number, to: number) => void;
   onMoveWorld: (from: number, to: number) => void;
+  /** The notice line: a playlist link that cannot be opened is reported there. */
+  say: Say;
 }
 
 const listOf = <T,>(value: unknown): T[] => (Array.isArray(value) ? (value as T[]) : []);
@@ -148,7 +150,7 @@ export function Board(props: BoardProps) {
                     className="board-mix"
                     aria-label={cassette}
                     title={cassette}
-                    onClick={() => (isPlaylistLink(link) ? void openLink(link) : props.onMood(true))}
+                    onClick={() => (isPlaylistLink(link) ? openPlaylist(link, props.say) : props.onMood(true))}
                   >
                     <CassetteIcon size={24} />
                     <span className="board-mix-label">{label}</span>

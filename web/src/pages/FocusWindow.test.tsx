@@ -23,7 +23,7 @@ const shownPicture = () => (screen.getByRole("img", { name: /^Picture/ }) as HTM
 
 describe("the panel", () => {
   test("three pictures change every 30 s in list order, 1 of 3 … 3 of 3, then 1 of 3 again", () => {
-    render(<FocusWindow draft={book(3)} onExpand={vi.fn()} />);
+    render(<FocusWindow draft={book(3)} onExpand={vi.fn()} say={vi.fn()} />);
     const seen = [];
     for (let i = 0; i < 4; i++) {
       seen.push([shownPicture(), screen.getByText(/of 3$/).textContent]);
@@ -39,12 +39,12 @@ describe("the panel", () => {
 
   test("adding a picture starts again at the first; one picture has no count and no rotation", () => {
     const onExpand = vi.fn();
-    const { rerender } = render(<FocusWindow draft={book(2)} onExpand={onExpand} />);
+    const { rerender } = render(<FocusWindow draft={book(2)} onExpand={onExpand} say={vi.fn()} />);
     act(() => vi.advanceTimersByTime(PICTURE_ROTATE_MS));
     expect(shownPicture()).toBe("blob:picture-1");
-    rerender(<FocusWindow draft={book(3)} onExpand={onExpand} />);
+    rerender(<FocusWindow draft={book(3)} onExpand={onExpand} say={vi.fn()} />);
     expect(shownPicture()).toBe("blob:picture-0");
-    rerender(<FocusWindow draft={book(1)} onExpand={onExpand} />);
+    rerender(<FocusWindow draft={book(1)} onExpand={onExpand} say={vi.fn()} />);
     act(() => vi.advanceTimersByTime(PICTURE_ROTATE_MS));
     expect(shownPicture()).toBe("blob:picture-0");
     expect(screen.queryByText(/of 1$/)).toBeNull();
@@ -55,7 +55,7 @@ describe("the panel", () => {
     const named = { ...newCastMember(), name: " Ada " };
     const nameless = newCastMember();
     const pictured = { ...newCastMember(), image: "pic0" };
-    render(<FocusWindow draft={book(1, { cast: [named, nameless, pictured], vowlet: "Simplify." })} onExpand={onExpand} />);
+    render(<FocusWindow draft={book(1, { cast: [named, nameless, pictured], vowlet: "Simplify." })} onExpand={onExpand} say={vi.fn()} />);
     expect(screen.getByText("SIMPLIFY.")).toBeInTheDocument();
     fireEvent.click(screen.getByRole("button", { name: "Ada" }));
     fireEvent.click(screen.getByRole("button", { name: "Unnamed" }));
@@ -72,7 +72,7 @@ describe("the panel", () => {
   });
 
   test("collapsing leaves the bar, the vowlet and the slim clock", () => {
-    render(<FocusWindow draft={book(0, { vowlet: "Simplify." })} onExpand={vi.fn()} />);
+    render(<FocusWindow draft={book(0, { vowlet: "Simplify." })} onExpand={vi.fn()} say={vi.fn()} />);
     expect(screen.getByRole("button", { name: "Add pictures on the Mood Board" })).toBeInTheDocument();
     fireEvent.click(screen.getByRole("button", { name: "Show less" }));
     expect(screen.queryByRole("button", { name: "Add pictures on the Mood Board" })).toBeNull();

@@ -11,7 +11,7 @@ import "../style_sheet/focus.css";
 import { FocusClock } from "../widgets/FocusClock";
 import { fitFocusWindow, setKeepOnTop, workAreaHeight } from "./focusMode";
 import { useFocusTimer } from "../widgets/focusTimer";
-import { cassetteLabel, isPlaylistLink, mixLabel, openLink } from "./moodPlaylist";
+import { cassetteLabel, isPlaylistLink, mixLabel, openPlaylist, type Say } from "./moodPlaylist";
 
 export type ExpandTarget = { to: "back" } | { to: "mood"; link?: boolean } | { to: "cast"; id: string };
 
@@ -61,9 +61,11 @@ function outerHeight(element: Element): number {
 interface FocusWindowProps {
   draft: BookDocument;
   onExpand: (target: ExpandTarget) => void;
+  /** The notice line: a playlist link that cannot be opened is reported there. */
+  say: Say;
 }
 
-export function FocusWindow({ draft, onExpand }: FocusWindowProps) {
+export function FocusWindow({ draft, onExpand, say }: FocusWindowProps) {
   const [pinned, setPinned] = useState(true);
   const [collapsed, setCollapsed] = useState(false);
   const [pictureHeight, setPictureHeight] = useState(PICTURE_HEIGHT);
@@ -133,8 +135,8 @@ export function FocusWindow({ draft, onExpand }: FocusWindowProps) {
   const link = trimSpace(textOf(playlist.url));
   const label = mixLabel(title, { url: link, label: textOf(playlist.label) });
   const cassette = cassetteLabel(label, link);
-  const openPlaylist = () => {
-    if (isPlaylistLink(link)) void openLink(link);
+  const onCassette = () => {
+    if (isPlaylistLink(link)) openPlaylist(link, say);
     else onExpand({ to: "mood", link: true });
   };
 
@@ -239,7 +241,7 @@ export function FocusWindow({ draft, onExpand }: FocusWindowProps) {
             </div>
           )}
           <FocusClock variant="card" />
-          <button type="button" className="focus-window-mix" aria-label={cassette} title={cassette} onClick={openPlaylist}>
+          <button type="button" className="focus-window-mix" aria-label={cassette} title={cassette} onClick={onCassette}>
             <CassetteIcon size={52} />
             <span className="focus-window-mix-label">{label}</span>
           </button>

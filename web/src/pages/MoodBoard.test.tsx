@@ -35,7 +35,7 @@ describe("the mood board", () => {
     render(
       <>
         <MoodBoard mood={pictures(1)} images={images} onAdd={onAdd} onMove={vi.fn()} onDelete={vi.fn()} />
-        <MoodMix title="Night Ferry" playlist={{ url: "", label: "" }} onPlaylist={vi.fn()} focusLink={false} />
+        <MoodMix title="Night Ferry" playlist={{ url: "", label: "" }} onPlaylist={vi.fn()} focusLink={false} say={vi.fn()} />
       </>,
     );
     for (const field of screen.getAllByRole("textbox")) {
@@ -78,12 +78,12 @@ describe("the mood board", () => {
 describe("the playlist", () => {
   test("a link that is not one yet shows the hint and cannot be opened; the link field takes the focus when asked", () => {
     const { rerender } = render(
-      <MoodMix title="Night Ferry" playlist={{ url: "spotify.com/x", label: "" }} onPlaylist={vi.fn()} focusLink={false} />,
+      <MoodMix title="Night Ferry" playlist={{ url: "spotify.com/x", label: "" }} onPlaylist={vi.fn()} focusLink={false} say={vi.fn()} />,
     );
     expect(screen.getByText("That doesn't look like a link yet. It should start with https://")).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "Open" })).toBeDisabled();
     expect(screen.getByPlaceholderText("Night Ferry MIX")).toBeInTheDocument();
-    rerender(<MoodMix title="Night Ferry" playlist={{ url: "https://x.com/l", label: "" }} onPlaylist={vi.fn()} focusLink />);
+    rerender(<MoodMix title="Night Ferry" playlist={{ url: "https://x.com/l", label: "" }} onPlaylist={vi.fn()} focusLink say={vi.fn()} />);
     expect(screen.getByLabelText("PLAYLIST LINK · ANY SERVICE")).toHaveFocus();
     expect(screen.getByRole("button", { name: "Open" })).toBeEnabled();
   });

@@ -5,7 +5,7 @@ import { useEffect, useRef } from "react";
 import { mixPlaceholder, trimSpace, type Playlist } from "../book";
 import { CassetteIcon } from "../widgets/icons";
 import { interfaceText } from "../text";
-import { isPlaylistLink, openLink } from "./moodPlaylist";
+import { isPlaylistLink, openPlaylist, type Say } from "./moodPlaylist";
 
 /** The longest mix name, in UTF-16 code units. */
 export const MIX_NAME_MAX = 20;
@@ -15,9 +15,11 @@ interface MoodMixProps {
   playlist: Playlist;
   onPlaylist: (fields: Partial<Playlist>) => void;
   focusLink: boolean;
+  /** The notice line: a link that cannot be opened is reported there. */
+  say: Say;
 }
 
-export function MoodMix({ title, playlist, onPlaylist, focusLink }: MoodMixProps) {
+export function MoodMix({ title, playlist, onPlaylist, focusLink, say }: MoodMixProps) {
   const text = interfaceText.ui.mood;
   const linkField = useRef<HTMLInputElement>(null);
   const link = trimSpace(playlist.url ?? "");
@@ -54,7 +56,7 @@ export function MoodMix({ title, playlist, onPlaylist, focusLink }: MoodMixProps
           data-paste-ignore=""
           onChange={(event) => onPlaylist({ url: event.target.value })}
         />
-        <button type="button" className="button-quiet mood-mix-open" disabled={!valid} onClick={() => void openLink(link)}>
+        <button type="button" className="button-quiet mood-mix-open" disabled={!valid} onClick={() => openPlaylist(link, say)}>
           {text.open}
         </button>
       </div>

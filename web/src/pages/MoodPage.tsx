@@ -6,6 +6,7 @@ import { interfaceText } from "../text";
 import { InsidePages } from "../widgets/InsidePages";
 import { MoodBoard } from "./MoodBoard";
 import { MoodMix } from "./MoodMix";
+import type { Say } from "./moodPlaylist";
 
 export interface MoodPageProps {
   title: string;
@@ -20,6 +21,8 @@ export interface MoodPageProps {
   onDone: () => void;
   onTab: (page: number) => void;
   builtPages: readonly number[];
+  /** The notice line: a playlist link that cannot be opened is reported there. */
+  say: Say;
 }
 
 export function MoodPage(props: MoodPageProps) {
@@ -41,7 +44,7 @@ export function MoodPage(props: MoodPageProps) {
       right={
         <div className="mood-right">
           <MoodBoard mood={props.mood} images={props.images} onAdd={props.onAddPictures} onMove={props.onMove} onDelete={props.onDelete} />
-          <MoodMix title={props.title} playlist={props.playlist} onPlaylist={props.onPlaylist} focusLink={props.focusLink} />
+          <MoodMix title={props.title} playlist={props.playlist} onPlaylist={props.onPlaylist} focusLink={props.focusLink} say={props.say} />
         </div>
       }
     />

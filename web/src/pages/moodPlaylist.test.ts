@@ -46,13 +46,15 @@ describe("openLink", () => {
     vi.restoreAllMocks();
   });
 
-  test("inside the program the system opener gets the link, and no window is opened", async () => {
+  test("inside the program the system opener gets the link; its failure is the call's, and no window is opened", async () => {
     const open = vi.spyOn(window, "open").mockReturnValue(null);
-    host = installHostDouble(() => {
-      throw new Error("Launcher xdg-open failed with 3");
-    });
+    host = installHostDouble(() => null);
     await openLink("https://example.com/list");
     expect(host.calls).toEqual([{ command: "plugin:opener|open_url", args: { url: "https://example.com/list" } }]);
+    host.answer(() => {
+      throw new Error("Launcher xdg-open failed with 3");
+    });
+    await expect(openLink("https://example.com/list")).rejects.toThrow("Launcher xdg-open failed with 3");
     expect(open).not.toHaveBeenCalled();
   });
 

@@ -1,7 +1,7 @@
 // The book's playlist: whether its link can be opened, how the mix is named on the board and in
 // focus mode, and opening the link with the system's handler.
 
-import { mixPlaceholder, trimSpace, type Playlist } from "../book";
+import { mixPlaceholder, trimSpace, type NoticeKind, type Playlist } from "../book";
 import { inNativeShell, openUrl } from "../ipc";
 import { fillTemplate, interfaceText } from "../text";
 
@@ -27,13 +27,24 @@ export function cassetteLabel(label: string, link: string): string {
 
 /**
  * Opens a link with the system's default handler, which takes only http, https, mailto and tel
- * links. Inside the program a link never opens in a window of its own; outside it (a plain
- * browser) the link opens in a new browser window that gets no hold on this page.
+ * links; fails with the opener's error text when the handler cannot be started. Inside the
+ * program a link never opens in a window of its own; outside it (a plain browser) the link opens
+ * in a new browser window that gets no hold on this page.
  */
 export async function openLink(url: string): Promise<void> {
   if (inNativeShell()) {
-    await openUrl(url).catch(() => undefined);
+    await openUrl(url);
     return;
   }
   window.open(url, "_blank", "noopener,noreferrer");
+}
+
+/** The interface's notice line, as the pages that open the playlist are given it. */
+export type Say = (text: string, kind?: NoticeKind) => void;
+
+/** Opens the playlist's link; when that fails, the error notice says why, in the opener's words. */
+export function openPlaylist(url: string, say: Say): void {
+  openLink(url).catch((error: unknown) =>
+    say(fillTemplate(interfaceText.ui.mood.openFailed, { error: error instanceof Error ? error.message : String(error) }), "error"),
+  );
 }

@@ -437,6 +437,7 @@ function buildText(optionKey: string) {
         open: "Open",
         cassetteOpen: "Open playlist: {label}",
         cassetteNoLink: "Add a playlist link below",
+        openFailed: "Couldn't open the playlist: {error}",
         mixNameLabel: "MIX NAME",
         next: "On to your notes",
         toBoard: "See your Board",
