@@ -1,6 +1,6 @@
 // How the cost of one typed character, and of writing the note's HTML, grows with the note:
-// a note of 50 paragraphs beside one of 5,000, under jsdom (bench/notes_editor.mjs measures the
-// same in the program's web view). Run: npx vitest bench --run src/notes/editor/notesEditor.bench.ts
+// a note of 50 paragraphs beside one of 5,000, under jsdom (bench/typing.mjs types real keys into
+// a note of 5,000 paragraphs in the program's web view). Run: npx vitest bench --run src/notes/editor/notesEditor.bench.ts
 import { afterAll, bench, describe } from "vitest";
 import { TextSelection } from "@tiptap/pm/state";
 import { makeEditor } from "./testEditor";

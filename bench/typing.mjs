@@ -1,0 +1,391 @@
+// Typing in the real program beside a bare page in the same web view, with a notebook whose
+// state is about 1 MB (60 cast members, 30 places, 20 pictures, a note of 5,000 paragraphs).
+// For each field (the story's first step, a cast member's name, a place's description) and for
+// the note, KEYS real key presses (WebDriver key actions, GAP ms apart) go to the program and
+// then to a bare page with the same field: a plain text area or input of the same size and font,
+// or a plain contenteditable holding the same 5,000 paragraphs in a scrolling box of the note's
+// size. Printed for each, program beside bare page, with the ratio:
+//   keydown → frame: median time from the key's event to the end of the first frame that shows
+//     the character (the frame's rendering done, measured by a message posted from its
+//     animation-frame callback);
+//   longest frame gap: the longest time between two animation frames while typing (a second
+//     run of the keys, with an animation-frame loop that the first run has not);
+//   CPU per key: the web process's CPU time (all its threads, /proc) from the first key to
+//     400 ms after the last one, less than the autosave's 800 ms, over the number of keys.
+// And where a key's time goes: queued before its keydown ran, keydown to the end of its input
+// event (the page's handlers and their microtasks), from there to the frame, and the frame's
+// style, layout and paint.
+//
+// The bare page is the program's own web view with its document replaced (document.open), after
+// a reload, so it has the program's settings (spell checking, compositing, window size, fonts)
+// and none of its script's state: the engine's own cost for the same field, the floor.
+//
+//   VESPERLINE_PROGRAM=… node bench/typing.mjs      (KEYS=30, GAP=120, ONLY=story,name,description,note)
+import { createRequire } from "node:module";
+import { readdir, readFile } from "node:fs/promises";
+import { join } from "node:path";
+import { REPO, startApp, waitFor } from "../tests/e2e/support/app.mjs";
+import { bookDocument } from "../tests/e2e/support/book_document.mjs";
+
+const { By } = createRequire(join(REPO, "tests/e2e/package.json"))("selenium-webdriver");
+const KEYS = Number(process.env.KEYS ?? 30);
+const GAP = Number(process.env.GAP ?? 120);
+const AT = "2026-03-01T10:00:00.000Z";
+const TITLE = "Typing Bench";
+const PARAGRAPHS = 5_000;
+const PICTURES = 20;
+const TAIL_MS = 400;
+const TYPED = "the harbour smelled of tar and old rope ";
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const median = (list) => [...list].sort((a, b) => a - b)[list.length >> 1];
+
+const words = (n, seed) => Array.from({ length: n }, (_, i) => `w${(seed * 31 + i * 7) % 997}`).join(" ");
+const noteLine = (i) => `<p>Line ${i}: the <strong>harbour</strong> smelled of tar and <em>old rope</em>, and nobody said why.</p>`;
+const longNote = Array.from({ length: PARAGRAPHS }, (_, i) => noteLine(i)).join("");
+
+// The notebook: every card, section note and card note filled, the thoughts holding the long note.
+function largeState() {
+  const card = (prefix, i) => ({
+    id: `${prefix}${i}`,
+    createdAt: AT,
+    updatedAt: AT,
+    name: `${prefix === "c" ? "Person" : "Place"} ${i}`,
+    role: words(8, i),
+    image: i < PICTURES / 2 ? `pic-${prefix}${i}` : null,
+    position: i,
+  });
+  const cast = Array.from({ length: 60 }, (_, i) => ({
+    ...card("c", i),
+    playedBy: "",
+    wantsMost: words(20, i),
+    internalConflict: words(20, i + 1),
+    externalConflict: words(20, i + 2),
+  }));
+  const world = Array.from({ length: 30 }, (_, i) => ({ ...card("p", i), description: `${words(120, i)}\n\n${words(80, i + 3)}` }));
+  const note = (id, kind, title, body, linkedCardId = null) => ({
+    id,
+    createdAt: AT,
+    updatedAt: AT,
+    kind,
+    title,
+    body,
+    position: 0,
+    open: false,
+    linkedCardId,
+  });
+  const sections = ["synopsis", "outline", "characters", "setting", "open_questions"].map((kind) =>
+    note(`s-${kind}`, kind, kind, `<p>${words(60, kind.length)}</p>`),
+  );
+  const cardNotes = [...cast, ...world].map((c, i) =>
+    note(`cn-${c.id}`, c.id.startsWith("c") ? "character" : "place", c.name, `<p>${words(400, i)}</p><p>${words(200, i + 5)}</p>`, c.id),
+  );
+  return bookDocument({
+    workingTitle: TITLE,
+    author: "Bench Writer",
+    story: {
+      sentence: "A girl finds a map.",
+      twoSentences: "A girl finds a map. It leads home.",
+      paragraph: `A girl finds a map. It leads home. ${words(80, 4)}`,
+      firstLine: "",
+    },
+    storyStep: 0,
+    cast,
+    selectedCastId: "c30",
+    world,
+    selectedPlaceId: "p20",
+    notes: [...sections, note("s-thoughts", "thoughts", "Thoughts", longNote), ...cardNotes],
+  });
+}
+
+// Pictures drawn in the page (a gradient under noise), as PNG data URLs.
+const DRAW_PICTURES = `
+  const [ids] = arguments; const done = arguments[arguments.length - 1];
+  (async () => {
+    const images = {};
+    for (const [n, id] of ids.entries()) {
+      const canvas = new OffscreenCanvas(360, 460);
+      const g = canvas.getContext("2d");
+      const gradient = g.createLinearGradient(0, 0, 360, 460);
+      gradient.addColorStop(0, "hsl(" + (n * 37) % 360 + " 50% 40%)");
+      gradient.addColorStop(1, "hsl(" + (n * 37 + 120) % 360 + " 40% 70%)");
+      g.fillStyle = gradient;
+      g.fillRect(0, 0, 360, 460);
+      const noise = g.getImageData(0, 0, 360, 460);
+      for (let i = 0; i < noise.data.length; i += 4) noise.data[i + 3] = 200 + ((i * 2654435761) >>> 27);
+      g.putImageData(noise, 0, 0);
+      const blob = await canvas.convertToBlob({ type: "image/png" });
+      images[id] = await new Promise((resolve) => { const reader = new FileReader(); reader.onload = () => resolve(reader.result); reader.readAsDataURL(blob); });
+    }
+    done(images);
+  })().catch((error) => done({ error: String(error) }));`;
+
+// Installed in the page before each target: records, for every key, when its event was made
+// (timeStamp), when its keydown ran, when its input event and the microtasks after it were done,
+// and when the first frame that shows the character began and ended.
+const RECORDER = `
+  const [selector, inside] = arguments;
+  const field = () => {
+    const element = document.querySelector(selector);
+    return inside ? element.querySelector(inside) : element;
+  };
+  const length = () => { const f = field(); return f ? ("value" in f ? f.value.length : f.textContent.length) : -1; };
+  const record = { keys: [], longest: 0, on: false, start: length() };
+  window.__typing = record;
+  const afterTask = (then) => { const channel = new MessageChannel(); channel.port1.onmessage = then; channel.port2.postMessage(null); };
+  addEventListener("keydown", (event) => {
+    if (!record.on) return;
+    const key = { stamp: event.timeStamp, down: performance.now(), want: record.start + record.keys.length + 1 };
+    record.keys.push(key);
+    const frame = () => {
+      if (length() < key.want) { requestAnimationFrame(frame); return; }
+      key.raf = performance.now();
+      afterTask(() => { key.frame = performance.now(); });
+    };
+    requestAnimationFrame(frame);
+  }, true);
+  // Last on the event's way (the window, bubbling), after the page's own handlers and their
+  // microtasks: the end of the key's own task.
+  addEventListener("input", () => {
+    const key = record.keys[record.keys.length - 1];
+    if (record.on && key && key.handled === undefined) queueMicrotask(() => { key.handled = performance.now(); });
+  });
+  record.loop = () => {
+    let last = null;
+    record.looping = true;
+    record.longest = 0;
+    const tick = (now) => {
+      if (last !== null && record.on) record.longest = Math.max(record.longest, now - last);
+      last = now;
+      if (record.looping) requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  };`;
+
+// The fonts of the program's style sheets, each url made whole, for the bare page.
+const FONT_FACES = `
+  const rules = [];
+  for (const sheet of document.styleSheets) {
+    let list;
+    try { list = sheet.cssRules; } catch { continue; }
+    for (const rule of list) {
+      if (rule.constructor.name !== "CSSFontFaceRule") continue;
+      rules.push(rule.cssText.replace(/url\\(("?)([^")]+)\\1\\)/g, (_, q, url) => 'url("' + new URL(url, sheet.href || location.href).href + '")'));
+    }
+  }
+  return rules.join("\\n");`;
+
+// The style of the field (and of its scrolling box for the note) as the program shows it.
+const FIELD_STYLE = `
+  const [selector, box] = arguments;
+  const pick = (element) => {
+    const s = getComputedStyle(element);
+    const r = element.getBoundingClientRect();
+    const keys = ["fontFamily", "fontSize", "fontStyle", "fontWeight", "lineHeight", "letterSpacing", "paddingTop", "paddingRight",
+      "paddingBottom", "paddingLeft", "color", "whiteSpace", "overflowWrap"];
+    return { ...Object.fromEntries(keys.map((k) => [k, s[k]])), width: r.width, height: r.height };
+  };
+  const field = document.querySelector(selector);
+  return { field: pick(field), box: box ? pick(document.querySelector(box)) : null, tag: field.tagName.toLowerCase(), value: "value" in field ? field.value : "" };`;
+
+const targets = [
+  { id: "story", name: "the story's first step", tab: 1, selector: "#story-step" },
+  { id: "name", name: "a cast member's name", tab: 2, selector: "input.cast-name" },
+  { id: "description", name: "a place's description", tab: 3, selector: "textarea.world-description-input" },
+  {
+    id: "note",
+    name: `a note of ${PARAGRAPHS.toLocaleString("en")} paragraphs`,
+    tab: 5,
+    selector: ".note-text",
+    box: ".notes-scroll",
+    middle: `p:nth-child(${PARAGRAPHS / 2})`,
+  },
+].filter((t) => !process.env.ONLY || process.env.ONLY.split(",").includes(t.id));
+
+async function webProcessTicks(display) {
+  let total = 0;
+  for (const pid of await readdir("/proc")) {
+    if (!/^\d+$/.test(pid)) continue;
+    try {
+      if ((await readFile(`/proc/${pid}/comm`, "utf8")).trim() !== "WebKitWebProces") continue;
+      const environ = await readFile(`/proc/${pid}/environ`, "utf8");
+      if (!environ.split("\0").includes(`DISPLAY=${display}`)) continue;
+      const stat = await readFile(`/proc/${pid}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      total += Number(fields[11]) + Number(fields[12]);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return total;
+}
+const TICK_MS = 10; // USER_HZ is 100 on Linux
+
+// Puts the caret at the end of the field (of its middle paragraph for the note).
+const PLACE_CARET = `
+  const [selector, middle] = arguments;
+  const field = document.querySelector(selector);
+  field.focus({ preventScroll: true });
+  if ("value" in field) {
+    field.setSelectionRange(field.value.length, field.value.length);
+  } else {
+    const paragraph = field.querySelector(middle);
+    paragraph.scrollIntoView({ block: "center" });
+    const range = document.createRange();
+    range.selectNodeContents(paragraph);
+    range.collapse(false);
+    getSelection().removeAllRanges();
+    getSelection().addRange(range);
+  }
+  return document.activeElement === field || field.contains(document.activeElement);`;
+
+async function typeKeys(driver) {
+  let actions = driver.actions({ async: true });
+  for (let i = 0; i < KEYS; i += 1) {
+    const ch = TYPED[i % TYPED.length];
+    actions = actions.keyDown(ch).keyUp(ch).pause(GAP);
+  }
+  await actions.perform();
+}
+
+// Both runs of the keys on the field the page shows; returns the figures.
+async function measure(app, target) {
+  const { driver } = app;
+  await driver.executeScript(RECORDER, target.selector, target.middle ? `p:nth-child(${PARAGRAPHS / 2})` : null);
+  if (!(await driver.executeScript(PLACE_CARET, target.selector, target.middle ?? null))) throw new Error(`${target.name}: no focus`);
+  await pause(1500);
+  await driver.executeScript("window.__typing.on = true");
+  const before = await webProcessTicks(app.display);
+  await typeKeys(driver);
+  await pause(TAIL_MS - GAP);
+  const cpu = ((await webProcessTicks(app.display)) - before) * TICK_MS;
+  const keys = await waitFor(
+    async () => {
+      const list = await driver.executeScript("return window.__typing.keys");
+      return list.length >= KEYS && list.every((k) => k.frame !== undefined && k.handled !== undefined) ? list : null;
+    },
+    { what: `${target.name}: the frames of the keys` },
+  );
+  await driver.executeScript("window.__typing.on = false");
+  // Let the autosave of what was typed run before the second run.
+  await pause(2500);
+  await driver.executeScript("window.__typing.loop(); window.__typing.on = true");
+  await typeKeys(driver);
+  await pause(TAIL_MS - GAP);
+  const longest = await driver.executeScript("const r = window.__typing; r.on = false; r.looping = false; return r.longest;");
+  const stamped = keys.every((k) => k.stamp > 0 && k.stamp <= k.down + 1 && k.down - k.stamp < 5000);
+  const from = (k) => (stamped ? k.stamp : k.down);
+  return {
+    frame: median(keys.map((k) => k.frame - from(k))),
+    longest,
+    cpu: cpu / KEYS,
+    queued: stamped ? median(keys.map((k) => k.down - k.stamp)) : NaN,
+    handling: median(keys.map((k) => k.handled - k.down)),
+    between: median(keys.map((k) => k.raf - k.handled)),
+    painting: median(keys.map((k) => k.frame - k.raf)),
+    stamped,
+  };
+}
+
+// The bare page for one target: the field alone, in the program's fonts, at its size.
+function barePage(fonts, style, target) {
+  const look = (s) =>
+    `font-family:${s.fontFamily};font-size:${s.fontSize};font-style:${s.fontStyle};font-weight:${s.fontWeight};` +
+    `line-height:${s.lineHeight};letter-spacing:${s.letterSpacing};color:${s.color};` +
+    `padding:${s.paddingTop} ${s.paddingRight} ${s.paddingBottom} ${s.paddingLeft};`;
+  const escape = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/"/g, "&quot;");
+  const head = `<!doctype html><html><head><meta charset="utf-8"><style>${fonts}
+    *{box-sizing:border-box} body{margin:0;padding:60px}
+    .f{border:0;outline:none;resize:none;background:transparent;display:block;${look(style.field)}}
+    .note p{margin:0 0 6px}</style></head><body>`;
+  if (target.box) {
+    const b = style.box;
+    return `${head}<div style="width:${b.width}px;height:${b.height}px;overflow:auto;padding:${b.paddingTop} ${b.paddingRight} ${b.paddingBottom} ${b.paddingLeft}">` +
+      `<div class="f note" id="bare" contenteditable="true" spellcheck="true">${longNote}</div></div></body></html>`;
+  }
+  const size = `style="width:${style.field.width}px;height:${style.field.height}px"`;
+  if (style.tag === "input") return `${head}<input class="f" id="bare" type="text" ${size} value="${escape(style.value)}"></body></html>`;
+  return `${head}<textarea class="f" id="bare" rows="1" ${size}>${escape(style.value)}</textarea></body></html>`;
+}
+
+const app = await startApp();
+try {
+  await app.waitForPage();
+  const { driver } = app;
+  await driver.manage().setTimeouts({ script: 240_000 });
+  const find = (css) => waitFor(async () => (await driver.findElements(By.css(css)))[0], { what: css });
+
+  const state = largeState();
+  const ids = [...state.cast, ...state.world].map((c) => c.image).filter(Boolean);
+  const images = await driver.executeAsyncScript(DRAW_PICTURES, ids);
+  if (images.error) throw new Error(images.error);
+  const stateText = JSON.stringify(state);
+  const path = join(app.home, `${TITLE}.vesperline`);
+  const made = await app.invoke("book_create", { path, state: stateText, at: AT, replace: true });
+  if (made.error) throw new Error(made.error);
+  const saved = await app.invoke("book_save", {
+    path,
+    request: { state: stateText, add_images: images, remove_images: [], changes: ["everything"], pasted: 0, at: AT },
+  });
+  if (saved.error) throw new Error(saved.error);
+  console.log(`notebook: state ${(stateText.length / 1e6).toFixed(2)} MB, ${ids.length} pictures; ${KEYS} keys ${GAP} ms apart`);
+
+  // The program: open the notebook, then each target's page.
+  await app.answerDialog(path);
+  await app.key("ctrl+o");
+  await waitFor(async () => (await (await find("h1.fresh-title")).getAttribute("textContent")) === TITLE, { what: "the cover" });
+  await (await find(`.topbar-actions button[aria-label="Open Notebook"]`)).click();
+  await find(".story-screen");
+  const results = [];
+  for (const target of targets) {
+    await (await find(`.inside-tab.is-tab-${target.tab}`)).click();
+    if (target.id === "note") {
+      const thoughts = await waitFor(async () => {
+        for (const link of await driver.findElements(By.css(".notes-page-link"))) {
+          if ((await link.getAttribute("textContent")).trim() === "Thoughts") return link;
+        }
+        return null;
+      }, { what: "the thoughts" });
+      await thoughts.click();
+      await waitFor(() => driver.executeScript(`return document.querySelectorAll(".note-text p").length >= ${PARAGRAPHS}`), {
+        timeout: 60_000,
+        what: "the long note",
+      });
+    }
+    await find(target.selector);
+    const style = await driver.executeScript(FIELD_STYLE, target.selector, target.box ?? null);
+    results.push({ target, style, program: await measure(app, target) });
+  }
+
+  // The bare pages: a fresh document in the same web view.
+  const fonts = await driver.executeScript(FONT_FACES);
+  await driver.navigate().refresh();
+  await app.waitForPage();
+  await find(".start-title");
+  for (const result of results) {
+    await driver.executeScript("document.open(); document.write(arguments[0]); document.close();", barePage(fonts, result.style, result.target));
+    await driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       const s = getComputedStyle(document.getElementById("bare"));
+       document.fonts.load(s.fontStyle + " " + s.fontWeight + " " + s.fontSize + " " + s.fontFamily).then(() => document.fonts.ready).then(() => done(), () => done());`,
+    );
+    result.bare = await measure(app, { ...result.target, selector: "#bare" });
+  }
+
+  const ms = (v) => `${v.toFixed(1)} ms`;
+  const ratio = (a, b) => `${(a / b).toFixed(2)}×`;
+  for (const { target, program, bare } of results) {
+    console.log(`${target.name}:`);
+    console.log(`  keydown → frame, median: program ${ms(program.frame)}, bare page ${ms(bare.frame)}  ${ratio(program.frame, bare.frame)}  (goal ≤ 1.2×)`);
+    console.log(`  longest frame gap:       program ${ms(program.longest)}, bare page ${ms(bare.longest)}  ${ratio(program.longest, bare.longest)}  (goal ≤ 1.5×)`);
+    console.log(`  CPU per key:             program ${ms(program.cpu)}, bare page ${ms(bare.cpu)}  ${ratio(program.cpu, bare.cpu)}  (goal ≤ 1.5×)`);
+    for (const [name, f] of [["program", program], ["bare page", bare]]) {
+      console.log(
+        `    ${name.padEnd(9)} where a key's time goes (medians): queued before keydown ${f.stamped ? ms(f.queued) : "n/a"}, ` +
+          `keydown to the input event's end ${ms(f.handling)}, then to the frame ${ms(f.between)}, the frame's style, layout and paint ${ms(f.painting)}`,
+      );
+    }
+  }
+} finally {
+  await app.quit();
+}
