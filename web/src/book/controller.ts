@@ -3,6 +3,7 @@
 // opens and closes notebooks through the host. What a save sends is composed in `saveRequest`,
 // the notice line is `NoticeLine`; `useBookController` wraps the controller for React.
 import { inNativeShell } from "../ipc/bridge";
+import { abandonPictureImports } from "../pictures/importPictures";
 import { fillTemplate } from "../text/fillTemplate";
 import { interfaceText } from "../text/interfaceText";
 import { bookCommands } from "./bookCommands";
@@ -265,8 +266,12 @@ export class BookController {
     this.events.onDocument(doc);
   }
 
-  /** A new path (or none) starts a new count of pasted characters. */
+  /**
+   * A new path (or none) starts a new count of pasted characters, and gives up the pictures still
+   * being imported: they belong to the notebook they were started in, which is no longer open.
+   */
   private setPath(path: string | null): void {
+    abandonPictureImports();
     this.filePath = path;
     pasteCounter.reset();
     pasteCounter.listen();

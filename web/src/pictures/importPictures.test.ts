@@ -7,7 +7,7 @@ vi.mock("./pictureCodec", () => ({
 }));
 
 import { decodePicture, drawPicture, encodeCanvas, type DecodedPicture } from "./pictureCodec";
-import { imageFilesOf, importPicture, importPictures, onPictureTrouble } from "./importPictures";
+import { abandonPictureImports, imageFilesOf, importPicture, importPictures, onPictureTrouble } from "./importPictures";
 
 // A file whose text is "w×h" decodes to a picture of that size; any other text is not a picture.
 function pictureFile(text: string): Blob {
@@ -87,6 +87,17 @@ describe("importPictures", () => {
     const trouble = vi.fn();
     onPictureTrouble(trouble)();
     await importPictures([pictureFile("broken")]);
+    expect(trouble).not.toHaveBeenCalled();
+  });
+
+  test("a batch given up while it runs brings back nothing and tells nothing; a batch started after is whole", async () => {
+    const trouble = vi.fn();
+    removeListener = onPictureTrouble(trouble);
+    const abandoned = importPictures([pictureFile("10×20"), pictureFile("broken")]);
+    abandonPictureImports();
+    const later = importPictures([pictureFile("30×40")]);
+    await expect(abandoned).resolves.toEqual([]);
+    await expect(later).resolves.toEqual(["data:image/webp;base64,30x40"]);
     expect(trouble).not.toHaveBeenCalled();
   });
 });

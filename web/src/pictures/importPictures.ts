@@ -9,6 +9,16 @@ import { importInWorker, workersAvailable } from "./workerPool";
 type TroubleListener = () => void;
 const troubleListeners = new Set<TroubleListener>();
 
+// Counts the calls of `abandonPictureImports`: a batch started under an older count is given up.
+let importRound = 0;
+
+// Gives up every import under way: their pictures and their failures reach no caller (each such
+// batch comes back empty and untold). The book controller calls it whenever another notebook, or
+// none, takes the open one's place, since an import belongs to the notebook it was started in.
+export function abandonPictureImports(): void {
+  importRound += 1;
+}
+
 // Calls `listener` whenever a batch of imports lost at least one picture; returns its removal.
 export function onPictureTrouble(listener: TroubleListener): () => void {
   troubleListeners.add(listener);
@@ -44,9 +54,11 @@ async function importOnMainThread(file: Blob): Promise<string> {
 }
 
 // Imports all files at once; returns the data URLs of those that succeeded, in file order, and
-// tells the trouble listeners once when any failed.
+// tells the trouble listeners once when any failed. A batch given up while it ran returns none.
 export async function importPictures(files: readonly Blob[]): Promise<string[]> {
+  const round = importRound;
   const results = await Promise.allSettled(files.map((file) => importPicture(file)));
+  if (round !== importRound) return [];
   const kept = results.flatMap((result) => (result.status === "fulfilled" ? [result.value] : []));
   if (kept.length < files.length) {
     for (const listener of [...troubleListeners]) listener();
