@@ -1,7 +1,7 @@
 // The notes pages in the real program: the six sections, dated thoughts, card notes that edit and
-// reorder the cards, outline templates (built-in and own, kept across restarts), and a notebook
-// from before the notes that opens without being rewritten. Leaves screenshots of the six
-// sections under build/e2e-shots.
+// reorder the cards, a note's spaces kept across opening the notebook again, outline templates
+// (built-in and own, kept across restarts), and a notebook from before the notes that opens
+// without being rewritten. Leaves screenshots of the six sections under build/e2e-shots.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
@@ -206,6 +206,36 @@ describe("the notes pages", () => {
       await page.driver.executeScript("document.activeElement?.blur()");
       await page.windowShot(`notes-${name.toLowerCase().replace(/ /g, "-")}`);
     }
+  });
+
+  test("two spaces typed after a full stop are still in the note when the notebook is opened again, and after the next edit", async () => {
+    await page.section("Synopsis");
+    await (await page.find(".note-text")).click();
+    await page.typeKeys(Key.END, "The lamp was lit.  Nobody saw who.");
+    const typed = "<p>The lamp was lit.  Nobody saw who.</p>";
+    const synopsis = async () => (await storedBook(file)).notes?.find((n) => n.kind === "synopsis")?.body;
+    await waitFor(async () => (await synopsis()) === typed, { what: "the synopsis saved with its two spaces" }).catch(async (error) => {
+      assert.equal(await synopsis(), typed);
+      throw error;
+    });
+
+    await app.key("ctrl+shift+o");
+    await (await page.withText(".start-recent-item", "Lantern Street")).click();
+    await page.find("h1.fresh-title");
+    await (await page.withText(".places-item", "Board")).click();
+    await (await page.withText(".places-item", "Notebook")).click();
+    await page.section("Synopsis");
+    await waitFor(async () => (await editorHtml(page.driver)) === typed, { what: "the note loaded as stored" }).catch(async (error) => {
+      assert.equal(await editorHtml(page.driver), typed);
+      throw error;
+    });
+    await (await page.find(".note-text")).click();
+    await page.typeKeys(Key.END, " Rain.");
+    const edited = "<p>The lamp was lit.  Nobody saw who. Rain.</p>";
+    await waitFor(async () => (await synopsis()) === edited, { what: "the next edit saved with the two spaces" }).catch(async (error) => {
+      assert.equal(await synopsis(), edited);
+      throw error;
+    });
   });
 
   test("an own outline template is still listed after the program restarts", async () => {

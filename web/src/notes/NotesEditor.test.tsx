@@ -6,6 +6,7 @@ import { useState } from "react";
 import { NotesEditor } from "./NotesEditor";
 import { NotesToolbar } from "./NotesToolbar";
 import { typeText } from "./editor/testEditor";
+import { noteHtml, setNoteContent } from "./editor/noteHtml";
 
 function mount(html: string, placeholder = "Say something") {
   const onChange = vi.fn<(html: string) => void>();
@@ -46,6 +47,33 @@ describe("NotesEditor", () => {
       editor.commands.deleteRange({ from: 1, to: 2 });
     });
     expect(lastReport(onChange)).toBe("");
+  });
+
+  // Spaces as typed: the editor writes every space, tab and no-break space of its text as itself,
+  // so a note read back must hold exactly what was stored.
+  const spacedBodies = [
+    ["two spaces after a full stop", "<p>It rained.  Then it stopped.</p>"],
+    ["leading and trailing spaces", "<p> lead</p><p>trail </p><p>   </p>"],
+    ["tabs", "<p>\tx\t\ty</p>"],
+    ["spaces beside marks", "<p>a <strong> bold </strong> <em>it</em> <mark> </mark>b </p>"],
+    ["no-break spaces beside spaces", "<p>a&nbsp;  &nbsp;b&nbsp; </p>"],
+    ["spaces after a line break", "<p>one<br>  two</p>"],
+    [
+      "spaces in a list, a checklist and a toggle",
+      '<ul><li><p>  item</p></li></ul><ul data-type="taskList"><li data-checked="false" data-type="taskItem"><label><input type="checkbox"><span></span></label><div><p>do  it </p></div></li></ul>' +
+        '<details open=""><summary> Act  one </summary><div data-type="detailsContent"><p data-hint="Who?">  body</p></div></details><p></p>',
+    ],
+  ];
+
+  test.each(spacedBodies)("a note with %s loads exactly as stored", (_name, html) => {
+    const { editor } = mount(html);
+    expect(noteHtml(editor)).toBe(html);
+  });
+
+  test.each(spacedBodies)("a body with %s put in place of the content (templates, entries) arrives exactly", (_name, html) => {
+    const { editor, onChange } = mount("<p>old</p>");
+    act(() => setNoteContent(editor, html));
+    expect(lastReport(onChange)).toBe(html);
   });
 
   test("selection changes alone report nothing; a click into a body ending with a heading adds the trailing paragraph", () => {

@@ -18,7 +18,7 @@ import { EditorContent, useEditor } from "@tiptap/react";
 import { useEffect, useRef, useState } from "react";
 import { BlockDragHandle } from "./BlockDragHandle";
 import { notesExtensions } from "./editor/editorExtensions";
-import { noteHtml } from "./editor/noteHtml";
+import { NOTE_PARSE_OPTIONS, noteHtml } from "./editor/noteHtml";
 import "./notesEditor.css";
 
 export interface NotesEditorProps {
@@ -41,6 +41,7 @@ export function NotesEditor({ html, placeholder = "", label, onChange, onFocus, 
   const editor = useEditor({
     extensions,
     content: html,
+    parseOptions: NOTE_PARSE_OPTIONS,
     immediatelyRender: true,
     shouldRerenderOnTransaction: false,
     autofocus: autoFocus ? "end" : false,

@@ -8,6 +8,7 @@ import type { Editor } from "@tiptap/core";
 import { trimSpace } from "../book";
 import { interfaceText } from "../text";
 import "../style_sheet/templates.css";
+import { setNoteContent } from "./editor/noteHtml";
 import { NotesEditor } from "./NotesEditor";
 import { NotesToolbar } from "./NotesToolbar";
 import type { OutlineTemplate, TemplateDraft } from "./outlineTemplates";
@@ -63,7 +64,7 @@ export function TemplateEditor({ editing, outlineHtml, onSave, onClose }: Templa
 
   const startFromOutline = () => {
     if (!editor || editor.isDestroyed) return;
-    editor.commands.setContent(outlineHtml, { emitUpdate: true });
+    setNoteContent(editor, outlineHtml);
     editor.commands.focus("end");
   };
 

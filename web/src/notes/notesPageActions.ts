@@ -2,6 +2,7 @@
 // and start a new dated entry in the thoughts.
 
 import type { Editor } from "@tiptap/core";
+import { setNoteContent } from "./editor/noteHtml";
 import { isEmptyHtml } from "./templates";
 
 /**
@@ -11,7 +12,7 @@ import { isEmptyHtml } from "./templates";
 export function addTemplate(editor: Editor, html: string): void {
   if (editor.isDestroyed) return;
   if (isEmptyHtml(editor.getHTML())) {
-    editor.commands.setContent(html, { emitUpdate: true });
+    setNoteContent(editor, html);
     editor.commands.focus("start");
   } else {
     editor.chain().insertContentAt(editor.state.doc.content.size, html).focus("end").scrollIntoView().run();
@@ -36,7 +37,7 @@ function firstToggleLine(editor: Editor): number | null {
  */
 export function addEntry(editor: Editor, html: string): void {
   if (editor.isDestroyed) return;
-  if (isEmptyHtml(editor.getHTML())) editor.commands.setContent(html, { emitUpdate: true });
+  if (isEmptyHtml(editor.getHTML())) setNoteContent(editor, html);
   else editor.commands.insertContentAt(0, html);
   const line = firstToggleLine(editor);
   if (line === null) editor.commands.focus("start");

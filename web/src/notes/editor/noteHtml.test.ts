@@ -58,6 +58,8 @@ describe("the stored HTML", () => {
       '<details open><summary>T</summary><div data-type="detailsContent"><p></p></div></details>',
       '<details open=""><summary>T</summary><div data-type="detailsContent"><p></p></div></details>',
     ],
+    ["white space between blocks is no text", "<p>a</p>\n  <ul>\n<li><p>b</p></li>\n</ul>\n", "<p>a</p><ul><li><p>b</p></li></ul>"],
+    ["a line feed inside text is a line break", "<p>a\nb</p>", "<p>a<br>b</p>"],
     ["unknown elements give their text", "<p>a <a href=\"x\">link</a> <code>c</code></p><blockquote>q</blockquote>", "<p>a link c</p><p>q</p>"],
   ])("%s", (_name, input, output) => {
     expect(load(input)).toBe(output);

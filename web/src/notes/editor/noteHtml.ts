@@ -1,10 +1,10 @@
 // A note's HTML as stored: the serialised blocks one after another, by the browser's rules for
-// inner HTML, with a document of one empty paragraph as "". Every change of a note reports its
+// inner HTML, with a document of one empty paragraph as "", and the way it is read back. Every change of a note reports its
 // HTML, so each top-level block's text is kept with the block: blocks are immutable and shared
 // between a document and the next, and a keystroke then writes one block again, not the whole note.
 import type { Editor } from "@tiptap/core";
 import { DOMSerializer } from "@tiptap/pm/model";
-import type { Node as PMNode, Schema } from "@tiptap/pm/model";
+import type { Node as PMNode, ParseOptions, Schema } from "@tiptap/pm/model";
 
 /** The serialisation of a document that is exactly one empty paragraph. */
 export const EMPTY_NOTE_SERIALISED = "<p></p>";
@@ -46,4 +46,16 @@ export function serialiseNote(doc: PMNode): string {
 
 export function noteHtml(editor: Editor): string {
   return serialiseNote(editor.state.doc);
+}
+
+/**
+ * How a note's HTML is read, when an editor is made and whenever HTML is put into one: every
+ * space, tab and no-break space of its text exactly as written. (The editor never writes a line
+ * feed inside text: a line break is a `br`; white space between blocks is no text and is left out.)
+ */
+export const NOTE_PARSE_OPTIONS: ParseOptions = { preserveWhitespace: true };
+
+/** Replaces the editor's whole content by the HTML, read as a stored note is read; reports the change. */
+export function setNoteContent(editor: Editor, html: string): void {
+  editor.commands.setContent(html, { emitUpdate: true, parseOptions: NOTE_PARSE_OPTIONS });
 }

@@ -1,12 +1,13 @@
-// An editor of the notes schema for tests, mounted in the test document.
+// An editor of the notes schema for tests, mounted in the test document, reading HTML as NotesEditor does.
 import { Editor } from "@tiptap/core";
 import { TextSelection } from "@tiptap/pm/state";
 import { notesExtensions } from "./editorExtensions";
+import { NOTE_PARSE_OPTIONS } from "./noteHtml";
 
 export function makeEditor(html: string, placeholder = ""): Editor {
   const element = document.createElement("div");
   document.body.append(element);
-  return new Editor({ element, extensions: notesExtensions({ placeholder }), content: html });
+  return new Editor({ element, extensions: notesExtensions({ placeholder }), content: html, parseOptions: NOTE_PARSE_OPTIONS });
 }
 
 /** Puts the caret at the first occurrence of `marker` in the document's text (marker excluded). */
