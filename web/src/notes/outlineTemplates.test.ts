@@ -1,6 +1,6 @@
 import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
-import { OUTLINE_TEMPLATES_KEY, onTemplateStoreTrouble, outlineTemplates, useOutlineTemplates } from "./outlineTemplates";
+import { OUTLINE_TEMPLATES_ASIDE_KEY, OUTLINE_TEMPLATES_KEY, onTemplateStoreTrouble, outlineTemplates, useOutlineTemplates } from "./outlineTemplates";
 
 const stored = () => JSON.parse(localStorage.getItem(OUTLINE_TEMPLATES_KEY) ?? "null");
 
@@ -62,14 +62,56 @@ describe("saving and removing", () => {
     expect(messages).toEqual(["Couldn’t store “Plot”: The quota has been exceeded. You can use it until VESPERLINE quits, but not after."]);
   });
 
-  test("stored text that cannot be read is never overwritten", () => {
-    localStorage.setItem(OUTLINE_TEMPLATES_KEY, "{not json");
-    const messages: string[] = [];
-    const stop = onTemplateStoreTrouble((m) => messages.push(m));
-    expect(outlineTemplates.save({ name: "Plot", html: "" }).written).toBe(false);
-    stop();
-    expect(localStorage.getItem(OUTLINE_TEMPLATES_KEY)).toBe("{not json");
-    expect(messages).toHaveLength(1);
+  describe("stored text that cannot be read", () => {
+    const UNREADABLE = "Your saved templates couldn’t be read. They are kept aside as they were, and your templates are saved anew from now on.";
+    let messages: string[] = [];
+    let stop = () => {};
+    beforeEach(() => {
+      messages = [];
+      stop = onTemplateStoreTrouble((m) => messages.push(m));
+    });
+    afterEach(() => stop());
+
+    test.each([
+      ["not JSON", "{not json"],
+      ["an object", '{"id":"a","name":"A","html":""}'],
+    ])("%s is moved aside before the first save writes the list, and said once", (_, text) => {
+      localStorage.setItem(OUTLINE_TEMPLATES_KEY, text);
+      expect(outlineTemplates.save({ name: "Plot", html: "" }).written).toBe(true);
+      expect(localStorage.getItem(OUTLINE_TEMPLATES_ASIDE_KEY)).toBe(text);
+      expect(outlineTemplates.save({ name: "Arc", html: "" }).written).toBe(true);
+      expect(stored().map((t: { name: string }) => t.name)).toEqual(["Plot", "Arc"]);
+      expect(messages).toEqual([UNREADABLE]);
+      outlineTemplates.reload();
+      expect(outlineTemplates.list().map((t) => t.name)).toEqual(["Plot", "Arc"]);
+      expect(localStorage.getItem(OUTLINE_TEMPLATES_ASIDE_KEY)).toBe(text);
+    });
+
+    test("text already kept aside is never overwritten: the next free key takes it", () => {
+      localStorage.setItem(OUTLINE_TEMPLATES_ASIDE_KEY, "first");
+      localStorage.setItem(`${OUTLINE_TEMPLATES_ASIDE_KEY}.2`, "second");
+      localStorage.setItem(OUTLINE_TEMPLATES_KEY, "third");
+      outlineTemplates.save({ name: "Plot", html: "" });
+      expect([1, 2, 3].map((n) => localStorage.getItem(n === 1 ? OUTLINE_TEMPLATES_ASIDE_KEY : `${OUTLINE_TEMPLATES_ASIDE_KEY}.${n}`))).toEqual([
+        "first",
+        "second",
+        "third",
+      ]);
+    });
+
+    test("when it cannot be moved aside it stays where it is, and the save says it was not stored", () => {
+      localStorage.setItem(OUTLINE_TEMPLATES_KEY, "{not json");
+      const setItem = Storage.prototype.setItem;
+      vi.spyOn(Storage.prototype, "setItem").mockImplementation(function (this: Storage, key: string, value: string) {
+        if (key !== OUTLINE_TEMPLATES_KEY) throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+        setItem.call(this, key, value);
+      });
+      const result = outlineTemplates.save({ name: "Plot", html: "" });
+      expect(result.written).toBe(false);
+      expect(localStorage.getItem(OUTLINE_TEMPLATES_KEY)).toBe("{not json");
+      expect(messages).toEqual(["Couldn’t store “Plot”: The quota has been exceeded. You can use it until VESPERLINE quits, but not after."]);
+      expect(outlineTemplates.list()).toEqual([result.template]);
+    });
   });
 
   test("subscribers render again after every change", () => {

@@ -1,13 +1,16 @@
 // The user's own outline templates: one list in the page's local storage, shared by every book,
 // read once per run and written back whole after every change. A change that cannot be written
 // still holds for this run, and is reported to the store's trouble listeners so that the user
-// hears of it; stored text this page cannot read is never overwritten.
+// hears of it. Stored text this page cannot read is never lost: the first write moves it, as it
+// is, to a key of its own (and says so once) before the new list takes its place.
 
 import { useSyncExternalStore } from "react";
 import { isRecord, newId } from "../book";
 import { fillTemplate, interfaceText } from "../text";
 
 export const OUTLINE_TEMPLATES_KEY = "vesperline.outlineTemplates";
+/** Where unreadable stored text is kept; when it holds other text, this key with ".2", ".3", … */
+export const OUTLINE_TEMPLATES_ASIDE_KEY = "vesperline.outlineTemplates.unreadable";
 
 export interface OutlineTemplate {
   id: string;
@@ -40,27 +43,28 @@ interface Loaded {
   list: OutlineTemplate[];
   /** Stored elements that are not templates: kept in storage, never shown. */
   others: unknown[];
-  /** Why the stored text must not be overwritten, or null when it may. */
-  blocked: string | null;
+  /** The stored text when it could not be read as a list, until it has been moved aside; else null. */
+  unreadable: string | null;
 }
 
 function read(): Loaded {
+  const empty = { list: [], others: [], unreadable: null };
   let text: string | null;
   try {
     text = window.localStorage.getItem(OUTLINE_TEMPLATES_KEY);
   } catch {
-    return { list: [], others: [], blocked: null };
+    return empty;
   }
-  if (text === null) return { list: [], others: [], blocked: null };
+  if (text === null) return empty;
   let parsed: unknown;
   try {
     parsed = JSON.parse(text);
   } catch {
-    return { list: [], others: [], blocked: interfaceText.ui.notes.outline.unreadable };
+    return { ...empty, unreadable: text };
   }
-  if (parsed === null) return { list: [], others: [], blocked: null };
-  if (!Array.isArray(parsed)) return { list: [], others: [], blocked: interfaceText.ui.notes.outline.unreadable };
-  return { list: parsed.filter(isTemplate), others: parsed.filter((item) => !isTemplate(item)), blocked: null };
+  if (parsed === null) return empty;
+  if (!Array.isArray(parsed)) return { ...empty, unreadable: text };
+  return { list: parsed.filter(isTemplate), others: parsed.filter((item) => !isTemplate(item)), unreadable: null };
 }
 
 let loaded: Loaded | null = null;
@@ -72,26 +76,55 @@ function current(): Loaded {
   return loaded;
 }
 
-/** Remembers the list, writes it, tells the listeners; returns the failure's text or null. */
-function write(list: OutlineTemplate[]): string | null {
-  const state = current();
-  loaded = { ...state, list };
-  let failure = state.blocked;
-  if (failure === null) {
-    try {
-      window.localStorage.setItem(OUTLINE_TEMPLATES_KEY, JSON.stringify([...list, ...state.others]));
-    } catch (error) {
-      const message = isRecord(error) || error instanceof Error ? (error as { message?: unknown }).message : undefined;
-      failure = typeof message === "string" && message !== "" ? message : String(error);
+/** Puts the text under the first aside key that is free (or already holds it); throws when storage refuses. */
+function keepAside(text: string): void {
+  for (let n = 1; ; n++) {
+    const key = n === 1 ? OUTLINE_TEMPLATES_ASIDE_KEY : `${OUTLINE_TEMPLATES_ASIDE_KEY}.${n}`;
+    const there = window.localStorage.getItem(key);
+    if (there === text) return;
+    if (there === null) {
+      window.localStorage.setItem(key, text);
+      return;
     }
   }
+}
+
+function messageOf(error: unknown): string {
+  const message = isRecord(error) || error instanceof Error ? (error as { message?: unknown }).message : undefined;
+  return typeof message === "string" && message !== "" ? message : String(error);
+}
+
+function tell(message: string): void {
+  for (const listener of [...troubleListeners]) listener(message);
+}
+
+/**
+ * Remembers the list and writes it, moving unreadable stored text aside first; tells the
+ * listeners. Returns the failure's text, or null when the list was written.
+ */
+function write(list: OutlineTemplate[]): string | null {
+  const state = current();
+  let { unreadable } = state;
+  let failure: string | null = null;
+  let movedAside = false;
+  try {
+    if (unreadable !== null) {
+      keepAside(unreadable);
+      unreadable = null;
+      movedAside = true;
+    }
+    window.localStorage.setItem(OUTLINE_TEMPLATES_KEY, JSON.stringify([...list, ...state.others]));
+  } catch (error) {
+    failure = messageOf(error);
+  }
+  loaded = { ...state, list, unreadable };
   for (const listener of [...listeners]) listener();
+  if (movedAside) tell(interfaceText.ui.notes.outline.unreadable);
   return failure;
 }
 
 function complain(template: string, name: string, error: string): void {
-  const message = fillTemplate(template, { name, error });
-  for (const listener of [...troubleListeners]) listener(message);
+  tell(fillTemplate(template, { name, error }));
 }
 
 /** The store of own outline templates. */

@@ -496,7 +496,7 @@ function buildText(optionKey: string) {
           saved: "Saved “{name}”. It’s under Use a template, in every book.",
           notStored: "Couldn’t store “{name}”: {error} You can use it until VESPERLINE quits, but not after.",
           notRemoved: "Couldn’t delete “{name}” for good: {error} It comes back when VESPERLINE starts again.",
-          unreadable: "Your saved templates couldn’t be read, so they were left as they are.",
+          unreadable: "Your saved templates couldn’t be read. They are kept aside as they were, and your templates are saved anew from now on.",
           builtIn: builtInOutlines,
         },
         templateEditor: {
