@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, test } from "vitest";
 import type { Editor } from "@tiptap/core";
-import { makeEditor, press, typeText } from "./testEditor";
+import { caretAt, makeEditor, press, typeText } from "./testEditor";
 import { noteHtml } from "./noteHtml";
 
 let editor: Editor | null = null;
@@ -72,6 +72,32 @@ describe("the slash menu", () => {
     typeText(editor, "t");
     expect(document.querySelector(".slash-menu")).toBeNull();
     expect(noteHtml(editor)).toBe("<p>/hea /t</p>");
+  });
+
+  test("a changed query makes the first entry active again, also when the same entries still match", () => {
+    editor = makeEditor("<h3>Scene</h3>");
+    editor.commands.focus("end");
+    typeText(editor, " /");
+    press(editor, "ArrowDown");
+    expect(activeEntry()).toBe("Heading");
+    typeText(editor, "e");
+    expect(entries()).toEqual(["Text", "Heading", "Bulleted list", "Checklist", "Toggle"]);
+    expect(activeEntry()).toBe("Text");
+    press(editor, "Enter");
+    expect(noteHtml(editor)).toBe("<p>Scene </p><p></p>");
+  });
+
+  test.each([
+    ["Enter takes the entry in a closed toggle's title, which stays one toggle", "Enter", '<details><summary>Act </summary><div data-type="detailsContent"><p>b</p></div></details><p></p>'],
+    ["Alt-Shift-ArrowDown moves in the menu, not the block", "ArrowDown", '<details><summary>Act /</summary><div data-type="detailsContent"><p>b</p></div></details><p></p>'],
+  ])("while it is open its keys come first: %s", (_name, key, expected) => {
+    editor = makeEditor('<details><summary>Act</summary><div data-type="detailsContent"><p>b</p></div></details><p></p>');
+    caretAt(editor, "Act", 3);
+    typeText(editor, " /");
+    expect(entries()).toHaveLength(5);
+    expect(press(editor, key, key === "Enter" ? {} : { altKey: true, shiftKey: true })).toBe(true);
+    if (key !== "Enter") expect(activeEntry()).toBe("Heading");
+    expect(noteHtml(editor)).toBe(expected);
   });
 
   test("Toggle wraps the line, also a heading, in an open toggle with the caret in its title", () => {

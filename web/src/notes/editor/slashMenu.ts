@@ -40,6 +40,8 @@ class SlashList {
   readonly element = document.createElement("div");
   private items: SlashItem[] = [];
   private active = 0;
+  /** The query the entries were made for; null before the first. */
+  private query: string | null = null;
   private props: MenuProps;
 
   constructor(props: MenuProps) {
@@ -51,12 +53,14 @@ class SlashList {
   }
 
   update(props: MenuProps) {
+    const first = this.query === null;
+    const queryChanged = props.query !== this.query;
     this.props = props;
-    // The entries follow the query at once: the pop-up's own item list arrives a tick later.
-    const items = filterSlashItems(props.query);
-    const changed = items.length !== this.items.length || items.some((item, index) => item !== this.items[index]);
-    this.items = items;
-    if (changed || !this.element.hasChildNodes()) {
+    this.query = props.query;
+    // A new query makes the first entry active, even when the same entries still match. The
+    // entries follow the query at once: the pop-up's own item list arrives a tick later.
+    if (first || queryChanged) {
+      this.items = filterSlashItems(props.query);
       this.active = 0;
       this.draw();
     }
@@ -127,8 +131,10 @@ export const slashMenuKey = new PluginKey("slashMenu");
 
 export const slashMenu = Extension.create({
   name: "slashMenu",
-  // Asked after the toggle keys and the list Backspace, before every other key of the editor.
-  priority: 1050,
+  // While the menu is open its keys are asked before every other key of the editor, the toggle
+  // keys and the list Backspace included (Enter in a closed toggle's title takes the entry rather
+  // than splitting the toggle); while it is closed it takes no key at all.
+  priority: 1200,
   addProseMirrorPlugins() {
     return [
       Suggestion<SlashItem, SlashItem>({
