@@ -5,7 +5,7 @@ import { TextSelection } from "@tiptap/pm/state";
 import { useState } from "react";
 import { NotesEditor } from "./NotesEditor";
 import { NotesToolbar } from "./NotesToolbar";
-import { typeText } from "./editor/testEditor";
+import { caretAt, typeText } from "./editor/testEditor";
 import { noteHtml, setNoteContent } from "./editor/noteHtml";
 
 function mount(html: string, placeholder = "Say something") {
@@ -135,13 +135,13 @@ describe("NotesEditor", () => {
   });
 });
 
-function WithToolbar() {
+function WithToolbar({ html = "<p>one two</p>", onChange }: { html?: string; onChange?: (html: string) => void }) {
   const [editor, setEditor] = useState<Editor | null>(null);
   const [shown, setShown] = useState(true);
   return (
     <>
       <NotesToolbar editor={editor} />
-      {shown && <NotesEditor html="<p>one two</p>" label="Note" onReady={setEditor} onFocus={setEditor} />}
+      {shown && <NotesEditor html={html} label="Note" onChange={onChange} onReady={setEditor} onFocus={setEditor} />}
       <button type="button" onClick={() => setShown(false)}>
         unmount
       </button>
@@ -174,6 +174,25 @@ describe("NotesToolbar", () => {
     fireEvent.click(screen.getByRole("button", { name: "Toggle" }), { detail: 0 });
     expect(editor.getHTML()).toBe('<details open=""><summary></summary><div data-type="detailsContent"><p>one two</p></div></details><p></p>');
     expect(screen.getByRole("toolbar", { name: "Formatting" })).toBeInTheDocument();
+  });
+
+  const listToggle = '<details open=""><summary>Title</summary><div data-type="detailsContent"><p>body</p></div></details>';
+  test.each([
+    [
+      "in a list item takes the item out of its list and wraps it",
+      "<ul><li><p>one</p></li><li><p>two</p></li></ul><p></p>",
+      "one",
+      '<details open=""><summary></summary><div data-type="detailsContent"><p>one</p></div></details><ul><li><p>two</p></li></ul><p></p>',
+    ],
+    ["in the title of a toggle inside a list item changes nothing, the list included", `<ul><li><p>one</p>${listToggle}</li></ul><p></p>`, "Title", null],
+  ])("Toggle %s", (_name, html, caretText, expected) => {
+    const onChange = vi.fn<(html: string) => void>();
+    render(<WithToolbar html={html} onChange={onChange} />);
+    const editor = (screen.getByLabelText("Note") as HTMLElement & { editor?: Editor }).editor!;
+    act(() => caretAt(editor, caretText, 1));
+    fireEvent.mouseDown(screen.getByRole("button", { name: "Toggle" }));
+    expect(noteHtml(editor)).toBe(expected ?? html);
+    if (expected === null) expect(onChange).not.toHaveBeenCalled();
   });
 
   test("with its editor gone every button is off and does nothing", () => {
