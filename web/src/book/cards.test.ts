@@ -127,10 +127,14 @@ describe("deleteNote", () => {
     expect(deleteNote(before, id)).toBe(before);
   });
 
-  test("of a place note whose place exists removes the place as well", () => {
-    const after = deleteNote(bookWith(), "n-p2");
-    expect(after.world.map((p) => p.id)).toEqual(["p1"]);
-    expect(after.notes.map((n) => n.id)).toEqual(["n-syn", "n-c1", "n-orphan", "n-out"]);
+  test.each([
+    ["a place note whose place exists removes the place", "n-p2", ["c1", "c2", "c3"], ["p1"], ["n-syn", "n-c1", "n-orphan", "n-out"]],
+    ["a character note whose member exists removes the member", "n-c1", ["c2", "c3"], ["p1", "p2"], ["n-syn", "n-p2", "n-orphan", "n-out"]],
+  ])("of %s as well", (_, id, cast, world, notes) => {
+    const after = deleteNote(bookWith(), id);
+    expect(after.cast.map((c) => c.id)).toEqual(cast);
+    expect(after.world.map((p) => p.id)).toEqual(world);
+    expect(after.notes.map((n) => n.id)).toEqual(notes);
   });
 
   test("of a card note without a card removes only that note", () => {

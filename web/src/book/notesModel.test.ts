@@ -64,6 +64,9 @@ describe("normalizeNotes", () => {
         "<p>old</p>",
     );
     expect(folded.updatedAt >= thoughts.updatedAt).toBe(true);
+    // Only the thoughts take them: every other note is left as it was.
+    const others = (notes: readonly Note[]) => notes.filter((n) => n.kind !== "thoughts" && n.kind !== "entry");
+    expect(others(result.notes)).toEqual(others(base.notes));
     expect(normalizeNotes(result)).toBe(result);
   });
 
@@ -78,6 +81,20 @@ describe("normalizeNotes", () => {
     const result = normalizeNotes(doc);
     expect(result.notes.find((n) => n.kind === "synopsis")!.body).toBe(expected);
     if (expected === body) expect(result).toBe(doc);
+  });
+
+  test.each(["outline", "open_questions", "thoughts", "character"] as const)("a %s note that repeats the story's paragraph stays as it is", (kind) => {
+    const member = newCastMember();
+    const base = normalizeNotes({ ...defaultBook(), cast: [member], story: { sentence: "", twoSentences: "", paragraph: "Tom and Ann meet.", firstLine: "" } });
+    const doc = { ...base, notes: base.notes.map((n) => (n.kind === kind ? { ...n, body: "<p>Tom and Ann meet.</p>" } : n)) };
+    expect(normalizeNotes(doc)).toBe(doc);
+  });
+
+  test("a card whose note stands first in the list keeps that one note", () => {
+    const member = { ...newCastMember(), name: "Ada" };
+    const base = normalizeNotes({ ...defaultBook(), cast: [member] });
+    const doc = { ...base, notes: [cardNoteFor(base, member.id)!, ...base.notes.filter((n) => n.linkedCardId === null)] };
+    expect(normalizeNotes(doc)).toBe(doc);
   });
 
   test("a renamed card retitles its note; a card of the other list is not mistaken for it", () => {

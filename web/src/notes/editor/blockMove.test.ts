@@ -98,6 +98,8 @@ describe("moving a block", () => {
 describe("moving with Alt-Shift-Up and Down", () => {
   test.each([
     ["down over the next paragraph", p("a") + p("b") + p("c"), "b", "ArrowDown", p("a") + p("c") + p("b")],
+    ["up over the previous paragraph", p("a") + p("b") + p("c"), "b", "ArrowUp", p("b") + p("a") + p("c")],
+    ["up on the first block stays", p("a") + p("b"), "a", "ArrowUp", p("a") + p("b")],
     ["down on the last block stays", p("a") + p("b"), "b", "ArrowDown", p("a") + p("b")],
     ["down from a bulleted list into the numbered one below", ul("A", "B") + ol("1", "2") + p(""), "B", "ArrowDown", ul("A") + ol("1", "B", "2") + p("")],
     ["up from a numbered list into the bulleted one above", ul("A", "B") + ol("1", "2") + p(""), "1", "ArrowUp", ul("A", "1", "B") + ol("2") + p("")],
