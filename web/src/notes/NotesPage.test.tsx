@@ -1,9 +1,12 @@
-import { act, render, screen, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import type { Editor } from "@tiptap/core";
+import { useState } from "react";
 import userEvent from "@testing-library/user-event";
-import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, test, vi } from "vitest";
 import { defaultBook, newCastMember, type BookDocument } from "../book";
 import { NotesPage, SAVED_LINE_MS, type NotesPageProps } from "./NotesPage";
-import { entryDate, lastNotesSection, newNote, normalizeNotes } from "../book/notesModel";
+import { entryDate, lastNotesSection, newNote, normalizeNotes, type CardNoteKind } from "../book/notesModel";
+import { moveCard } from "../book/notesEdits";
 import { outlineTemplates } from "./outlineTemplates";
 
 function setup(draft: BookDocument = normalizeNotes(defaultBook())) {
@@ -24,6 +27,29 @@ function setup(draft: BookDocument = normalizeNotes(defaultBook())) {
 }
 
 const title = () => screen.getByRole("heading", { level: 1 }).textContent;
+
+const noHandlers = {
+  onChangeNote: () => {},
+  onDeleteNote: () => {},
+  onChangeCast: () => {},
+  onChangePlace: () => {},
+  onChangeParagraph: () => {},
+  onAddImage: () => "picture",
+  onAddCard: () => "",
+  onTab: () => {},
+  onDone: () => {},
+};
+
+// jsdom lays out no text: a range gets the empty box an element gets, so that an editor can
+// scroll its caret into view (as a template added below the outline does).
+beforeAll(() => {
+  Range.prototype.getClientRects = () => [] as unknown as DOMRectList;
+  Range.prototype.getBoundingClientRect = () => document.body.getBoundingClientRect();
+});
+afterAll(() => {
+  Reflect.deleteProperty(Range.prototype, "getClientRects");
+  Reflect.deleteProperty(Range.prototype, "getBoundingClientRect");
+});
 
 beforeEach(() => {
   lastNotesSection.set("synopsis");
@@ -121,6 +147,72 @@ describe("NotesPage", { timeout: 30_000 }, () => {
     await user.click(screen.getByRole("button", { name: "Discard" }));
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(outlineTemplates.list()).toEqual([]);
+  });
+
+  test("a template picked into an outline that has text follows it, exactly as the template holds it, caret at the end", async () => {
+    lastNotesSection.set("outline");
+    const template = '<details open=""><summary>Beat  one</summary><div data-type="detailsContent"><p data-hint="Why  now?"></p></div></details><p> after</p>';
+    outlineTemplates.save({ name: "Beats", html: template });
+    const base = normalizeNotes(defaultBook());
+    const outline = base.notes.find((n) => n.kind === "outline")!;
+    const draft = { ...base, notes: base.notes.map((n) => (n === outline ? { ...n, body: "<p>My  plan</p>" } : n)) };
+    const { user, onChangeNote } = setup(draft);
+    await user.click(screen.getByRole("button", { name: /^Use a template/ }));
+    expect(screen.getByText("Adds below your outline. Nothing is replaced.")).toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: "Beats" }));
+    const [id, fields] = onChangeNote.mock.calls.at(-1)!;
+    expect(id).toBe(outline.id);
+    expect(fields.body).toBe(`<p>My  plan</p>${template}`);
+    const editor = (screen.getByLabelText("Outline") as HTMLElement & { editor: Editor }).editor;
+    expect(editor.state.selection.from).toBe(editor.state.doc.content.size - 1);
+  });
+
+  test("Alt+Shift+Up and Down on a card note's name move its card, nothing at the ends, and the name keeps the focus", async () => {
+    lastNotesSection.set("characters");
+    const cast = ["Ada", "Ben", "Cy"].map((name, position) => ({ ...newCastMember(), name, position }));
+    const start = normalizeNotes({ ...defaultBook(), cast });
+    const moves: [string, number, number][] = [];
+    function Stateful() {
+      const [draft, setDraft] = useState(start);
+      const onMoveCard = (kind: CardNoteKind, from: number, to: number) => {
+        moves.push([kind, from, to]);
+        setDraft((current) => moveCard(current, kind, from, to));
+      };
+      return <NotesPage draft={draft} images={{}} builtPages={[1, 2, 3, 4, 5]} {...noHandlers} onMoveCard={onMoveCard} />;
+    }
+    render(<Stateful />);
+    const head = (name: string) => screen.getByRole("button", { name });
+    const order = () => screen.getAllByText(/^(Ada|Ben|Cy)$/).map((e) => e.textContent);
+    const nextFrame = () => act(() => new Promise<void>((resolve) => requestAnimationFrame(() => resolve())));
+    // The web view drops the focus of an element that the reorder moves in the document; jsdom
+    // keeps it, so the press lets it go as the web view would.
+    const press = (name: string, key: "ArrowUp" | "ArrowDown") => {
+      head(name).focus();
+      const notTaken = fireEvent.keyDown(head(name), { key, altKey: true, shiftKey: true });
+      head(name).blur();
+      return notTaken;
+    };
+
+    expect(press("Ada", "ArrowDown")).toBe(false);
+    await nextFrame();
+    expect(order()).toEqual(["Ben", "Ada", "Cy"]);
+    expect(head("Ada")).toHaveFocus();
+
+    expect(press("Ada", "ArrowUp")).toBe(false);
+    await nextFrame();
+    expect(order()).toEqual(["Ada", "Ben", "Cy"]);
+    expect(head("Ada")).toHaveFocus();
+
+    // At the ends the key is taken and nothing moves.
+    expect(press("Ada", "ArrowUp")).toBe(false);
+    expect(press("Cy", "ArrowDown")).toBe(false);
+    // Without Alt it is an ordinary key.
+    expect(fireEvent.keyDown(head("Ben"), { key: "ArrowUp", shiftKey: true })).toBe(true);
+    expect(moves).toEqual([
+      ["character", 0, 1],
+      ["character", 1, 0],
+    ]);
+    expect(order()).toEqual(["Ada", "Ben", "Cy"]);
   });
 
   test("card notes: named toggles in cast order, a faded Unnamed, an orphan last with only its editor; add and delete", async () => {

@@ -1,6 +1,9 @@
 import { describe, expect, test, vi } from "vitest";
 import { fireEvent, render, screen } from "@testing-library/react";
+import type { Editor } from "@tiptap/core";
 import { TemplateEditor } from "./TemplateEditor";
+
+const dialogEditor = () => (document.querySelector(".template-editor .note-text") as HTMLElement & { editor: Editor }).editor;
 
 describe("TemplateEditor", () => {
   test("the template's editor is named by the typed name, and by the dialog's title while the name is blank", () => {
@@ -11,5 +14,26 @@ describe("TemplateEditor", () => {
     expect(screen.getByLabelText("Heist in three acts")).toBe(area);
     fireEvent.change(screen.getByLabelText("Name it"), { target: { value: "   " } });
     expect(area).toHaveAttribute("aria-label", "Create a template");
+  });
+
+  test.each([
+    ["an empty outline", ""],
+    ["an outline of empty lines", "<p></p><p>  </p>"],
+  ])("Start from my outline is not offered for %s", (_, outlineHtml) => {
+    render(<TemplateEditor editing={null} outlineHtml={outlineHtml} onSave={vi.fn()} onClose={vi.fn()} />);
+    expect(screen.queryByRole("button", { name: "Start from my outline" })).toBeNull();
+  });
+
+  test("Start from my outline replaces what the template held by the outline, exactly, caret at the end; saving keeps it", () => {
+    const outline = '<p>Act one:  the  setup </p><details open=""><summary>Turn</summary><div data-type="detailsContent"><p data-hint="Why?"></p></div></details><p>end</p>';
+    const onSave = vi.fn();
+    render(<TemplateEditor editing={{ id: "t1", name: "Arc", html: "<p>old beats</p>" }} outlineHtml={outline} onSave={onSave} onClose={vi.fn()} />);
+    expect(dialogEditor().getText()).toBe("old beats");
+    fireEvent.click(screen.getByRole("button", { name: "Start from my outline" }));
+    const editor = dialogEditor();
+    expect(editor.getHTML()).toBe(outline);
+    expect(editor.state.selection.from).toBe(editor.state.doc.content.size - 1);
+    fireEvent.click(screen.getByRole("button", { name: "Save template" }));
+    expect(onSave).toHaveBeenCalledWith({ id: "t1", name: "Arc", html: outline });
   });
 });
