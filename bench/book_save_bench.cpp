@@ -1,10 +1,13 @@
 // A save of a one-field edit on a large notebook (a 1 MB book, 20 pictures of 200 KB), called
-// directly and through the command gateway as the page calls it, each beside the floor measured
+// directly and through the command gateway as the page calls it (the state's changed piece
+// crosses, the host puts the state together from the pieces it holds and gives it to the gateway
+// beside the arguments' JSON text), each beside the floor measured
 // on the same file in the same run: opening it with the same pragmas, BEGIN, UPDATE of the state
 // row, COMMIT, close.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,15 +83,26 @@ shell::TextPieces message(const std::vector<std::pair<std::string, std::string>>
   return sent;
 }
 
-void BM_GatewaySaveOneFieldEdit(benchmark::State& state) {
+// How the arguments of the save reach the gateway.
+enum class Route {
+  // The state beside the arguments' JSON text (the page's saves).
+  state_apart,
+  // The state escaped into the arguments' JSON text, the whole text read by the gateway (as
+  // saves went before the state crossed apart, and as a whole-text call still goes).
+  state_in_arguments,
+};
+
+void gateway_save(benchmark::State& state, Route route) {
   bench::LargeNotebook notebook("gateway_save_bench");
   if (!notebook.ok()) return state.SkipWithError("cannot make the notebook");
   AppContext context;
   const std::vector<std::pair<std::string, std::string>> versions[2] = {page_pieces(edit().after),
                                                                          page_pieces(edit().before)};
-  const std::string head = R"({"path":)" + nlohmann::json(notebook.path()).dump() + R"(,"request":{"state":)";
-  const std::string tail = R"(,"add_images":{},"remove_images":[],"changes":["notes"],"pasted":0,"at":")" +
+  // The arguments as the page writes them, the state apart from them.
+  const std::string head = R"({"path":)" + nlohmann::json(notebook.path()).dump() + R"(,"request":{)";
+  const std::string tail = R"("add_images":{},"remove_images":[],"changes":["notes"],"pasted":0,"at":")" +
                            std::string(AT) + R"("}})";
+  const std::string args = head + tail;
   // The host holds the pieces of the book as the notebook stores it.
   shell::HeldText held;
   if (held.compose(message(versions[1], nullptr, "call-0", "")) != edit().before) {
@@ -103,13 +117,22 @@ void BM_GatewaySaveOneFieldEdit(benchmark::State& state) {
     ++round;
     auto text = held.compose(std::move(pieces));
     if (!text) return state.SkipWithError("the pieces were not held");
-    std::string args = head;
-    args += nlohmann::json(*text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    args += tail;
-    auto reply = handle_command("book_save", args, context);
+    std::optional<Result<std::string>> reply;
+    if (route == Route::state_apart) {
+      reply = handle_command_with_state("book_save", args, std::move(*text), context);
+    } else {
+      std::string whole = head + R"("state":)";
+      whole += nlohmann::json(*text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      whole += "," + tail;
+      reply = handle_command("book_save", whole, context);
+    }
     if (!reply || !*reply) return state.SkipWithError(reply ? reply->error().c_str() : "no such command");
   }
 }
+
+void BM_GatewaySaveOneFieldEdit(benchmark::State& state) { gateway_save(state, Route::state_apart); }
+
+void BM_GatewaySaveStateInArguments(benchmark::State& state) { gateway_save(state, Route::state_in_arguments); }
 
 // The floor: the same connection set-up and a transaction that only rewrites the state row.
 void BM_FloorUpdateStateRow(benchmark::State& state) {
@@ -127,11 +150,13 @@ void BM_FloorUpdateStateRow(benchmark::State& state) {
 BENCHMARK(BM_FloorUpdateStateRow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BookSaveOneFieldEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GatewaySaveOneFieldEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GatewaySaveStateInArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return vesperline::bench::run_with_ratios(argc, argv,
                                             {{"BM_BookSaveOneFieldEdit/real_time", "BM_FloorUpdateStateRow/real_time"},
-                                             {"BM_GatewaySaveOneFieldEdit/real_time", "BM_FloorUpdateStateRow/real_time"}});
+                                             {"BM_GatewaySaveOneFieldEdit/real_time", "BM_FloorUpdateStateRow/real_time"},
+                                             {"BM_GatewaySaveStateInArguments/real_time", "BM_FloorUpdateStateRow/real_time"}});
 }

@@ -1,11 +1,14 @@
 // A console reporter that, after the usual table, prints the ratio of one benchmark's real time
-// to its floor's, so one run shows both figures and their ratio.
+// to its floor's, so one run shows both figures and their ratio. Run with repetitions (best
+// interleaved: --benchmark_repetitions=N --benchmark_enable_random_interleaving=true), the
+// medians are compared.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +23,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Iteration && !medians_.contains(run.benchmark_name())) {
+        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        medians_.insert(run.run_name.str());
+        times_[run.run_name.str()] = run.GetAdjustedRealTime();
+      }
     }
   }
 
@@ -38,6 +47,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   std::vector<std::pair<std::string, std::string>> pairs_;
   std::map<std::string, double> times_;
+  std::set<std::string> medians_;
 };
 
 // Runs every registered benchmark and prints the ratios of `pairs`.

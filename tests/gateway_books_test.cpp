@@ -131,3 +131,100 @@ TEST_F(GatewayBooks, SaveRequestErrorsAreArgumentErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// `args` with `"state": state` written as the first member of its `request` object, as the page's
+// arguments were put together before the state crossed apart from them.
+std::string with_state_in_request(const std::string& args, const std::string& state) {
+  const auto open = args.find('{', args.find("\"request\""));
+  const auto next = args.find_first_not_of(" \t\n", open + 1);
+  return args.substr(0, open + 1) + "\"state\":" + nlohmann::json(state).dump() + (args[next] == '}' ? "" : ",") +
+         args.substr(open + 1);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+struct ApartCase {
+  const char* name;
+  // The arguments, PATH standing for the notebook's quoted path.
+  std::string args;
+  std::string state;
+};
+
+void PrintTo(const ApartCase& c, std::ostream* out) { *out << c.name; }
+
+class GatewayStateApart : public test_support::GatewayTest, public testing::WithParamInterface<ApartCase> {};
+
+// A save whose state crosses apart from its arguments answers and writes exactly what the same
+// save with the state written into its request does.
+TEST_P(GatewayStateApart, AnswersAndWritesAsTheStateWrittenIntoTheRequest) {
+  const auto& c = GetParam();
+  std::string stored[2];
+  Result<std::string> replies[2];
+  for (int apart = 0; apart < 2; ++apart) {
+    const std::string path = dir.file(apart ? "Apart.vesperline" : "Inside.vesperline");
+    const nlohmann::json create_args = {{"path", path}, {"state", R"({"workingTitle":"Moor"})"}, {"at", "t0"}, {"replace", true}};
+    ASSERT_TRUE(call("book_create", create_args.dump()));
+    const std::string args = replaced(c.args, "PATH", nlohmann::json(path).dump());
+    auto reply = apart ? handle_command_with_state("book_save", args, c.state, context)
+                       : handle_command("book_save", with_state_in_request(args, c.state), context);
+    ASSERT_TRUE(reply.has_value());
+    replies[apart] = reply->has_value() ? *reply : fail(replaced(reply->error(), path, "PATH"));
+    stored[apart] = test_support::scalar_text(path, "SELECT state FROM book") + " | " +
+                    test_support::scalar_text(path, "SELECT count(*) FROM history") + " | " +
+                    test_support::scalar_text(path, "SELECT group_concat(summary) FROM changes");
+  }
+  EXPECT_EQ(replies[1], replies[0]);
+  EXPECT_EQ(stored[1], stored[0]);
+}
+
+const std::string TYPICAL_STATE = "{\"workingTitle\":\"Salt \\\"Road\\\" \\n ü 🌊 \u2028\",\"notes\":[{\"id\":\"n\",\"body\":\"<p>x</p>\"}]}";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GatewayStateApart,
+    testing::Values(
+        ApartCase{"AsThePageSends",
+                  R"({"path":PATH,"request":{"add_images":{},"remove_images":[],"changes":["notes"],"pasted":3,"at":"t1"}})",
+                  TYPICAL_STATE},
+        ApartCase{"AtAlone", R"({"path":PATH,"request":{"at":"t1"}})", "{}"},
+        ApartCase{"SpacedAndPathLast", "{ \"request\" :\n { \"at\" : \"t1\", \"extra\": {\"state\": 1} } , \"path\" : PATH }",
+                  TYPICAL_STATE},
+        ApartCase{"AStateInsideToo", R"({"path":PATH,"request":{"at":"t1","state":"{}"}})", TYPICAL_STATE},
+        ApartCase{"NoTime", R"({"path":PATH,"request":{"changes":["notes"]}})", TYPICAL_STATE},
+        ApartCase{"PastedNotANumber", R"({"path":PATH,"request":{"pasted":"3","at":"t1"}})", TYPICAL_STATE},
+        ApartCase{"PictureNotADataUrl", R"({"path":PATH,"request":{"add_images":{"p":"nope"},"at":"t1"}})", TYPICAL_STATE},
+        ApartCase{"NoPath", R"({"request":{"at":"t1"}})", TYPICAL_STATE},
+        ApartCase{"AStateHoldingNul", R"({"path":PATH,"request":{"at":"t1"}})", std::string("{\"a\":\"\\u0000\"}\0", 12)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GatewayBooks, AStateGivenApartNeedsARequestObjectAndOtherCommandsIgnoreIt) {
+  const std::string path = dir.file("Moor.vesperline");
+  ASSERT_TRUE(create(path));
+  const std::string quoted = nlohmann::json(path).dump();
+  const std::pair<std::string, std::string> refused[] = {
+      {R"({"path":)" + quoted + "}",
+       "invalid args `request` for command `book_save`: command book_save missing required key request"},
+      {R"({"path":)" + quoted + R"(,"request":["{}",{},[],[],0,"t"]})",
+       "invalid args `request` for command `book_save`: invalid type: array, expected an object"},
+      {R"({"path":)" + quoted + R"(,"request":"t"})",
+       R"(invalid args `request` for command `book_save`: invalid type: string "t", expected an object)"},
+  };
+  for (const auto& [args, error] : refused) {
+    auto reply = handle_command_with_state("book_save", args, "{}", context);
+    ASSERT_TRUE(reply && !*reply) << args;
+    EXPECT_EQ(reply->error(), error);
+  }
+  EXPECT_EQ(test_support::scalar_text(path, "SELECT state FROM book"), R"({"workingTitle":"Moor","author":"A. Writer","vowlet":"keep going"})");
+  auto number = handle_command_with_state("next_wip_number", "{}", "{}", context);
+  ASSERT_TRUE(number && *number);
+  EXPECT_EQ(**number, "2");
+  EXPECT_FALSE(handle_command_with_state("book_Save", "{}", "{}", context).has_value());
+}
+
+}  // namespace

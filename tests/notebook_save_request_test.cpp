@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "notebook_file/save_request.hpp"
+#include "notebook_file/save_request_readers.hpp"
 
 using namespace vesperline;
 
@@ -117,5 +120,98 @@ TEST(SaveRequest, TextThatIsNotJsonFails) {
   ASSERT_FALSE(request);
   EXPECT_EQ(request.error(), "parse error at line 1, column 19: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal");
 }
+
+}  // namespace
+
+namespace {
+
+using save_request::State;
+
+// `request` (an object's text) with `"state": state` written as its first member.
+std::string with_state_first(std::string_view request, const std::string& state) {
+  const auto next = request.find_first_not_of(" ", 1);
+  return "{\"state\":" + nlohmann::json(state).dump() + (request[next] == '}' ? "" : ",") + std::string(request.substr(1));
+}
+
+// A decoded request, or its error, as one text to compare.
+std::string outcome(const Result<SaveRequest>& request) {
+  if (!request) return "error: " + request.error();
+  return nlohmann::json{{"state", request->state},     {"add_images", request->add_images},
+                        {"remove_images", request->remove_images}, {"changes", request->changes},
+                        {"pasted", request->pasted},   {"at", request->at}}
+      .dump();
+}
+
+// The state given apart reads as the state written first into the request.
+TEST(SaveRequest, AStateGivenApartReadsAsTheStateWrittenFirst) {
+  const std::string state = "{\"workingTitle\":\"Salt \\\"Road\\\" ü 🌊 \u2028\",\"n\":[1]}";
+  for (std::string_view request : {
+           R"({"add_images":{"p":"data:;base64,"},"remove_images":["q"],"changes":["notes"],"pasted":3,"at":"t"})",
+           R"({"at":"t"})", R"({ "at" : "t" , "extra":{"state":5}})", R"({"at":"t","state":"{}"})",
+           R"({"changes":["notes"]})", R"({"at":"t","pasted":1.5})", R"({"at":"t","at":"u"})", R"({})",
+           "{\"at\":\"t\",\n\"pasted\":-4}"}) {
+    EXPECT_EQ(outcome(decode_save_request(request, state)), outcome(decode_save_request(with_state_first(request, state))))
+        << request;
+  }
+  // Only an object takes a state given apart.
+  EXPECT_EQ(outcome(decode_save_request(R"(["s",{},[],[],0,"t"])", state)), "error: invalid type: array, expected an object");
+  EXPECT_EQ(outcome(decode_save_request("5", state)), "error: invalid type: integer `5`, expected an object");
+}
+
+struct ReaderCase {
+  const char* name;
+  std::string json;
+  State state;
+  // The fast reader reads this one itself (else it declines, and the general reader decides).
+  bool fast_reads;
+};
+
+void PrintTo(const ReaderCase& c, std::ostream* out) { *out << c.name; }
+
+class SaveRequestReaders : public testing::TestWithParam<ReaderCase> {};
+
+// Wherever the fast reader reads a request, the general reader reads the same one.
+TEST_P(SaveRequestReaders, TheFastReaderAgreesWithTheGeneralOne) {
+  const auto& c = GetParam();
+  const auto fast = save_request::read_common_case(c.json, c.state);
+  const auto general = save_request::read_any_case(c.json, c.state);
+  ASSERT_EQ(fast.has_value(), c.fast_reads) << outcome(general);
+  if (fast) {
+    EXPECT_EQ(outcome(*fast), outcome(general));
+  }
+  // And decoding takes the one or the other.
+  if (c.state == State::in_text) {
+    EXPECT_EQ(outcome(decode_save_request(c.json)), outcome(general));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveRequestReaders,
+    testing::Values(
+        ReaderCase{"AsThePageSends",
+                   R"({"state":"{\"a\":\"\\\"q\\\" \\u2028 ü\"}","add_images":{"p":"data:image/webp;base64,QUJD"},)"
+                   R"("remove_images":["old"],"changes":["notes","cast"],"pasted":12,"at":"2026-03-01T10:00:00.000Z"})",
+                   State::in_text, true},
+        ReaderCase{"MembersInAnyOrderAndUnknownOnes",
+                   R"({"at":"t","x":{"state":1,"at":[2]},"pasted":-9223372036854775808,"state":"s"})", State::in_text, true},
+        ReaderCase{"EscapesAndPairs", R"({"state":"\u00e9\ud83c\udf0a\\\/\b\f\n\r\t","at":"\u0074"})", State::in_text, true},
+        ReaderCase{"ARepeatedPictureIdTheLastHolds", R"({"state":"","at":"","add_images":{"p":"a","p":"b"}})",
+                   State::in_text, true},
+        ReaderCase{"SpacesBetweenTokens", R"( { "state" : "" , "at" : "" , "pasted" : 9223372036854775807 } )",
+                   State::in_text, true},
+        ReaderCase{"LineBreaksBetweenTokens", "{\"state\":\"\",\n\"at\":\"\"}", State::in_text, false},
+        ReaderCase{"ARepeatedMember", R"({"state":"","at":"","at":""})", State::in_text, false},
+        ReaderCase{"PastedAsAFraction", R"({"state":"","at":"","pasted":1.0})", State::in_text, false},
+        ReaderCase{"PastedBeyond64Bits", R"({"state":"","at":"","pasted":9223372036854775808})", State::in_text, false},
+        ReaderCase{"TheArrayForm", R"(["s",{},[],[],0,"t"])", State::in_text, false},
+        ReaderCase{"NoTime", R"({"state":""})", State::in_text, false},
+        ReaderCase{"ALoneSurrogate", R"({"state":"\udc00","at":""})", State::in_text, false},
+        ReaderCase{"NotJson", R"({"state":"","at":""} x)", State::in_text, false},
+        ReaderCase{"ApartAsThePageSends", R"({"add_images":{},"remove_images":[],"changes":["notes"],"pasted":0,"at":"t"})",
+                   State::given_apart, true},
+        ReaderCase{"ApartWithAStateInside", R"({"at":"t","state":""})", State::given_apart, false},
+        ReaderCase{"ApartAsAnArray", R"(["s",{},[],[],0,"t"])", State::given_apart, false},
+        ReaderCase{"ApartWithoutTime", R"({"pasted":0})", State::given_apart, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

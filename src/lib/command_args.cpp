@@ -73,6 +73,12 @@ CommandArgs CommandArgs::from_json(std::string_view text) {
   return CommandArgs(form, std::string(text), std::move(value));
 }
 
+CommandArgs CommandArgs::from_json(std::string_view text, std::string request_state) {
+  CommandArgs args = from_json(text);
+  args.request_state_ = std::move(request_state);
+  return args;
+}
+
 CommandArgs CommandArgs::from_bytes() { return CommandArgs(Form::bytes, {}, nullptr); }
 
 Result<const nlohmann::json*> CommandArgs::member(std::string_view command, std::string_view key,

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/invalid_args.hpp"
 #include "base/json_type_text.hpp"
@@ -17,6 +18,8 @@ class CommandArgs {
  public:
   // Arguments sent as JSON text (normally an object; anything else holds no keys).
   static CommandArgs from_json(std::string_view text);
+  // Arguments sent as JSON text, with the `state` member of their `request` given apart from it.
+  static CommandArgs from_json(std::string_view text, std::string request_state);
   // A call whose arguments came as raw bytes instead of JSON: every key fails to be taken.
   static CommandArgs from_bytes();
 
@@ -32,6 +35,10 @@ class CommandArgs {
   // Any JSON value, as the exact text that was sent for it (so its decoder sees it undecoded).
   Result<std::string> raw(std::string_view command, std::string_view key) const;
 
+  // The `state` of `request` given apart from the arguments' text, handed over once; nullopt when
+  // none was given.
+  std::optional<std::string> take_request_state() { return std::exchange(request_state_, std::nullopt); }
+
  private:
   enum class Form { json, invalid_json, bytes };
   CommandArgs(Form form, std::string text, nlohmann::json value)
@@ -43,6 +50,7 @@ class CommandArgs {
   Form form_;
   std::string text_;
   nlohmann::json value_;
+  std::optional<std::string> request_state_;
 };
 
 // The text of the value of the last top-level member named `key` of a valid JSON object text,

@@ -22,7 +22,7 @@ namespace vesperline {
 namespace {
 
 using Reply = Result<std::string>;
-using Body = Reply (*)(std::string_view name, const CommandArgs& args, AppContext& context);
+using Body = Reply (*)(std::string_view name, CommandArgs& args, AppContext& context);
 
 constexpr std::string_view NULL_REPLY = "null";
 
@@ -30,7 +30,7 @@ std::string json_text(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-Reply book_create_command(std::string_view name, const CommandArgs& args, AppContext&) {
+Reply book_create_command(std::string_view name, CommandArgs& args, AppContext&) {
   auto path = args.c_text(name, "path");
   if (!path) return fail(path.error());
   auto state = args.text(name, "state");
@@ -44,7 +44,7 @@ Reply book_create_command(std::string_view name, const CommandArgs& args, AppCon
   return json_text(*final_path);
 }
 
-Reply book_open_command(std::string_view name, const CommandArgs& args, AppContext&) {
+Reply book_open_command(std::string_view name, CommandArgs& args, AppContext&) {
   auto path = args.c_text(name, "path");
   if (!path) return fail(path.error());
   auto at = args.text(name, "at");
@@ -52,24 +52,27 @@ Reply book_open_command(std::string_view name, const CommandArgs& args, AppConte
   return book_open(*path, *at, remember_recent);
 }
 
-Reply book_save_command(std::string_view name, const CommandArgs& args, AppContext&) {
+Reply book_save_command(std::string_view name, CommandArgs& args, AppContext&) {
   auto path = args.c_text(name, "path");
   if (!path) return fail(path.error());
   auto request = args.raw(name, "request");
   if (!request) return fail(request.error());
-  if (auto saved = book_save(*path, *request); !saved) return fail(saved.error());
+  auto state = args.take_request_state();
+  if (auto saved = state ? book_save(*path, *request, std::move(*state)) : book_save(*path, *request); !saved) {
+    return fail(saved.error());
+  }
   return std::string(NULL_REPLY);
 }
 
 // The two history commands take only the notebook's path.
 template <Result<std::string> (*Run)(const std::string&)>
-Reply path_command(std::string_view name, const CommandArgs& args, AppContext&) {
+Reply path_command(std::string_view name, CommandArgs& args, AppContext&) {
   auto path = args.c_text(name, "path");
   if (!path) return fail(path.error());
   return Run(*path);
 }
 
-Reply save_pdf_command(std::string_view name, const CommandArgs& args, AppContext& context) {
+Reply save_pdf_command(std::string_view name, CommandArgs& args, AppContext& context) {
   auto path = args.c_text(name, "path");
   if (!path) return fail(path.error());
   auto base64 = args.text(name, "base64");
@@ -78,13 +81,13 @@ Reply save_pdf_command(std::string_view name, const CommandArgs& args, AppContex
   return std::string(NULL_REPLY);
 }
 
-Reply recent_books_command(std::string_view, const CommandArgs&, AppContext&) { return recent_books(); }
+Reply recent_books_command(std::string_view, CommandArgs&, AppContext&) { return recent_books(); }
 
-Reply next_wip_number(std::string_view, const CommandArgs&, AppContext&) {
+Reply next_wip_number(std::string_view, CommandArgs&, AppContext&) {
   return json_text(load_recent().size() + 1);
 }
 
-Reply default_books_dir(std::string_view, const CommandArgs&, AppContext&) {
+Reply default_books_dir(std::string_view, CommandArgs&, AppContext&) {
   auto home = home_folder();
   if (!home) return fail(home.error());
   const std::filesystem::path folder = *home / "Documents" / PRODUCT_NAME;
@@ -102,7 +105,7 @@ Result<void> set_style_marks(NotebookMenu& menu, const std::optional<std::string
   return {};
 }
 
-Reply set_notebook_menu(std::string_view name, const CommandArgs& args, AppContext& context) {
+Reply set_notebook_menu(std::string_view name, CommandArgs& args, AppContext& context) {
   if (!context.notebook_menu) {
     return fail(fmt::format("application state for parameter `menu` of command `{}` is not registered", name));
   }
@@ -114,7 +117,7 @@ Reply set_notebook_menu(std::string_view name, const CommandArgs& args, AppConte
   return std::string(NULL_REPLY);
 }
 
-Reply send_feedback_command(std::string_view name, const CommandArgs& args, AppContext& context) {
+Reply send_feedback_command(std::string_view name, CommandArgs& args, AppContext& context) {
   auto address = args.c_text(name, "address");
   if (!address) return fail(address.error());
   send_feedback(*address, context);
@@ -140,7 +143,7 @@ constexpr std::array COMMANDS = {
     Command{"set_notebook_menu", set_notebook_menu},
 };
 
-std::optional<Reply> dispatch(std::string_view name, const CommandArgs& args, AppContext& context) {
+std::optional<Reply> dispatch(std::string_view name, CommandArgs args, AppContext& context) {
   for (const Command& command : COMMANDS) {
     if (command.name == name) return command.body(command.name, args, context);
   }
@@ -152,6 +155,11 @@ std::optional<Reply> dispatch(std::string_view name, const CommandArgs& args, Ap
 std::optional<Result<std::string>> handle_command(std::string_view name, std::string_view args_json,
                                                   AppContext& context) {
   return dispatch(name, CommandArgs::from_json(args_json), context);
+}
+
+std::optional<Result<std::string>> handle_command_with_state(std::string_view name, std::string_view args_json,
+                                                             std::string request_state, AppContext& context) {
+  return dispatch(name, CommandArgs::from_json(args_json, std::move(request_state)), context);
 }
 
 std::optional<Result<std::string>> handle_command_with_bytes(std::string_view name, AppContext& context) {

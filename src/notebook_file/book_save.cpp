@@ -90,10 +90,21 @@ Result<void> apply_save_request(const std::string& path, const SaveRequest& requ
   return transaction->commit();
 }
 
-Result<void> book_save(const std::string& path, std::string_view request_json) {
-  auto request = decode_save_request(request_json);
+namespace {
+
+Result<void> apply_decoded(const std::string& path, const Result<SaveRequest>& request) {
   if (!request) return fail(invalid_args_text("book_save", "request", request.error()));
   return apply_save_request(path, *request);
+}
+
+}  // namespace
+
+Result<void> book_save(const std::string& path, std::string_view request_json) {
+  return apply_decoded(path, decode_save_request(request_json));
+}
+
+Result<void> book_save(const std::string& path, std::string_view request_json, std::string state) {
+  return apply_decoded(path, decode_save_request(request_json, std::move(state)));
 }
 
 }  // namespace vesperline

@@ -17,6 +17,9 @@ namespace vesperline {
 // error: "invalid args `request` for command `book_save`: {detail}".
 Result<void> book_save(const std::string& path, std::string_view request_json);
 
+// As book_save, with the request's `state` given apart from its JSON text (see decode_save_request).
+Result<void> book_save(const std::string& path, std::string_view request_json, std::string state);
+
 // Applies an already decoded request; the same transaction and failures as book_save.
 Result<void> apply_save_request(const std::string& path, const SaveRequest& request);
 

@@ -27,4 +27,9 @@ struct SaveRequest {
 // "invalid value" or "invalid length" text naming what was found and what was expected.
 Result<SaveRequest> decode_save_request(std::string_view json);
 
+// As decode_save_request of the object `json` with `"state": state` written as its first member,
+// without the state being written into the text or read from it. `json` must be an object ("invalid
+// type: ..., expected an object" otherwise); a `state` member inside it is a duplicate.
+Result<SaveRequest> decode_save_request(std::string_view json, std::string state);
+
 }  // namespace vesperline
