@@ -4,13 +4,14 @@
 // turns the host's menu events into the actions carried out here; every way out of the open
 // notebook passes the leave guard (`useLeaveGuard`).
 
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { defaultBook, useBookController, type BookDocument } from "../book";
+import { readableBook } from "../book/readable";
 import { revealItemInDir, takeRestartMark } from "../ipc";
 import { onTemplateStoreTrouble } from "../notes/outlineTemplates";
 import { useDisplayImages } from "../pictures/displayImages";
 import { onPictureTrouble } from "../pictures/importPictures";
-import { interfaceText } from "../text";
+import { fillTemplate, interfaceText } from "../text";
 import { makeRecordOfWork } from "../workRecord/makeRecordOfWork";
 import { ShowWorkDialog } from "../workRecord/ShowWorkDialog";
 import { FeedbackDialog } from "./FeedbackDialog";
@@ -18,6 +19,7 @@ import { LeaveDialog } from "./LeaveDialog";
 import { menuAction, type MenuAction } from "./menu";
 import { NoticeBar } from "../widgets/NoticeBar";
 import { PlacesContext } from "../widgets/PlacesContext";
+import { ScreenBoundary } from "./ScreenBoundary";
 import { ScreenView, type BookChange, type ScreenProps } from "./ScreenView";
 import { useLeaveGuard } from "./useLeaveGuard";
 import { useMenuEvents } from "./useMenuEvents";
@@ -25,14 +27,30 @@ import { useNotebookFlows } from "./useNotebookFlows";
 import { useScreenFlow } from "./useScreenFlow";
 import { useShownStyle } from "./useShownStyle";
 
+/** The text of what was thrown: an Error's message, else the value as text. */
+function errorText(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
 export function App() {
   const [book, setBook] = useState<BookDocument>(() => defaultBook(1));
   const [feedbackOpen, setFeedbackOpen] = useState(false);
   const [showWorkOpen, setShowWorkOpen] = useState(false);
   const controller = useBookController(book, setBook);
+  const say = useRef(controller.say);
+  say.current = controller.say;
 
+  // An edit that fails leaves the book as it was, and says so (once the update is done).
   const editBook = useCallback((change: BookChange) => {
-    setBook((current) => (typeof change === "function" ? change(current) : change));
+    setBook((current) => {
+      if (typeof change !== "function") return change;
+      try {
+        return change(current);
+      } catch (error) {
+        queueMicrotask(() => say.current(fillTemplate(interfaceText.ui.files.editFailed, { error: errorText(error) }), "error"));
+        return current;
+      }
+    });
   }, []);
   const patchBook = useCallback(
     (fields: Partial<BookDocument>) => editBook((current) => ({ ...current, ...fields })),
@@ -44,8 +62,6 @@ export function App() {
   const notebooks = useNotebookFlows(controller, flow.showScreen, leaveGuard.mayLeave);
   useShownStyle(flow.screen, notebooks.previewStyle, book.binderStyle);
 
-  const say = useRef(controller.say);
-  say.current = controller.say;
   useEffect(() => onPictureTrouble(() => say.current(interfaceText.ui.files.pictureTrouble, "error")), []);
   useEffect(() => onTemplateStoreTrouble((message) => say.current(message, "error")), []);
   useEffect(() => {
@@ -78,12 +94,22 @@ export function App() {
     if (action) perform(action);
   });
 
+  // A screen that fails to draw: the notebook's cover while a notebook is open (the start screen
+  // when the cover itself failed), else the start screen; the book stays open as it was.
+  const screenFailed = (error: unknown) => {
+    say.current(fillTemplate(interfaceText.ui.files.screenFailed, { error: errorText(error) }), "error");
+    flow.showScreen(controller.path !== null && flow.screen !== "fresh" ? "fresh" : "start");
+  };
+
   const images = useDisplayImages(book.images);
-  const screenProps: ScreenProps = { book, editBook, patchBook, flow, say: controller.say, notebooks, images };
+  const shown = useMemo(() => readableBook(book), [book]);
+  const screenProps: ScreenProps = { book: shown, stored: book, editBook, patchBook, flow, say: controller.say, notebooks, images };
 
   return (
     <PlacesContext.Provider value={flow.places}>
-      <ScreenView {...screenProps} />
+      <ScreenBoundary screen={flow.screen} onFail={screenFailed}>
+        <ScreenView {...screenProps} />
+      </ScreenBoundary>
       {controller.notice && (
         <NoticeBar message={controller.notice.text} kind={controller.notice.kind} onDismiss={controller.dismissNotice} />
       )}

@@ -3,14 +3,15 @@
 // A screen's page comes in through its line in `SCREENS`.
 
 import { lazy, Suspense, type ReactNode } from "react";
-import { deleteCard, deleteNote, localPrefs, newId, reorder, type BookDocument, type NoticeKind } from "../book";
+import { deleteCard, deleteNote, isRecord, localPrefs, newId, type BookDocument, type NoticeKind, type Playlist } from "../book";
+import { moveShown, showsMoodPicture } from "../book/readable";
 import { addCardWithNote, moveCard, updateNote } from "../book/notesEdits";
 import { Board } from "../pages/Board";
 import { CastPage } from "../pages/CastPage";
 import { FocusWindow } from "../pages/FocusWindow";
 import { MoodPage } from "../pages/MoodPage";
 import { StoryPage } from "../pages/StoryPage";
-import { openStoryStep, syncStory } from "../book/story";
+import { editStory, openStoryStep } from "../book/story";
 import { VowletScreen } from "../pages/VowletScreen";
 import { WorldPage } from "../pages/WorldPage";
 import { addCastMember, addMoodPictures, appendPlace, removeMoodPicture, updateCard, withPicture } from "../book/bookEdits";
@@ -24,8 +25,10 @@ import type { ScreenFlow } from "./useScreenFlow";
 export type BookChange = BookDocument | ((current: BookDocument) => BookDocument);
 
 export interface ScreenProps {
-  /** The open book's document (with its pictures). */
+  /** The open book's document (with its pictures) as the pages can read it (see `readableBook`). */
   book: BookDocument;
+  /** The open book's document as it is stored, with whatever the pages cannot read. */
+  stored: BookDocument;
   /** Every edit of the book goes through here; each call is one change for the autosave. */
   editBook(change: BookChange): void;
   /** `editBook` with the current document's top-level fields overlaid by `fields`. */
@@ -48,6 +51,10 @@ const pageProps = ({ flow }: ScreenProps) => ({
   },
   builtPages: BUILT_PAGES,
 });
+
+/** The stored playlist with the fields laid over it; one stored as anything but a record gives way. */
+const editPlaylist = (stored: unknown, fields: Partial<Playlist>): Playlist =>
+  isRecord(stored) ? ({ ...stored, ...fields } as Playlist) : { url: "", label: "", ...fields };
 
 /** A picture stored in the book under a new picture id, which is returned at once. */
 const storePicture = ({ editBook }: ScreenProps) => (dataUrl: string) => {
@@ -100,7 +107,7 @@ const SCREENS: Record<ScreenId, (props: ScreenProps) => ReactNode> = {
       {...pageProps(props)}
       story={props.book.story}
       step={openStoryStep(props.book.storyStep)}
-      onChange={(patch) => props.editBook((current) => ({ ...current, story: syncStory(current.story, patch) }))}
+      onChange={(patch) => props.editBook((current) => ({ ...current, story: editStory(current.story, patch) }))}
       onStep={(storyStep) => props.patchBook({ storyStep })}
       onDone={() => props.flow.showScreen("cast")}
     />
@@ -113,7 +120,7 @@ const SCREENS: Record<ScreenId, (props: ScreenProps) => ReactNode> = {
       onSelect={(selectedCastId) => props.patchBook({ selectedCastId })}
       onAdd={() => props.editBook((current) => addCastMember(current)[0])}
       onChange={(id, fields) => props.editBook((current) => updateCard(current, "cast", id, fields))}
-      onMove={(from, to) => props.editBook((current) => ({ ...current, cast: reorder(current.cast, from, to) }))}
+      onMove={(from, to) => props.editBook((current) => ({ ...current, cast: moveShown(current.cast, from, to) }))}
       onDone={() => props.flow.showScreen("world")}
     />
   ),
@@ -125,7 +132,7 @@ const SCREENS: Record<ScreenId, (props: ScreenProps) => ReactNode> = {
       onSelect={(selectedPlaceId) => props.patchBook({ selectedPlaceId })}
       onAdd={() => props.editBook((current) => appendPlace(current)[0])}
       onChange={(id, fields) => props.editBook((current) => updateCard(current, "world", id, fields))}
-      onMove={(from, to) => props.editBook((current) => ({ ...current, world: reorder(current.world, from, to) }))}
+      onMove={(from, to) => props.editBook((current) => ({ ...current, world: moveShown(current.world, from, to) }))}
       onDone={() => props.flow.showScreen("mood")}
     />
   ),
@@ -138,9 +145,9 @@ const SCREENS: Record<ScreenId, (props: ScreenProps) => ReactNode> = {
       playlist={props.book.playlist}
       images={props.images}
       onAddPictures={(dataUrls) => props.editBook((current) => addMoodPictures(current, dataUrls))}
-      onMove={(from, to) => props.editBook((current) => ({ ...current, mood: reorder(current.mood, from, to) }))}
+      onMove={(from, to) => props.editBook((current) => ({ ...current, mood: moveShown(current.mood, from, to, showsMoodPicture) }))}
       onDelete={(id) => props.editBook((current) => removeMoodPicture(current, id))}
-      onPlaylist={(fields) => props.editBook((current) => ({ ...current, playlist: { ...current.playlist, ...fields } }))}
+      onPlaylist={(fields) => props.editBook((current) => ({ ...current, playlist: editPlaylist(current.playlist, fields) }))}
       onDone={() => props.flow.showScreen("notes")}
       say={props.say}
     />
@@ -155,10 +162,10 @@ const SCREENS: Record<ScreenId, (props: ScreenProps) => ReactNode> = {
         onDeleteNote={(id) => props.editBook((current) => deleteNote(current, id))}
         onChangeCast={(id, fields) => props.editBook((current) => updateCard(current, "cast", id, fields))}
         onChangePlace={(id, fields) => props.editBook((current) => updateCard(current, "world", id, fields))}
-        onChangeParagraph={(paragraph) => props.editBook((current) => ({ ...current, story: syncStory(current.story, { paragraph }) }))}
+        onChangeParagraph={(paragraph) => props.editBook((current) => ({ ...current, story: editStory(current.story, { paragraph }) }))}
         onAddImage={storePicture(props)}
         onAddCard={(kind) => {
-          const [next, noteId] = addCardWithNote(props.book, kind);
+          const [next, noteId] = addCardWithNote(props.stored, kind);
           props.editBook(next);
           return noteId;
         }}
@@ -190,9 +197,9 @@ const SCREENS: Record<ScreenId, (props: ScreenProps) => ReactNode> = {
         flow.showScreen("world");
       }}
       onAddPictures={(dataUrls) => editBook((current) => addMoodPictures(current, dataUrls))}
-      onMoveMood={(from, to) => editBook((current) => ({ ...current, mood: reorder(current.mood, from, to) }))}
-      onMoveCast={(from, to) => editBook((current) => ({ ...current, cast: reorder(current.cast, from, to) }))}
-      onMoveWorld={(from, to) => editBook((current) => ({ ...current, world: reorder(current.world, from, to) }))}
+      onMoveMood={(from, to) => editBook((current) => ({ ...current, mood: moveShown(current.mood, from, to, showsMoodPicture) }))}
+      onMoveCast={(from, to) => editBook((current) => ({ ...current, cast: moveShown(current.cast, from, to) }))}
+      onMoveWorld={(from, to) => editBook((current) => ({ ...current, world: moveShown(current.world, from, to) }))}
       say={say}
     />
   ),

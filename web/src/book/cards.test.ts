@@ -112,8 +112,9 @@ describe("deleteCard", () => {
   test("reads lists of odd types without failing", () => {
     const odd = { ...defaultBook(), cast: null, world: [null, { id: "p1" }], notes: "x" } as unknown as BookDocument;
     const after = deleteCard(odd, "p1");
-    expect(after.cast).toEqual([]);
+    expect(after.cast).toBeNull();
     expect(after.world).toEqual([null]);
+    expect(after.notes).toBe("x");
   });
 });
 

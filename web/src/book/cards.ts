@@ -37,31 +37,49 @@ export function newMoodPicture(image: string): MoodPicture {
   return { id: newId(), createdAt: now, updatedAt: now, image, caption: "", position: 0 };
 }
 
-function renumber<T>(list: readonly T[]): T[] {
-  return list.map((item, index) => (isRecord(item) ? ({ ...item, position: index } as T) : item));
+/**
+ * Every card, place or picture of the list (a record with a text id that passes `shows`) with
+ * `position` = its index; anything else as stored.
+ */
+export function renumber<T>(list: readonly T[], shows: (item: Record<string, unknown>) => boolean = () => true): T[] {
+  return list.map((item, index) =>
+    isRecord(item) && typeof item.id === "string" && shows(item) ? ({ ...item, position: index } as T) : item,
+  );
 }
 
 /**
  * The list with the element at `from` moved so that it ends up at `to`, every `position` set to
  * its index. Indexes outside the list leave the order as it was.
  */
-export function reorder<T>(list: readonly T[], from: number, to: number): T[] {
+export function reorder<T>(list: readonly T[], from: number, to: number, shows?: (item: Record<string, unknown>) => boolean): T[] {
   const copy = [...list];
   const inRange = (i: number) => Number.isInteger(i) && i >= 0 && i < copy.length;
   if (inRange(from) && inRange(to)) {
     const [moved] = copy.splice(from, 1);
     copy.splice(to, 0, moved as T);
   }
-  return renumber(copy);
+  return renumber(copy, shows);
 }
 
 function idOf(item: unknown): unknown {
   return isRecord(item) ? item.id : undefined;
 }
 
+/** The id of the first member with a text id (the first card the pages show), or null. */
 function firstIdOf(list: readonly unknown[]): string | null {
-  const id = idOf(list[0]);
+  const id = list.map(idOf).find((candidate) => typeof candidate === "string");
   return typeof id === "string" ? id : null;
+}
+
+/**
+ * The stored list without its first member of that id (the one the pages show), renumbered; a
+ * second member stored under the same id, and whatever is not a card, stays. A stored value that
+ * is not a list is kept as it is.
+ */
+function withoutFirst<T>(list: T, id: string): T {
+  if (!Array.isArray(list)) return list;
+  const at = list.findIndex((member: unknown) => idOf(member) === id);
+  return renumber(at < 0 ? list : [...list.slice(0, at), ...list.slice(at + 1)]) as T;
 }
 
 /**
@@ -69,15 +87,15 @@ function firstIdOf(list: readonly unknown[]): string | null {
  * note linked to it removed; a selection of the removed card moves to the first remaining one.
  */
 export function deleteCard(doc: BookDocument, cardId: string): BookDocument {
-  const cast = renumber(listOf(doc.cast).filter((c) => idOf(c) !== cardId)) as CastMember[];
-  const world = renumber(listOf(doc.world).filter((p) => idOf(p) !== cardId)) as Place[];
-  const notes = listOf(doc.notes).filter((n) => !isRecord(n) || n.linkedCardId !== cardId) as Note[];
+  const cast = withoutFirst(doc.cast, cardId);
+  const world = withoutFirst(doc.world, cardId);
+  const notes = Array.isArray(doc.notes) ? (doc.notes.filter((n: unknown) => !isRecord(n) || n.linkedCardId !== cardId) as Note[]) : doc.notes;
   return {
     ...doc,
     cast,
-    selectedCastId: doc.selectedCastId === cardId ? firstIdOf(cast) : doc.selectedCastId,
+    selectedCastId: doc.selectedCastId === cardId ? firstIdOf(listOf(cast)) : doc.selectedCastId,
     world,
-    selectedPlaceId: doc.selectedPlaceId === cardId ? firstIdOf(world) : doc.selectedPlaceId,
+    selectedPlaceId: doc.selectedPlaceId === cardId ? firstIdOf(listOf(world)) : doc.selectedPlaceId,
     notes,
   };
 }
@@ -91,7 +109,7 @@ export function deleteNote(doc: BookDocument, noteId: string): BookDocument {
   if (!isRecord(note) || (note.kind !== "character" && note.kind !== "place")) return doc;
   const card = note.linkedCardId;
   if (typeof card === "string" && card !== "") return deleteCard(doc, card);
-  return { ...doc, notes: listOf(doc.notes).filter((n) => n !== note) as Note[] };
+  return { ...doc, notes: doc.notes.filter((n) => n !== note) };
 }
 
 /** True when a card counts for the board: its trimmed name is not empty or it has a picture. */

@@ -2,13 +2,13 @@
 // leaves its input as it was.
 
 import type { BookDocument, Note } from "./document";
-import { reorder } from "./cards";
 import { addCastMember, appendPlace } from "./bookEdits";
 import { cardNoteFor, normalizeNotes, type CardNoteKind } from "./notesModel";
+import { changeMember, moveShown } from "./readable";
 
-/** The note of that id with `fields` laid over it. */
+/** The note of that id (the one the pages show) with `fields` laid over it. */
 export function updateNote(doc: BookDocument, id: string, fields: Partial<Note>): BookDocument {
-  return { ...doc, notes: doc.notes.map((note) => (note.id === id ? { ...note, ...fields } : note)) };
+  return changeMember(doc, "notes", id, (note) => ({ ...note, ...fields }));
 }
 
 /**
@@ -23,7 +23,10 @@ export function addCardWithNote(doc: BookDocument, kind: CardNoteKind): [BookDoc
   return [updateNote(normal, note.id, { open: true }), note.id];
 }
 
-/** The cast (`character`) or world list with one card moved from one index to another. */
+/**
+ * The cast (`character`) or world list with one card moved from one index to another, the
+ * indexes counted among the cards the pages show.
+ */
 export function moveCard(doc: BookDocument, kind: CardNoteKind, from: number, to: number): BookDocument {
-  return kind === "character" ? { ...doc, cast: reorder(doc.cast, from, to) } : { ...doc, world: reorder(doc.world, from, to) };
+  return kind === "character" ? { ...doc, cast: moveShown(doc.cast, from, to) } : { ...doc, world: moveShown(doc.world, from, to) };
 }

@@ -4,6 +4,7 @@
 
 import type { BookDocument, Note, NoteKind } from "./document";
 import { newId, nowIso } from "./ids";
+import { shownMembers } from "./readable";
 import { textOf } from "./stored";
 import { collapseSpace, trimSpace } from "./text";
 import { interfaceText } from "../text";
@@ -48,7 +49,7 @@ export function isCardNote(note: Pick<Note, "kind">): boolean {
 
 /** The first note linked to the card of that id, or undefined. */
 export function cardNoteFor(doc: BookDocument, cardId: string): Note | undefined {
-  return doc.notes.find((note) => note.linkedCardId === cardId);
+  return shownMembers<Note>(doc.notes).find((note) => note.linkedCardId === cardId);
 }
 
 function cardsOf(doc: BookDocument, kind: CardNoteKind): readonly { id: string }[] {
@@ -106,20 +107,29 @@ function byNewest(a: Note, b: Note): number {
  * The document with every section note present, legacy entries folded into the thoughts, a
  * synopsis that only repeats the story's paragraph emptied, and one note per cast member and
  * place titled with the card's name. Returns the very same document when nothing had to change,
- * so that showing the notes of a book in order does not count as an edit.
+ * so that showing the notes of a book in order does not count as an edit. Only the notes and cards
+ * the pages can show take part (see `readable`); whatever else the notes hold stays where it is,
+ * and notes stored as something other than a list are left as they are.
  */
 export function normalizeNotes(doc: BookDocument): BookDocument {
+  if (!Array.isArray(doc.notes)) return doc;
+  const shown = new Set<unknown>(shownMembers(doc.notes));
+  const isShown = (note: Note) => shown.has(note);
+  const made = (note: Note) => {
+    shown.add(note);
+    return note;
+  };
   let notes: Note[] = [...doc.notes];
   let changed = false;
   const sectionNames = interfaceText.ui.notes.sections;
 
   for (const kind of NOTE_SECTIONS) {
-    if (notes.some((note) => note.kind === kind)) continue;
-    notes.push(newNote(kind, sectionNames[kind], kind === "open_questions" ? EMPTY_CHECKLIST_HTML : "", kind === "synopsis"));
+    if (notes.some((note) => isShown(note) && note.kind === kind)) continue;
+    notes.push(made(newNote(kind, sectionNames[kind], kind === "open_questions" ? EMPTY_CHECKLIST_HTML : "", kind === "synopsis")));
     changed = true;
   }
 
-  const entries = notes.filter((note) => note.kind === "entry");
+  const entries = notes.filter((note) => isShown(note) && note.kind === "entry");
   if (entries.length > 0) {
     const folded = [...entries]
       .sort(byNewest)
@@ -127,11 +137,11 @@ export function normalizeNotes(doc: BookDocument): BookDocument {
       .join("");
     let done = false;
     notes = notes
-      .filter((note) => note.kind !== "entry")
+      .filter((note) => !isShown(note) || note.kind !== "entry")
       .map((note) => {
-        if (done || note.kind !== "thoughts") return note;
+        if (done || !isShown(note) || note.kind !== "thoughts") return note;
         done = true;
-        return { ...note, body: folded + textOf(note.body), updatedAt: nowIso() };
+        return made({ ...note, body: folded + textOf(note.body), updatedAt: nowIso() });
       });
     changed = true;
   }
@@ -139,27 +149,27 @@ export function normalizeNotes(doc: BookDocument): BookDocument {
   const paragraph = collapseSpace(textOf(doc.story?.paragraph));
   if (paragraph !== "") {
     notes = notes.map((note) => {
-      if (note.kind !== "synopsis") return note;
+      if (!isShown(note) || note.kind !== "synopsis") return note;
       const body = textOf(note.body);
       if (trimSpace(body) === "" || plainTextOf(body) !== paragraph) return note;
       changed = true;
-      return { ...note, body: "" };
+      return made({ ...note, body: "" });
     });
   }
 
   const cardKinds: [CardNoteKind, readonly { id: string; name?: unknown }[]][] = [
-    ["character", doc.cast],
-    ["place", doc.world],
+    ["character", shownMembers(doc.cast)],
+    ["place", shownMembers(doc.world)],
   ];
   for (const [kind, cards] of cardKinds) {
     for (const card of cards) {
       const name = trimSpace(textOf(card.name));
-      const at = notes.findIndex((note) => note.kind === kind && note.linkedCardId === card.id);
+      const at = notes.findIndex((note) => isShown(note) && note.kind === kind && note.linkedCardId === card.id);
       if (at < 0) {
-        notes.push(newNote(kind, name, "", false, card.id));
+        notes.push(made(newNote(kind, name, "", false, card.id)));
         changed = true;
       } else if (notes[at]!.title !== name) {
-        notes[at] = { ...notes[at]!, title: name };
+        notes[at] = made({ ...notes[at]!, title: name });
         changed = true;
       }
     }

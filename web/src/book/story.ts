@@ -4,6 +4,8 @@
 // and the App, which applies `syncStory` to every story change.
 
 import type { Story } from "./document";
+import { shownStory } from "./readable";
+import { isRecord } from "./stored";
 import { trimSpace, WHITE_SPACE_CLASS } from "./text";
 
 /** The step keys in order; the document's `storyStep` indexes this list. */
@@ -96,4 +98,20 @@ export function syncStory(story: Story, patch: Partial<Story>, segmenter?: Sente
         paragraph: replaceLeading(story.paragraph, story.sentence, 1, text, segmenter),
       };
   }
+}
+
+/**
+ * The stored story after an edit of the page (`syncStory` of the story as the pages read it):
+ * a story that is not a record becomes the story the edit writes; a step stored as something
+ * other than a text stays as stored unless the edit wrote it or linked it to the step it changed.
+ */
+export function editStory(stored: unknown, patch: Partial<Story>): Story {
+  const shown = shownStory(stored);
+  const next = syncStory(shown, patch);
+  if (shown === stored || !isRecord(stored)) return next;
+  const kept: Story = { ...next };
+  for (const key of STORY_STEPS) {
+    if (!Object.hasOwn(patch, key) && next[key] === shown[key]) kept[key] = stored[key] as string;
+  }
+  return kept;
 }

@@ -218,6 +218,9 @@ function buildText(optionKey: string) {
         createFailed: "Couldn't make the book's file: {error}",
         openFailed: "Couldn't open that book: {error}",
         notABook: "its stored book is not a JSON object",
+        // A screen that failed to draw, or an edit that failed, and what became of the notebook.
+        screenFailed: "Couldn't show that page: {error}. The notebook is open as it was.",
+        editFailed: "Couldn't make that change: {error}. The notebook is as it was.",
         restarted:
           "The page stopped unexpectedly and was started again. Your notebook file is safe; changes made in the last moments before may not have been saved.",
         leave: {
