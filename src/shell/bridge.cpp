@@ -24,6 +24,9 @@ UserScript top_frame_script(const std::string& source) {
                                            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
 }
 
+// The answer to a shell command whose page was gone before its turn came.
+constexpr std::string_view PAGE_GONE = "the page that sent this command is gone";
+
 // A call's arguments: `head`, then `text` written as a JSON string, then `tail`.
 std::string spliced_args(std::string head, const std::string& text, const std::string& tail) {
   head += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -66,6 +69,11 @@ void Bridge::connect(WebKitUserContentManager* content) {
   }
 }
 
+void Bridge::page_gone() {
+  ++pages_gone_;
+  events_.forget_listeners();
+}
+
 void Bridge::receive(JSCValue* message, WebKitScriptMessageReply* reply) {
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(message));
   WebKitWebView* view = shell_.web_view();
@@ -79,7 +87,7 @@ void Bridge::receive(JSCValue* message, WebKitScriptMessageReply* reply) {
   // Every command takes its turn on the command thread, in the order the page sent them, so the
   // window keeps drawing while one runs. The reply is sent from the main thread; what a command
   // does to GTK (the menu marks, a dialog) is done there too.
-  post_command([this, pending = std::move(pending), call = std::move(*call)]() mutable {
+  post_command([this, pending = std::move(pending), call = std::move(*call), page = pages_gone_]() mutable {
     if (call.pieces) {
       // The page leaves the escaping of a long text to this side.
       auto tail = std::move(call.pieces->tail);
@@ -99,6 +107,10 @@ void Bridge::receive(JSCValue* message, WebKitScriptMessageReply* reply) {
       return;
     }
     run_on_main([&] {
+      if (page != pages_gone_) {
+        pending->send(fail(std::string(PAGE_GONE)));
+        return;
+      }
       Json parsed = Json::parse(call.args, nullptr, false);
       if (parsed.is_discarded()) parsed = Json::object();
       routes_.run_shell(shell_, call.name, parsed, [pending = std::move(pending)](Result<Json> answer) {

@@ -33,6 +33,11 @@ class Bridge {
   // The host's events to the page, and those the page handles.
   PageEvents& events() { return events_; }
 
+  // The page is gone (a new document started, or its web process ended): its listeners are
+  // forgotten, and a shell command it sent that has not had its turn yet is not carried out (its
+  // window steps, dialogs and links are not for the page that comes after it).
+  void page_gone();
+
  private:
   // The signal handlers of the bridge's channels, with the bridge as their data.
   struct Signals;
@@ -45,6 +50,8 @@ class Bridge {
   // This run's token: only the page's own main frame holds it.
   const std::string token_;
   bool open_ = false;
+  // Counts the pages gone; touched on the main thread only.
+  unsigned pages_gone_ = 0;
   PageEvents events_;
   ReplyOrder replies_;
   // The pieces of the last long text a call sent piece by piece; touched only on the command thread.

@@ -10,6 +10,7 @@
 
 #include "shell/bridge.hpp"
 #include "shell/commands.hpp"
+#include "shell/window_keeper.hpp"
 
 namespace vesperline::shell {
 

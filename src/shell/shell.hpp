@@ -31,6 +31,7 @@ using Reply = std::function<void(Result<Json>)>;
 
 class Shell;
 class Bridge;
+class WindowKeeper;
 
 // One family of shell commands ("window", "dialog", ...). Answers `command` through `reply` and
 // returns true, or returns false without replying when this build has no such command.
@@ -74,6 +75,8 @@ class Shell {
   GtkWindow* window() const { return window_; }
   // The menu bar inside window `main`, or null.
   GtkWidget* menu_bar() const { return menu_bar_; }
+  // Window `main`'s size, place and form on the desktop; there while the window is.
+  WindowKeeper& keeper() const { return *keeper_; }
   WebKitWebView* web_view() const { return web_view_; }
 
   // Installs `menu_bar` above the web view, replacing any menu bar installed before, and adds
@@ -119,6 +122,7 @@ class Shell {
   std::unique_ptr<Bridge> bridge_;
   GObjectRef<WebKitWebContext> web_context_;
   GtkWindow* window_ = nullptr;
+  std::unique_ptr<WindowKeeper> keeper_;
   GtkWidget* layout_ = nullptr;
   GtkWidget* menu_bar_ = nullptr;
   WebKitWebView* web_view_ = nullptr;

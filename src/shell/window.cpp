@@ -12,7 +12,7 @@
 #include "shell/navigation.hpp"
 #include "shell/shell.hpp"
 #include "shell/web_document.hpp"
-#include "shell/window_fit.hpp"
+#include "shell/window_keeper.hpp"
 #include "shell/window_look.hpp"
 
 namespace vesperline::shell {
@@ -46,6 +46,7 @@ struct Shell::WindowSignals {
 
   static void destroyed(GtkWidget*, gpointer data) {
     auto* shell = static_cast<Shell*>(data);
+    shell->keeper_.reset();
     shell->window_ = nullptr;
     shell->web_view_ = nullptr;
     shell->menu_bar_ = nullptr;
@@ -54,13 +55,17 @@ struct Shell::WindowSignals {
   }
 
   static void load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-    // A new document has no handlers until it says so.
-    if (event == WEBKIT_LOAD_STARTED) static_cast<Shell*>(data)->bridge_->events().forget_listeners();
+    if (event != WEBKIT_LOAD_STARTED) return;
+    auto* shell = static_cast<Shell*>(data);
+    // A new document has no handlers until it says so, and finds the window in its own form
+    // whatever the page before it (or the process that ended under it) had made of it.
+    shell->bridge_->page_gone();
+    if (shell->keeper_) shell->keeper_->give_back();
   }
 
   static void web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
     auto* shell = static_cast<Shell*>(data);
-    shell->bridge_->events().forget_listeners();
+    shell->bridge_->page_gone();
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
     shell->page_lost();
   }
@@ -105,11 +110,7 @@ void Shell::create_main_window() {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   const std::string title(settings_of_window.title);
   gtk_window_set_title(window_, title.c_str());
-  gtk_window_set_default_size(window_, settings_of_window.width, settings_of_window.height);
-  GdkGeometry minimum{};
-  minimum.min_width = settings_of_window.min_width;
-  minimum.min_height = settings_of_window.min_height;
-  gtk_window_set_geometry_hints(window_, nullptr, &minimum, GDK_HINT_MIN_SIZE);
+  keeper_ = std::make_unique<WindowKeeper>(window_, settings_of_window);
   g_signal_connect(window_, "delete-event", G_CALLBACK(WindowSignals::delete_event), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(WindowSignals::destroyed), this);
   paint_before_page(window_, web_view_);
@@ -133,7 +134,7 @@ void Shell::install_menu_bar(GtkWidget* menu_bar, GtkAccelGroup* accelerators) {
   gtk_box_reorder_child(GTK_BOX(layout_), menu_bar_, 0);
   if (accelerators != nullptr) gtk_window_add_accel_group(window_, accelerators);
   gtk_widget_show_all(menu_bar_);
-  keep_window_fitted(window_, menu_bar_, configuration_.window);
+  keeper_->fit_menu_bar(menu_bar_);
 }
 
 void Shell::page_lost() {

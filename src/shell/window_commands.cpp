@@ -11,36 +11,14 @@
 #include "lib/permissions.hpp"
 #include "shell/commands.hpp"
 #include "shell/shell.hpp"
-#include "shell/window_fit.hpp"
+#include "shell/window_keeper.hpp"
 
 namespace vesperline::shell {
 namespace {
 
 Json pair_of(const char* first, double a, const char* second, double b) { return Json{{first, a}, {second, b}}; }
 
-// The largest side a window may have when the display names no monitor.
-constexpr int FALLBACK_MAX_SIDE = 8192;
-
 int scale_of(GtkWindow* window) { return gtk_widget_get_scale_factor(GTK_WIDGET(window)); }
-
-GdkRectangle frame_of(GtkWindow* window) {
-  GdkRectangle frame{};
-  GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
-  if (surface != nullptr) {
-    gdk_window_get_frame_extents(surface, &frame);
-  } else {
-    gtk_window_get_position(window, &frame.x, &frame.y);
-    gtk_window_get_size(window, &frame.width, &frame.height);
-  }
-  return frame;
-}
-
-GdkMonitor* monitor_of(GtkWindow* window) {
-  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
-  GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
-  if (surface != nullptr) return gdk_display_get_monitor_at_window(display, surface);
-  return gdk_display_get_primary_monitor(display);
-}
 
 Json rectangle_json(const GdkRectangle& area, int scale) {
   return Json{{"position", pair_of("x", area.x * scale, "y", area.y * scale)},
@@ -82,47 +60,6 @@ Result<std::pair<int, int>> logical_pair(const Json& value, const char* first, c
   return std::pair{held(first), held(second)};
 }
 
-// The largest work area of the display's monitors, in logical pixels: no window size or minimum
-// size goes beyond it (a web view far larger than any screen brings its web process down).
-std::pair<int, int> largest_work_area(GtkWindow* window) {
-  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
-  int width = 0, height = 0;
-  for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
-    GdkRectangle area{};
-    gdk_monitor_get_workarea(gdk_display_get_monitor(display, i), &area);
-    width = std::max(width, area.width);
-    height = std::max(height, area.height);
-  }
-  if (width <= 0 || height <= 0) return {FALLBACK_MAX_SIDE, FALLBACK_MAX_SIDE};
-  return {width, height};
-}
-
-// A size held to at least one pixel and at most the largest work area.
-std::pair<int, int> displayable_size(GtkWindow* window, std::pair<int, int> size) {
-  const auto [width, height] = largest_work_area(window);
-  return {std::clamp(size.first, 1, width), std::clamp(size.second, 1, height)};
-}
-
-void set_minimum_size(GtkWindow* window, const std::pair<int, int>* size) {
-  if (size == nullptr) {
-    gtk_window_set_geometry_hints(window, nullptr, nullptr, static_cast<GdkWindowHints>(0));
-    return;
-  }
-  GdkGeometry minimum{};
-  minimum.min_width = size->first;
-  minimum.min_height = size->second;
-  gtk_window_set_geometry_hints(window, nullptr, &minimum, GDK_HINT_MIN_SIZE);
-}
-
-void center(GtkWindow* window) {
-  GdkMonitor* monitor = monitor_of(window);
-  if (monitor == nullptr) return;
-  GdkRectangle area{};
-  gdk_monitor_get_workarea(monitor, &area);
-  const GdkRectangle frame = frame_of(window);
-  gtk_window_move(window, area.x + (area.width - frame.width) / 2, area.y + (area.height - frame.height) / 2);
-}
-
 // What a window command works on: window `main`, and the command's `value` argument when it
 // takes one (null otherwise).
 struct Call {
@@ -133,20 +70,14 @@ struct Call {
   Reply& reply;
 };
 
-// The page's sizes are its own, as on a desktop whose menu bar is outside the window: the window
-// is made taller by the menu bar inside it.
-std::pair<int, int> with_menu_bar(const Call& call, std::pair<int, int> size) {
-  return {size.first, size.second + menu_height_of(call.shell.menu_bar())};
-}
-
 void outer_position(Call call) {
-  const GdkRectangle frame = frame_of(call.window);
+  const Area frame = call.shell.keeper().frame();
   const int scale = scale_of(call.window);
   call.reply(pair_of("x", frame.x * scale, "y", frame.y * scale));
 }
 
 void outer_size(Call call) {
-  const GdkRectangle frame = frame_of(call.window);
+  const Area frame = call.shell.keeper().frame();
   const int scale = scale_of(call.window);
   call.reply(pair_of("width", frame.width * scale, "height", frame.height * scale));
 }
@@ -155,12 +86,28 @@ void is_maximized(Call call) { call.reply(Json(gtk_window_is_maximized(call.wind
 
 void scale_factor(Call call) { call.reply(Json(static_cast<double>(scale_of(call.window)))); }
 
-void current_monitor(Call call) { call.reply(monitor_json(monitor_of(call.window))); }
+void current_monitor(Call call) { call.reply(monitor_json(call.shell.keeper().monitor())); }
+
+void available_monitors(Call call) {
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(call.window));
+  Json monitors = Json::array();
+  for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+    monitors.push_back(monitor_json(gdk_display_get_monitor(display, i)));
+  }
+  call.reply(monitors);
+}
 
 // A command that only acts on the window and answers null.
 template <void (*Act)(GtkWindow*)>
 void act(Call call) {
   Act(call.window);
+  call.reply(nullptr);
+}
+
+// A command that only asks the window keeper and answers null.
+template <void (WindowKeeper::*Act)()>
+void keep(Call call) {
+  (call.shell.keeper().*Act)();
   call.reply(nullptr);
 }
 
@@ -177,18 +124,19 @@ void destroy(Call call) {
 
 void set_always_on_top(Call call) {
   if (!call.value.is_boolean()) return call.reply(fail(invalid_args_text(call.command, "value", "expected a boolean")));
-  gtk_window_set_keep_above(call.window, call.value.get<bool>() ? TRUE : FALSE);
+  call.shell.keeper().set_keep_above(call.value.get<bool>());
   call.reply(nullptr);
 }
 
+// The page's sizes are its own, as on a desktop whose menu bar is outside the window: the keeper
+// makes the window taller by the menu bar inside it.
 void set_min_size(Call call) {
   if (call.value.is_null()) {
-    set_minimum_size(call.window, nullptr);
+    call.shell.keeper().set_minimum(std::nullopt);
   } else {
     auto size = logical_pair(call.value, "width", "height", call.command, scale_of(call.window));
     if (!size) return call.reply(fail(size.error()));
-    const auto minimum = displayable_size(call.window, with_menu_bar(call, *size));
-    set_minimum_size(call.window, &minimum);
+    call.shell.keeper().set_minimum(Size{size->first, size->second});
   }
   call.reply(nullptr);
 }
@@ -196,15 +144,14 @@ void set_min_size(Call call) {
 void set_size(Call call) {
   auto size = logical_pair(call.value, "width", "height", call.command, scale_of(call.window));
   if (!size) return call.reply(fail(size.error()));
-  const auto [width, height] = displayable_size(call.window, with_menu_bar(call, *size));
-  gtk_window_resize(call.window, width, height);
+  call.shell.keeper().resize(Size{size->first, size->second});
   call.reply(nullptr);
 }
 
 void set_position(Call call) {
   auto position = logical_pair(call.value, "x", "y", call.command, scale_of(call.window));
   if (!position) return call.reply(fail(position.error()));
-  gtk_window_move(call.window, position->first, position->second);
+  call.shell.keeper().move(Point{position->first, position->second});
   call.reply(nullptr);
 }
 
@@ -221,9 +168,10 @@ constexpr std::array WINDOW_COMMANDS = {
     WindowCommand{"is_maximized", false, is_maximized},
     WindowCommand{"scale_factor", false, scale_factor},
     WindowCommand{"current_monitor", false, current_monitor},
+    WindowCommand{"available_monitors", false, available_monitors},
     WindowCommand{"maximize", false, act<gtk_window_maximize>},
-    WindowCommand{"unmaximize", false, act<gtk_window_unmaximize>},
-    WindowCommand{"center", false, act<center>},
+    WindowCommand{"unmaximize", false, keep<&WindowKeeper::unmaximize>},
+    WindowCommand{"center", false, keep<&WindowKeeper::center>},
     WindowCommand{"set_focus", false, act<gtk_window_present>},
     WindowCommand{"destroy", false, destroy},
     WindowCommand{"set_always_on_top", true, set_always_on_top},

@@ -257,4 +257,20 @@ describe("mood board, board and focus mode", () => {
     await press("Back to the full Notebook");
     await find(".board");
   });
+
+  test("the page loaded again in focus mode finds the main window: maximised again, not kept above", async () => {
+    await window("maximize");
+    await waitFor(() => window("is_maximized"), { what: "the maximised window" });
+    await press("Focus");
+    await find(".focus-window");
+    await waitFor(async () => /_NET_WM_STATE_ABOVE/.test(await wmState()) && !(await window("is_maximized")), {
+      what: "the panel kept above",
+    });
+    await driver.executeScript("location.reload()");
+    await find(".start-title");
+    await waitFor(() => window("is_maximized"), { what: "the window maximised again" });
+    assert.doesNotMatch(await wmState(), /_NET_WM_STATE_ABOVE/);
+    const hints = await app.x("xprop", "-id", await app.windowId(), "WM_NORMAL_HINTS");
+    assert.match(hints, /minimum size: 1240 by \d+/);
+  });
 });

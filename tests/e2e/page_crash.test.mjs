@@ -1,8 +1,9 @@
 // The page's web process ending unexpectedly (here: killed, as a crash of its GL driver ends it)
 // leaves no empty window: the document is loaded again on its start screen with a notice saying
-// so, and the notebook that was open is intact. WebDriver ends its session when the page's process
-// dies, so this test runs the program without it, reading the shell's event log and the screen,
-// and opens the notebook with the keyboard and the dialog seam.
+// so, the notebook that was open is intact, and a window the page had made the focus panel is the
+// main window again. WebDriver ends its session, and the program with it, when the page's process
+// dies, so these tests run the program without it, reading the shell's event log, the screen and
+// the window as the X server has it, and reach the page with the keyboard and the dialog seam.
 import { after, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile, spawn } from "node:child_process";
@@ -34,84 +35,183 @@ const contents = async (file) => ({
   history: await sqlite(file, "SELECT count(*), max(seq) FROM history"),
 });
 
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The program started for automation but without WebDriver, on its own display (with openbox when
+// `windowManager`), in fresh folders under `root`; every process group it needs goes to `groups`.
+async function launch(root, groups, { windowManager = false } = {}) {
+  const seam = join(root, "seam");
+  await mkdir(seam);
+  const xvfb = await startXvfb();
+  groups.push(xvfb.pgid);
+  const env = {
+    ...process.env,
+    DISPLAY: xvfb.display,
+    HOME: root,
+    XDG_DATA_HOME: join(root, "data"),
+    XDG_CONFIG_HOME: join(root, "config"),
+    XDG_CACHE_HOME: join(root, "cache"),
+    VESPERLINE_E2E_DIR: seam,
+    WEBKIT_DISABLE_COMPOSITING_MODE: "1",
+  };
+  delete env.DBUS_SESSION_BUS_ADDRESS;
+  const x = async (command, ...args) => (await run(command, args, { env })).stdout;
+  if (windowManager) {
+    const manager = spawn("openbox", ["--sm-disable"], { env, detached: true, stdio: "ignore" });
+    groups.push(manager.pid);
+    await waitFor(async () => (await x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")).includes("window id"), {
+      timeout: 60_000,
+      what: "the window manager",
+    });
+  }
+  const program = spawn(PROGRAM, ["--automation"], { env, detached: true, stdio: "ignore" });
+  groups.push(program.pid);
+  const events = async () => {
+    try {
+      return (await readFile(join(seam, "events.log"), "utf8")).split("\n").filter(Boolean).map((l) => JSON.parse(l));
+    } catch {
+      return [];
+    }
+  };
+  const listens = async () => (await events()).filter((e) => e.listen === "close-requested").length;
+  await waitFor(async () => (await listens()) === 1, { timeout: 60_000, what: "the page to start" });
+  const window = async () => (await x("xdotool", "search", "--onlyvisible", "--name", "^VESPERLINE$")).trim().split("\n")[0];
+  return {
+    display: xvfb.display,
+    env,
+    seam,
+    program,
+    events,
+    listens,
+    x,
+    window,
+    /** Presses keys on window main, focused first. */
+    async key(...chords) {
+      const id = await window();
+      await x("xdotool", "windowfocus", "--sync", id);
+      for (const chord of chords) {
+        await x("xdotool", "key", "--clearmodifiers", chord);
+        await pause(150);
+      }
+    },
+    /** Opens a notebook through File → Open, the dialog answered through the seam. */
+    async open(file) {
+      await writeFile(join(seam, "dialog-answer.json"), JSON.stringify({ choose: file }));
+      await this.key("ctrl+o");
+      await waitFor(async () => (await events()).some((e) => e.command === "book_open"), { what: "the notebook to open" });
+      await pause(1000);
+    },
+    /** Kills the page's web process. */
+    async killPage() {
+      const { stdout } = await run("pgrep", ["-P", String(program.pid), "WebKitWebProc"]);
+      const pid = stdout.trim().split("\n")[0];
+      assert.ok(pid, "the program has a web process");
+      await run("kill", ["-KILL", pid]);
+      await waitFor(async () => (await events()).some((e) => e["page-lost"] === "reloaded"), { what: "the reload" });
+    },
+    async shot(name) {
+      await mkdir(SHOTS, { recursive: true });
+      const file = join(SHOTS, `${name}.png`);
+      await x("import", "-window", "root", file);
+      return file;
+    },
+  };
+}
+
 describe("the page's web process ends", () => {
   const groups = [];
+  const roots = [];
   let root;
   after(async () => {
     for (const pgid of groups.reverse()) await endGroup(pgid);
-    if (root) await rm(root, { recursive: true, force: true });
+    for (const folder of roots) await rm(folder, { recursive: true, force: true });
   });
+
+  // A notebook made through the gateway, as the page makes one.
+  async function notebook(env, fields) {
+    const file = join(root, `${fields.workingTitle}.vesperline`);
+    const state = JSON.stringify(bookDocument(fields));
+    const made = await gateway(env, "book_create", { path: file, state, at: "2026-03-01T10:00:00.000Z", replace: false });
+    assert.deepEqual(made, { ok: file });
+    return file;
+  }
+
+  // The window as the X server and the window manager have it: its place and size, whether it is
+  // kept above, and its minimum size.
+  async function windowState(app) {
+    const id = await app.window();
+    const geometry = Object.fromEntries(
+      (await app.x("xdotool", "getwindowgeometry", "--shell", id)).trim().split("\n").map((line) => line.split("=")),
+    );
+    const minimum = /minimum size: (\d+) by (\d+)/.exec(await app.x("xprop", "-id", id, "WM_NORMAL_HINTS"));
+    return {
+      x: Number(geometry.X),
+      y: Number(geometry.Y),
+      width: Number(geometry.WIDTH),
+      height: Number(geometry.HEIGHT),
+      above: (await app.x("xprop", "-id", id, "_NET_WM_STATE")).includes("_NET_WM_STATE_ABOVE"),
+      minimum: minimum ? `${minimum[1]}x${minimum[2]}` : null,
+    };
+  }
 
   test("the start screen comes back with a notice, and the notebook that was open is intact", async () => {
     root = await mkdtemp(join(tmpdir(), "vesperline-crash-"));
-    const seam = join(root, "seam");
-    await mkdir(seam);
-    const xvfb = await startXvfb();
-    groups.push(xvfb.pgid);
-    const env = {
-      ...process.env,
-      DISPLAY: xvfb.display,
-      HOME: root,
-      XDG_DATA_HOME: join(root, "data"),
-      XDG_CONFIG_HOME: join(root, "config"),
-      XDG_CACHE_HOME: join(root, "cache"),
-      VESPERLINE_E2E_DIR: seam,
-      WEBKIT_DISABLE_COMPOSITING_MODE: "1",
-    };
-    delete env.DBUS_SESSION_BUS_ADDRESS;
-    const program = spawn(PROGRAM, ["--automation"], { env, detached: true, stdio: "ignore" });
-    groups.push(program.pid);
-    const events = async () => {
-      try {
-        return (await readFile(join(seam, "events.log"), "utf8")).split("\n").filter(Boolean).map((l) => JSON.parse(l));
-      } catch {
-        return [];
-      }
-    };
-    const listens = async () => (await events()).filter((e) => e.listen === "close-requested").length;
-    await waitFor(async () => (await listens()) === 1, { timeout: 60_000, what: "the page to start" });
-    await mkdir(SHOTS, { recursive: true });
-    const shot = async (name) => {
-      const file = join(SHOTS, `${name}.png`);
-      await run("import", ["-display", xvfb.display, "-window", "root", file]);
-      return file;
-    };
-    await new Promise((resolve) => setTimeout(resolve, 1500));
-    const before = await shot("page-before-crash");
+    roots.push(root);
+    const app = await launch(root, groups);
+    await pause(1500);
+    const before = await app.shot("page-before-crash");
 
     // A notebook with a story and notes, opened through File → Open.
-    const file = join(root, "Salt Road.vesperline");
-    const state = JSON.stringify(bookDocument({ workingTitle: "Salt Road", author: "Ada", story: { sentence: "A road of salt." } }));
-    const made = await gateway(env, "book_create", { path: file, state, at: "2026-03-01T10:00:00.000Z", replace: false });
-    assert.deepEqual(made, { ok: file });
+    const file = await notebook(app.env, { workingTitle: "Salt Road", author: "Ada", story: { sentence: "A road of salt." } });
     const stored = await contents(file);
     assert.equal(stored.check, "ok");
-    await writeFile(join(seam, "dialog-answer.json"), JSON.stringify({ choose: file }));
-    const xenv = { ...process.env, DISPLAY: xvfb.display };
-    const { stdout: windows } = await run("xdotool", ["search", "--onlyvisible", "--name", "^VESPERLINE$"], { env: xenv });
-    const window = windows.trim().split("\n")[0];
-    await run("xdotool", ["windowfocus", "--sync", window], { env: xenv });
-    await run("xdotool", ["key", "--clearmodifiers", "ctrl+o"], { env: xenv });
-    await waitFor(async () => (await events()).some((e) => e.command === "book_open"), { what: "the notebook to open" });
-    await new Promise((resolve) => setTimeout(resolve, 1000));
+    await app.open(file);
 
-    const { stdout } = await run("pgrep", ["-P", String(program.pid), "WebKitWebProc"]);
-    const pid = stdout.trim().split("\n")[0];
-    assert.ok(pid, "the program has a web process");
-    await run("kill", ["-KILL", pid]);
-
-    await waitFor(async () => (await events()).some((e) => e["page-lost"] === "reloaded"), { what: "the reload" });
-    await waitFor(async () => (await listens()) === 2, { timeout: 60_000, what: "the page to start again" });
-    await new Promise((resolve) => setTimeout(resolve, 1500));
-    const after = await shot("page-restarted");
+    await app.killPage();
+    await waitFor(async () => (await app.listens()) === 2, { timeout: 60_000, what: "the page to start again" });
+    await pause(1500);
+    const after = await app.shot("page-restarted");
     // The notice line, at the bottom of the page, is the one difference from the start screen.
-    const notice = "500x80+550+700";
+    const { x, y } = await windowState(app);
+    const notice = `500x80+${x + 550}+${y + 700}`;
     const differing = await run("compare", ["-metric", "AE", "-fuzz", "5%", `${before}[${notice}]`, `${after}[${notice}]`, "null:"]).then(
       (r) => r.stderr,
       (error) => error.stderr,
     );
     assert.ok(Number.parseFloat(differing) > 500, `the notice shows (${differing} pixels differ)`);
-    assert.equal(program.exitCode, null, "the program runs on");
+    assert.equal(app.program.exitCode, null, "the program runs on");
     assert.deepEqual(await contents(file), stored, "the notebook file is as it was");
+  });
+
+  test("in focus mode, the shell gives the window back: not kept above, its minimum, its size and place", async () => {
+    root = await mkdtemp(join(tmpdir(), "vesperline-crash-"));
+    roots.push(root);
+    const app = await launch(root, groups, { windowManager: true });
+    await app.x("xdotool", "windowmove", "--sync", await app.window(), "130", "60");
+    await pause(500);
+    const main = await windowState(app);
+    assert.equal(main.above, false);
+    assert.ok(main.minimum, "the main window has its minimum size");
+
+    // The board through the top bar's places (Notebook, Board), then focus mode through the
+    // board's top bar (Notebook, Board, the timer, its Start, Focus).
+    await app.open(await notebook(app.env, { workingTitle: "Night Ferry" }));
+    await app.key("Tab", "Tab", "Return");
+    await pause(1000);
+    await app.key("Tab", "Tab", "Tab", "Tab", "Tab", "Return");
+    await waitFor(async () => {
+      const state = await windowState(app);
+      return state.above && state.width === 380;
+    }, { what: "the focus panel kept above" });
+
+    await app.killPage();
+    const given = await waitFor(async () => {
+      const state = await windowState(app);
+      return JSON.stringify(state) === JSON.stringify(main) && state;
+    }, { what: `the main window back as ${JSON.stringify(main)}` }).catch(async () => windowState(app));
+    assert.deepEqual(given, main);
+    await waitFor(async () => (await app.listens()) === 2, { timeout: 60_000, what: "the page to start again" });
+    await pause(1500);
+    await app.shot("page-lost-in-focus-mode");
   });
 });

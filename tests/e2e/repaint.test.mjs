@@ -23,11 +23,11 @@ describe("repainting after a menu", () => {
     app = await startApp();
     await app.waitForPage();
     await app.driver.executeScript("return document.fonts.ready.then(() => true)");
-    // The whole screen: a menu is a window of its own over the program's window, which sits at
-    // the screen's corner (no window manager).
+    // The whole screen: a menu is a window of its own over the program's window.
     const shot = (name) => app.screenshot(name);
-    // Under the File menu's items, below the menu bar.
-    const menuArea = { x: 110, y: 40, width: 120, height: 120 };
+    // Under the File menu's items, below the menu bar at the window's top left corner.
+    const corner = await app.geometry();
+    const menuArea = { x: corner.x + 110, y: corner.y + 40, width: 120, height: 120 };
 
     await app.key("alt+f");
     const open = await waitFor(async () => {

@@ -6,6 +6,13 @@ import { startApp, waitFor } from "./support/app.mjs";
 
 const main = (args = {}) => ({ label: "main", ...args });
 
+// A window command of the page, for a test that expects it to succeed.
+const asker = (app) => async (command, args) => {
+  const reply = await app.invoke(`plugin:window|${command}`, main(args));
+  assert.ok(!("error" in reply), `${command}: ${reply.error}`);
+  return reply.ok;
+};
+
 describe("window management", () => {
   let app;
   before(async () => {
@@ -14,11 +21,7 @@ describe("window management", () => {
   });
   after(() => app?.quit());
 
-  const ask = async (command, args) => {
-    const reply = await app.invoke(`plugin:window|${command}`, main(args));
-    assert.ok(!("error" in reply), `${command}: ${reply.error}`);
-    return reply.ok;
-  };
+  const ask = (command, args) => asker(app)(command, args);
   // The menu bar sits inside the window: the window is taller by its height, the page is not.
   const pageSizeIs = (width, height) =>
     waitFor(async () => {
@@ -97,29 +100,80 @@ describe("window management", () => {
   });
 });
 
+// Enough of the window's top edge, where its title bar is, stays on the work area to grab the
+// window by: 64 px of its width and 32 px of its height. Without a window manager, which might take
+// the window further in on its own, the window stands where the program puts it.
+describe("a place far off every monitor", () => {
+  let app;
+  before(async () => {
+    app = await startApp();
+    await app.waitForPage();
+  });
+  after(() => app?.quit());
+  const ask = (command, args) => asker(app)(command, args);
+
+  for (const place of [{ x: -50000, y: -50000 }, { x: 5000, y: 4000 }, { x: -2000, y: 300 }]) {
+    test(`set_position far off every monitor (${place.x}, ${place.y}) leaves the window where it can be grabbed`, async () => {
+      const { workArea: area } = await ask("current_monitor");
+      await ask("set_position", { value: { ...place, logical: false } });
+      const grabbable = ({ x, y }, { width }) =>
+        y >= area.position.y &&
+        y <= area.position.y + area.size.height - 32 &&
+        Math.min(x + width, area.position.x + area.size.width) - Math.max(x, area.position.x) >= Math.min(64, width);
+      let last;
+      await waitFor(async () => {
+        last = [await ask("outer_position"), await ask("outer_size")];
+        return grabbable(...last);
+      }, { what: "the window where it can be grabbed" }).catch((error) => assert.fail(`${error.message}: ${JSON.stringify(last)}`));
+    });
+  }
+});
+
 describe("a 1366 × 768 screen", () => {
   let app;
   after(() => app?.quit());
 
-  test("the whole window, frame and all, fits the work area, and so does its minimum", async () => {
+  test("the window opens centred on the work area, frame and all inside it, never below its own minimum", async () => {
     app = await startApp({ windowManager: true, screen: "1366x768" });
     await app.waitForPage();
-    const ask = async (command, args) => (await app.invoke(`plugin:window|${command}`, main(args))).ok;
+    const ask = asker(app);
     const { workArea } = await ask("current_monitor");
-    const fits = async () => {
-      const [position, size] = [await ask("outer_position"), await ask("outer_size")];
-      return (
-        position.x >= workArea.position.x &&
-        position.y >= workArea.position.y &&
-        position.x + size.width <= workArea.position.x + workArea.size.width &&
-        position.y + size.height <= workArea.position.y + workArea.size.height
-      );
+    const frame = async () => ({ ...(await ask("outer_position")), ...(await ask("outer_size")) });
+    const inside = ({ x, y, width, height }) =>
+      x >= workArea.position.x &&
+      y >= workArea.position.y &&
+      x + width <= workArea.position.x + workArea.size.width &&
+      y + height <= workArea.position.y + workArea.size.height;
+    const centred = ({ x, y, width, height }) =>
+      Math.abs(x - (workArea.position.x + (workArea.size.width - width) / 2)) <= 1 &&
+      Math.abs(y - (workArea.position.y + (workArea.size.height - height) / 2)) <= 1;
+    // The minimum the window gives the window manager, beside the size it has.
+    const minimum = async () => {
+      const hints = await app.x("xprop", "-id", await app.windowId(), "WM_NORMAL_HINTS");
+      const [, width, height] = /minimum size: (\d+) by (\d+)/.exec(hints);
+      return { width: Number(width), height: Number(height) };
     };
-    await waitFor(fits, { what: "the window inside the work area" });
-    // Asking for a smaller window gives the minimum, which fits too.
-    await ask("set_size", { value: { width: 600, height: 400, logical: true } });
-    await new Promise((resolve) => setTimeout(resolve, 300));
-    assert.ok(await fits(), "the minimum size fits the work area");
+    const opened = await waitFor(async () => {
+      const now = await frame();
+      return inside(now) && centred(now) && now;
+    }, { what: "the window centred inside the work area" }).catch(async (error) => {
+      assert.fail(`${error.message}: ${JSON.stringify(await frame())} on ${JSON.stringify(workArea)}`);
+    });
+    const size = await app.geometry();
+    const least = await minimum();
+    assert.ok(least.width <= size.width && least.height <= size.height, `${JSON.stringify(size)} below ${JSON.stringify(least)}`);
+    assert.ok(
+      least.width + (opened.width - size.width) <= workArea.size.width && least.height + (opened.height - size.height) <= workArea.size.height,
+      `the minimum ${JSON.stringify(least)} fits the work area`,
+    );
     await app.screenshot("window-1366x768");
+
+    // The page gives the main minimum back (as on leaving focus mode) and asks for a smaller
+    // window: the minimum it gets fits the work area, frame and all.
+    await ask("set_min_size", { value: { width: 1240, height: 780, logical: true } });
+    await ask("set_size", { value: { width: 600, height: 400, logical: true } });
+    await new Promise((resolve) => setTimeout(resolve, 700));
+    assert.deepEqual(await minimum(), least);
+    assert.ok(inside(await frame()), `the window at its minimum fits the work area: ${JSON.stringify(await frame())}`);
   });
 });

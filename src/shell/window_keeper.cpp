@@ -1,0 +1,292 @@
+#include "shell/window_keeper.hpp"
+
+#include <algorithm>
+
+namespace vesperline::shell {
+namespace {
+
+// The largest side a window may have when the display names no monitor.
+constexpr int FALLBACK_MAX_SIDE = 8192;
+
+// How long after the window is mapped the window manager is taken to have framed it.
+constexpr guint FRAMED_AFTER_MS = 100;
+
+// How long a minimum waits for the window to take the size asked for before it is set all the same.
+constexpr guint MINIMUM_AFTER_MS = 500;
+
+Area area_of(const GdkRectangle& rectangle) { return Area{rectangle.x, rectangle.y, rectangle.width, rectangle.height}; }
+
+}  // namespace
+
+WindowKeeper::WindowKeeper(GtkWindow* window, const WindowConfiguration& page)
+    : window_(window), page_(page), page_minimum_(Size{page.min_width, page.min_height}) {
+  g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
+  g_signal_connect(window_, "map-event", G_CALLBACK(mapped), this);
+  g_signal_connect(window_, "configure-event", G_CALLBACK(configured), this);
+  apply_minimum();
+  const Size size = fitted_size();
+  gtk_window_set_default_size(window_, size.width, size.height);
+  centre_for(size);
+}
+
+WindowKeeper::~WindowKeeper() {
+  cancel(fit_source_);
+  cancel(minimum_source_);
+  if (!alive()) return;
+  g_signal_handlers_disconnect_by_data(window_, this);
+  g_object_remove_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
+}
+
+void WindowKeeper::fit_menu_bar(GtkWidget* menu_bar) {
+  menu_bar_ = menu_bar;
+  if (!alive()) return;
+  const Size size = fitted_size();
+  gtk_window_set_default_size(window_, size.width, size.height);
+  take_size(size);
+  centre_for(size);
+}
+
+void WindowKeeper::set_minimum(std::optional<Size> page_minimum) {
+  if (!page_minimum || page_minimum->width < page_.min_width || page_minimum->height < page_.min_height) {
+    leaving_own_form();
+  }
+  page_minimum_ = page_minimum;
+  // While the window takes a size, the minimum waits for it (see take_size).
+  if (minimum_source_ == 0) apply_minimum();
+  maybe_own_form_again();
+}
+
+void WindowKeeper::resize(Size page_size) {
+  // No larger than the room of the largest work area: a web view far larger than any screen
+  // brings its web process down.
+  Size largest{};
+  for (const Area& area : work_areas()) {
+    largest.width = std::max(largest.width, area.width);
+    largest.height = std::max(largest.height, area.height);
+  }
+  if (largest.width <= 0 || largest.height <= 0) largest = Size{FALLBACK_MAX_SIDE, FALLBACK_MAX_SIDE};
+  const Size extents = frame_extents();
+  const Size content{std::clamp(page_size.width, 1, std::max(1, largest.width - extents.width)),
+                     std::clamp(page_size.height + menu_height(), 1, std::max(1, largest.height - extents.height))};
+  take_size(content);
+}
+
+void WindowKeeper::move(Point place) {
+  const Area now = frame();
+  // A resize asked for and not carried out yet decides how far the window may reach.
+  const int width = pending_ ? std::max(now.width, pending_->width + frame_extents().width) : now.width;
+  const Point target = grabbable_place(place, width, work_areas());
+  gtk_window_move(window_, target.x, target.y);
+}
+
+void WindowKeeper::center() {
+  Size content{};
+  gtk_window_get_size(window_, &content.width, &content.height);
+  centre_for(pending_.value_or(content));
+}
+
+void WindowKeeper::set_keep_above(bool above) {
+  if (above) leaving_own_form();
+  kept_above_ = above;
+  gtk_window_set_keep_above(window_, above ? TRUE : FALSE);
+  maybe_own_form_again();
+}
+
+void WindowKeeper::unmaximize() {
+  leaving_own_form();
+  gtk_window_unmaximize(window_);
+}
+
+void WindowKeeper::give_back() {
+  if (!alive() || !own_form_) return;
+  const OwnForm form = *own_form_;
+  own_form_.reset();
+  kept_above_ = false;
+  gtk_window_set_keep_above(window_, FALSE);
+  page_minimum_ = Size{page_.min_width, page_.min_height};
+  const Point place{form.frame.x, form.frame.y};
+  if (grabbable(place, form.frame.width, work_areas())) {
+    take_size(form.content);
+    gtk_window_move(window_, place.x, place.y);
+  } else {
+    const Size size = fitted_size();
+    take_size(size);
+    centre_for(size);
+  }
+  if (form.maximized) gtk_window_maximize(window_);
+}
+
+Area WindowKeeper::frame() const {
+  GdkRectangle frame{};
+  GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (surface != nullptr) {
+    gdk_window_get_frame_extents(surface, &frame);
+  } else {
+    gtk_window_get_position(window_, &frame.x, &frame.y);
+    gtk_window_get_size(window_, &frame.width, &frame.height);
+  }
+  return area_of(frame);
+}
+
+GdkMonitor* WindowKeeper::monitor() const {
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+  GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window_));
+  GdkMonitor* found = surface != nullptr ? gdk_display_get_monitor_at_window(display, surface) : nullptr;
+  if (found == nullptr) found = gdk_display_get_primary_monitor(display);
+  if (found == nullptr && gdk_display_get_n_monitors(display) > 0) found = gdk_display_get_monitor(display, 0);
+  return found;
+}
+
+gboolean WindowKeeper::mapped(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* keeper = static_cast<WindowKeeper*>(data);
+  keeper->later(keeper->fit_source_, FRAMED_AFTER_MS, &WindowKeeper::fit_when_framed);
+  return FALSE;
+}
+
+gboolean WindowKeeper::configured(GtkWidget*, GdkEvent* event, gpointer data) {
+  auto* keeper = static_cast<WindowKeeper*>(data);
+  const GdkEventConfigure& configure = event->configure;
+  if (keeper->pending_ && keeper->pending_->width == configure.width && keeper->pending_->height == configure.height) {
+    keeper->pending_.reset();
+    if (keeper->minimum_source_ != 0) keeper->apply_minimum();
+  }
+  // Moved onto another monitor: the minimum is held to that monitor's room.
+  if (keeper->monitor() != keeper->fitted_monitor_) keeper->apply_minimum();
+  return FALSE;
+}
+
+int WindowKeeper::menu_height() const {
+  if (menu_bar_ == nullptr) return 0;
+  int minimum = 0, natural = 0;
+  gtk_widget_get_preferred_height(menu_bar_, &minimum, &natural);
+  return natural;
+}
+
+std::vector<Area> WindowKeeper::work_areas() const {
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+  std::vector<Area> areas;
+  for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+    GdkRectangle area{};
+    gdk_monitor_get_workarea(gdk_display_get_monitor(display, i), &area);
+    areas.push_back(area_of(area));
+  }
+  return areas;
+}
+
+Area WindowKeeper::work_area() const {
+  GdkMonitor* shown_on = monitor();
+  GdkRectangle area{};
+  if (shown_on != nullptr) gdk_monitor_get_workarea(shown_on, &area);
+  return area_of(area);
+}
+
+Size WindowKeeper::frame_extents() const {
+  GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (surface == nullptr || gtk_widget_get_mapped(GTK_WIDGET(window_)) == FALSE) return {};
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(surface, &frame);
+  const int width = gdk_window_get_width(surface);
+  const int height = gdk_window_get_height(surface);
+  return Size{std::max(0, frame.width - width), std::max(0, frame.height - height)};
+}
+
+Size WindowKeeper::room() const {
+  const Area area = work_area();
+  if (area.width <= 0 || area.height <= 0) return {};
+  const Size extents = frame_extents();
+  return Size{std::max(1, area.width - extents.width), std::max(1, area.height - extents.height)};
+}
+
+void WindowKeeper::take_size(Size content) {
+  pending_ = content;
+  gtk_window_set_geometry_hints(window_, nullptr, nullptr, static_cast<GdkWindowHints>(0));
+  gtk_window_resize(window_, content.width, content.height);
+  later(minimum_source_, MINIMUM_AFTER_MS, &WindowKeeper::apply_minimum);
+}
+
+void WindowKeeper::later(guint& source, guint delay_ms, void (WindowKeeper::*work)()) {
+  cancel(source);
+  struct Later {
+    WindowKeeper* keeper;
+    guint* source;
+    void (WindowKeeper::*work)();
+  };
+  source = g_timeout_add_full(
+      G_PRIORITY_DEFAULT, delay_ms,
+      [](gpointer data) -> gboolean {
+        auto* pending = static_cast<Later*>(data);
+        *pending->source = 0;
+        (pending->keeper->*pending->work)();
+        return G_SOURCE_REMOVE;
+      },
+      new Later{this, &source, work}, [](gpointer data) { delete static_cast<Later*>(data); });
+}
+
+void WindowKeeper::cancel(guint& source) {
+  if (source == 0) return;
+  g_source_remove(source);
+  source = 0;
+}
+
+void WindowKeeper::apply_minimum() {
+  cancel(minimum_source_);
+  if (!alive()) return;
+  fitted_monitor_ = monitor();
+  if (!page_minimum_) {
+    gtk_window_set_geometry_hints(window_, nullptr, nullptr, static_cast<GdkWindowHints>(0));
+    return;
+  }
+  const Size minimum = content_within(*page_minimum_, menu_height(), room());
+  GdkGeometry geometry{};
+  geometry.min_width = std::max(1, minimum.width);
+  geometry.min_height = std::max(1, minimum.height);
+  gtk_window_set_geometry_hints(window_, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+}
+
+Size WindowKeeper::fitted_size() const {
+  return content_within(Size{page_.width, page_.height}, menu_height(), room());
+}
+
+void WindowKeeper::centre_for(Size content) {
+  const Area area = work_area();
+  if (area.width <= 0 || area.height <= 0) return;
+  const Size extents = frame_extents();
+  const Point place = centred_on(area, Size{content.width + extents.width, content.height + extents.height});
+  gtk_window_move(window_, place.x, place.y);
+}
+
+void WindowKeeper::fit_when_framed() {
+  if (!alive() || gtk_widget_get_mapped(GTK_WIDGET(window_)) == FALSE) return;
+  // The frame is known now: the size and place (the first time) and the minimum take it in.
+  if (!framed_) {
+    framed_ = true;
+    const Size size = fitted_size();
+    take_size(size);
+    centre_for(size);
+    return;
+  }
+  if (minimum_source_ == 0) apply_minimum();
+  // Shown again: a window larger than the room shrinks, and it stays where it can be grabbed.
+  Size content{};
+  gtk_window_get_size(window_, &content.width, &content.height);
+  const Size limit = room();
+  const Size held{within(content.width, limit.width), within(content.height, limit.height)};
+  if (held != content) resize(Size{held.width, held.height - menu_height()});
+  const Area now = frame();
+  move(Point{now.x, now.y});
+}
+
+void WindowKeeper::leaving_own_form() {
+  if (own_form_ || !alive()) return;
+  Size content{};
+  gtk_window_get_size(window_, &content.width, &content.height);
+  own_form_ = OwnForm{frame(), content, gtk_window_is_maximized(window_) != FALSE};
+}
+
+void WindowKeeper::maybe_own_form_again() {
+  const bool own_minimum =
+      page_minimum_ && page_minimum_->width >= page_.min_width && page_minimum_->height >= page_.min_height;
+  if (!kept_above_ && own_minimum) own_form_.reset();
+}
+
+}  // namespace vesperline::shell

@@ -1,0 +1,105 @@
+// Window `main` on this desktop. The menu bar sits inside the window, so the window is made taller
+// by its height and the page gets the sizes it asks for; no size or minimum size is larger than
+// the room the work area leaves; the window opens centred on its work area and stays where the
+// user can grab it. The page may make the window something else (focus mode's panel: no minimum,
+// kept above, unmaximised); when that page is lost or loaded again, the keeper gives the window
+// back its own form. All sizes and places are logical pixels; places are the frame's.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <gtk/gtk.h>
+
+#include "shell/configuration.hpp"
+#include "shell/window_place.hpp"
+
+namespace vesperline::shell {
+
+class WindowKeeper {
+ public:
+  // Gives `window` the configured minimum at once; the size follows with the menu bar.
+  WindowKeeper(GtkWindow* window, const WindowConfiguration& page);
+  ~WindowKeeper();
+  WindowKeeper(const WindowKeeper&) = delete;
+  WindowKeeper& operator=(const WindowKeeper&) = delete;
+
+  // The menu bar is in the window: the window takes the configured size within the work area,
+  // centred on it, now and again once the window manager has framed it.
+  void fit_menu_bar(GtkWidget* menu_bar);
+
+  // The page's requests. Sizes are the page's own, without the menu bar.
+  void set_minimum(std::optional<Size> page_minimum);
+  void resize(Size page_size);
+  // Moves the frame to `place`, or to the nearest place where the window can still be grabbed.
+  void move(Point place);
+  void center();
+  void set_keep_above(bool above);
+  void unmaximize();
+
+  // The page that shaped the window is lost or loaded again: a window it took out of its own form
+  // (the minimum lifted, kept above, unmaximised) gets back keep-above off, the configured
+  // minimum, and the size, place and maximised state it had then; its default size, centred,
+  // when that place lies on no work area any more.
+  void give_back();
+
+  // The window with its frame, as the window manager shows it.
+  Area frame() const;
+  // The monitor the window is on (the primary one before it is shown), or null.
+  GdkMonitor* monitor() const;
+
+ private:
+  struct OwnForm {
+    Area frame;
+    Size content;
+    bool maximized = false;
+  };
+
+  static gboolean mapped(GtkWidget* widget, GdkEvent* event, gpointer keeper);
+  static gboolean configured(GtkWidget* widget, GdkEvent* event, gpointer keeper);
+
+  bool alive() const { return window_ != nullptr; }
+  int menu_height() const;
+  std::vector<Area> work_areas() const;
+  Area work_area() const;
+  // The frame's size beyond the content (none before the window manager has framed it).
+  Size frame_extents() const;
+  // The room the work area leaves for the content.
+  Size room() const;
+  // Gives the window `content` size, and its minimum once it has taken it. Set together, a window
+  // manager may size the window to a larger new minimum after it took the size asked for (openbox
+  // does, now and then), so the minimum is lifted meanwhile and set again when the size has come
+  // (or after a while).
+  void take_size(Size content);
+  // Runs `work` after `delay_ms` through the timeout `source`, replacing one still waiting there.
+  void later(guint& source, guint delay_ms, void (WindowKeeper::*work)());
+  static void cancel(guint& source);
+  void apply_minimum();
+  // The configured size with the menu bar, within the room.
+  Size fitted_size() const;
+  void centre_for(Size content);
+  void fit_when_framed();
+  // Before the page takes the window out of its own form: remembers that form.
+  void leaving_own_form();
+  // After the page changed the minimum or keep-above: the form is the window's own again.
+  void maybe_own_form_again();
+
+  GtkWindow* window_;
+  WindowConfiguration page_;
+  GtkWidget* menu_bar_ = nullptr;
+  // The minimum the page asked for (the configured one at first), before it is held to the room.
+  std::optional<Size> page_minimum_;
+  bool kept_above_ = false;
+  // The window's own form, remembered while the page has taken it out of it.
+  std::optional<OwnForm> own_form_;
+  // A content size asked for and not yet carried out by the window manager.
+  std::optional<Size> pending_;
+  // Sized and centred once the window manager framed it.
+  bool framed_ = false;
+  GdkMonitor* fitted_monitor_ = nullptr;
+  guint fit_source_ = 0;
+  // A minimum waiting for the size asked for (take_size).
+  guint minimum_source_ = 0;
+};
+
+}  // namespace vesperline::shell
