@@ -85,5 +85,44 @@ TEST(Permissions, OpensOnlyMailTelephoneAndWebAddresses) {
   for (const auto& [url, allowed] : cases) EXPECT_EQ(is_openable_url(url), allowed) << url;
 }
 
+// A line break hands the rest of the link to the opener as a line of its own (xdg-open takes its
+// file branch on a line that starts with file://), and white space splits it into words: a link
+// holding either, anywhere, is refused. Escaped forms (%0A) are the link's own text and pass.
+TEST(Permissions, RefusesLinksHoldingControlCharactersOrWhiteSpace) {
+  using namespace std::string_literals;
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"https://x.example\nfile:///etc/passwd", false},
+      {"https://x.example\rfile:///etc/passwd", false},
+      {"https://x.example\r\n", false},
+      {"https://x.example\n", false},
+      {"https://x.example/a b", false},
+      {"https://x.example/\ta", false},
+      {"https://x.example/\va", false},
+      {"https://x.example/\fa", false},
+      {"https://x.example/\x1b[0m", false},
+      {"https://x.example/\x7f", false},
+      {"https://x.example/\0file:///etc/passwd"s, false},
+      {"mailto:writer@example.org\nfile:///etc/passwd", false},
+      {"tel:+1 555 0100", false},
+      {"https://x.example/\u0085a", false},  // next line (a C1 control)
+      {"https://x.example/\u009fa", false},  // the last C1 control
+      {"https://x.example/\u00a0a", false},  // no-break space
+      {"https://x.example/\u1680a", false},  // ogham space mark
+      {"https://x.example/\u2003a", false},  // em space
+      {"https://x.example/\u2028file:///etc/passwd", false},  // line separator
+      {"https://x.example/\u2029a", false},  // paragraph separator
+      {"https://x.example/\u202fa", false},  // narrow no-break space
+      {"https://x.example/\u205fa", false},  // medium mathematical space
+      {"https://x.example/\u3000a", false},  // ideographic space
+      {"https://x.example/\ufeffa", false},  // zero-width no-break space
+      {"https://x.example/\xff\xfe", false},  // not UTF-8
+      {"https://x.example/\xc2", false},       // a sequence cut short
+      {"https://x.example/%0Afile:///etc/passwd", true},
+      {"https://x.example/%20a?q=%E2%80%A8", true},
+      {"https://x.example/caf\u00e9/\u00a1/\u2030/\U0001F3B5", true},
+  };
+  for (const auto& [url, allowed] : cases) EXPECT_EQ(is_openable_url(url), allowed) << testing::PrintToString(url);
+}
+
 }  // namespace
 }  // namespace vesperline

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "base/utf8_lossy.hpp"
+
 namespace vesperline {
 namespace {
 
@@ -89,6 +91,34 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
   });
 }
 
+// The code points of valid UTF-8 `text`, one at a time.
+char32_t next_code_point(std::string_view text, std::size_t& i) {
+  const auto byte = [&](std::size_t at) { return static_cast<char32_t>(static_cast<unsigned char>(text[at])); };
+  const char32_t lead = byte(i);
+  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (byte(i + k) & 0x3F);
+  i += length;
+  return code;
+}
+
+// Control characters (C0, DEL, C1) and what Unicode counts as white space, the byte order mark
+// included: the characters a script's \s and \p{Cc} match.
+bool is_control_or_space(char32_t c) {
+  if (c <= 0x20 || (c >= 0x7F && c <= 0xA0)) return true;
+  return c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000 || c == 0xFEFF;
+}
+
+// True when `url` is UTF-8 without a control character or white space anywhere in it.
+bool is_one_unbroken_word(std::string_view url) {
+  if (utf8_lossy(url) != url) return false;
+  for (std::size_t i = 0; i < url.size();) {
+    if (is_control_or_space(next_code_point(url, i))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::span<const CommandGrant> allowed_shell_commands() { return GRANTS; }
@@ -119,6 +149,7 @@ Result<ShellCommandName> check_shell_command(std::string_view name, std::string_
 }
 
 bool is_openable_url(std::string_view url) {
+  if (!is_one_unbroken_word(url)) return false;
   for (const auto prefix : {"mailto:"sv, "tel:"sv, "http://"sv, "https://"sv}) {
     if (starts_with_ignoring_case(url, prefix)) return true;
   }

@@ -43,7 +43,9 @@ std::optional<ShellCommandName> parse_shell_command(std::string_view name);
 Result<ShellCommandName> check_shell_command(std::string_view name, std::string_view webview_label);
 
 // True when `url` may be handed to the system opener on the page's behalf: its scheme is mailto,
-// tel, http or https (compared without regard to case), with "//" after http and https.
+// tel, http or https (compared without regard to case), with "//" after http and https, and it is
+// UTF-8 holding no control character and no white space (which would let the opener read the
+// rest as another target or option).
 bool is_openable_url(std::string_view url);
 
 }  // namespace vesperline

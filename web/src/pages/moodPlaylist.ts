@@ -1,14 +1,20 @@
 // The book's playlist: whether its link can be opened, how the mix is named on the board and in
 // focus mode, and opening the link with the system's handler.
 
-import { mixPlaceholder, trimSpace, type NoticeKind, type Playlist } from "../book";
+import { mixPlaceholder, trimSpace, WHITE_SPACE_CLASS, type NoticeKind, type Playlist } from "../book";
 import { inNativeShell, openUrl } from "../ipc";
 import { fillTemplate, interfaceText } from "../text";
 
-// http:// or https:// (any letter case), then non-blank characters with a dot between two of them.
-const PLAYLIST_LINK = /^https?:\/\/\S+\.\S/i;
+// http:// or https:// (any letter case), then a dot between two runs of characters, and to its
+// end no white space and no control character: the system opener would take what follows a line
+// break as a target of its own.
+const WORD = `[^${WHITE_SPACE_CLASS}\\p{Cc}]`;
+const PLAYLIST_LINK = new RegExp(`^https?://${WORD}+\\.${WORD}+$`, "iu");
 
-/** True when the trimmed text is an http(s) link with at least one dot after the scheme. */
+/**
+ * True when the trimmed text is an http(s) link with at least one dot after the scheme, holding
+ * no white space or control character.
+ */
 export function isPlaylistLink(text: string): boolean {
   return PLAYLIST_LINK.test(trimSpace(text));
 }
