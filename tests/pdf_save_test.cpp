@@ -49,6 +49,22 @@ TEST_F(SavePdf, RefusesOtherExtensionsAndCreatesNothing) {
   EXPECT_TRUE(opened.empty());
 }
 
+// A relative path would land in whatever folder the program was started from, and one starting
+// with "-" would reach the opener as an option: only absolute paths are written.
+TEST_F(SavePdf, RefusesPathsThatAreNotAbsoluteAndWritesNothing) {
+  const fs::path started_in = fs::current_path();
+  fs::current_path(dir.path());
+  for (const char* path : {"relative.pdf", "-x.pdf", "./Record.pdf", "../Record.pdf", "~/Record.pdf",
+                           "file:///tmp/Record.pdf", ""}) {
+    auto reply = save(path, "JVBERi0xLjcK");
+    ASSERT_FALSE(reply) << path;
+    EXPECT_EQ(reply.error(), std::string(path) + " isn't an absolute path");
+  }
+  fs::current_path(started_in);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  EXPECT_TRUE(opened.empty());
+}
+
 TEST(PdfExtension, MatchesFullLowerCasing) {
   EXPECT_TRUE(has_pdf_extension("\u0130.PDF"));
   EXPECT_TRUE(has_pdf_extension(".pdf"));

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "base/absolute_path.hpp"
 #include "base/base64.hpp"
 #include "base/os_error.hpp"
 #include "lib/user_folders.hpp"
@@ -31,6 +32,7 @@ bool has_pdf_extension(std::string_view path) {
 }
 
 Result<void> save_pdf(const std::string& path, std::string_view base64, AppContext& context) {
+  if (auto absolute = require_absolute(path); !absolute) return fail(absolute.error());
   if (!has_pdf_extension(path)) return fail("Only PDFs can be saved here.");
   auto bytes = base64_decode(base64);
   if (!bytes) return fail(bytes.error());

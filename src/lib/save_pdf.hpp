@@ -13,9 +13,9 @@ namespace vesperline {
 // True when the path, lower-cased, ends with ".pdf" (so ".PDF" and ".Pdf" pass).
 bool has_pdf_extension(std::string_view path);
 
-// Checks the extension, decodes the strict base64, writes the bytes to `path` exactly as named,
+// Checks that the path is absolute and its extension, decodes the strict base64, writes the bytes to `path` exactly as named,
 // looks the file up and runs the system opener on it. The first failure's text is returned;
-// nothing is written when the extension or the base64 is refused.
+// nothing is written when the path, the extension or the base64 is refused.
 Result<void> save_pdf(const std::string& path, std::string_view base64, AppContext& context);
 
 }  // namespace vesperline

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include "base/absolute_path.hpp"
 
 namespace vesperline {
 
@@ -46,11 +47,6 @@ static_assert(PRAGMAS.size() == 82);
 constexpr std::string_view UNTRUSTED_FILE_PRAGMAS = "PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0;";
 
 }  // namespace
-
-Result<void> require_absolute(const std::string& path) {
-  if (!path.starts_with('/')) return fail(fmt::format("{} isn't an absolute path", path));
-  return {};
-}
 
 bool path_exists(const std::string& path) {
   struct stat info{};

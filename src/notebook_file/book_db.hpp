@@ -21,10 +21,6 @@ extern const std::string_view NOTEBOOK_SCHEMA;
 // must not create a notebook ask this before opening one.
 bool path_exists(const std::string& path);
 
-// Refuses a notebook path that is not absolute ("{} isn't an absolute path"): a relative one would
-// depend on the working folder, and one starting with "file:" could be read as a URI.
-Result<void> require_absolute(const std::string& path);
-
 // Opens (creating when missing) and configures a connection for a file of unknown origin:
 // defensive, with the schema untrusted. SQLite's error text on failure; only absolute paths.
 Result<sqlite::Database> open_book_db(const std::string& path);

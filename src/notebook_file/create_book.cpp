@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/absolute_path.hpp"
 #include "base/os_error.hpp"
 #include "base/utf8_lossy.hpp"
 #include "history/init_history.hpp"
