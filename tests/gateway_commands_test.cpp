@@ -213,6 +213,16 @@ TEST_F(Gateway, SendFeedbackNeverFailsOnTheOpener) {
   EXPECT_EQ(opened.size(), 1u);
 }
 
+// The address is written into the mail link as it stands, so an address that would make the link
+// attach a file or break it in two is not handed to the opener; the command still replies null.
+TEST_F(Gateway, SendFeedbackOpensNoLinkTheOpenerMustRefuse) {
+  for (const char* address : {"me@x.org?attach=/etc/passwd&", "me@x.org?cc=a@b.c&Attachment=%2Fetc%2Fpasswd&",
+                              "me@x.org\nfile:///etc/passwd", "me x.org"}) {
+    EXPECT_EQ(call("send_feedback", nlohmann::json{{"address", address}}.dump()).value(), "null") << address;
+  }
+  EXPECT_TRUE(opened.empty());
+}
+
 TEST(PercentEncode, KeepsOnlyUnreservedAsciiBytes) {
   const std::pair<std::string, std::string> cases[] = {
       {"", ""},

@@ -88,6 +88,29 @@ TEST(Permissions, OpensOnlyMailTelephoneAndWebAddresses) {
 // A line break hands the rest of the link to the opener as a line of its own (xdg-open takes its
 // file branch on a line that starts with file://), and white space splits it into words: a link
 // holding either, anywhere, is refused. Escaped forms (%0A) are the link's own text and pass.
+// Some mail programs attach the local file that an attach= or attachment= member names: a mail
+// link carrying such a member, in any letter case or escaped, is refused; other members pass.
+TEST(Permissions, RefusesMailLinksThatAttachFiles) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"mailto:writer@example.org?attach=/etc/passwd", false},
+      {"mailto:writer@example.org?attachment=/home/writer/.ssh/id_ed25519", false},
+      {"mailto:writer@example.org?subject=Hi&attach=file:///etc/passwd", false},
+      {"mailto:writer@example.org?subject=Hi&ATTACHMENT=%2Fetc%2Fpasswd", false},
+      {"MAILTO:writer@example.org?Attach=/etc/passwd", false},
+      {"mailto:?body=x&attach=/etc/passwd&to=writer@example.org", false},
+      {"mailto:writer@example.org?%61ttach=/etc/passwd", false},
+      {"mailto:writer@example.org?attach%6Dent=/etc/passwd", false},
+      {"mailto:writer@example.org?subject=Hi?attach=/etc/passwd", false},
+      {"mailto:writer@example.org?attach", false},
+      {"mailto:writer@example.org?subject=attach%3D%2Fetc%2Fpasswd", true},
+      {"mailto:writer@example.org?subject=Re%3A%20attachments&body=attach=none", true},
+      {"mailto:writer@example.org?attached=yes&attachments=2", true},
+      {"mailto:attach@example.org", true},
+      {"https://example.org/?attach=/etc/passwd", true},
+  };
+  for (const auto& [url, allowed] : cases) EXPECT_EQ(is_openable_url(url), allowed) << url;
+}
+
 TEST(Permissions, RefusesLinksHoldingControlCharactersOrWhiteSpace) {
   using namespace std::string_literals;
   const std::vector<std::pair<std::string, bool>> cases = {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/config.hpp"
+#include "lib/permissions.hpp"
 
 namespace vesperline {
 
@@ -70,7 +71,9 @@ std::string feedback_url(std::string_view address) {
 
 void send_feedback(std::string_view address, AppContext& context) {
   if (!context.open_with_system) return;
-  (void)context.open_with_system(feedback_url(address));
+  const std::string url = feedback_url(address);
+  if (!is_openable_url(url)) return;
+  (void)context.open_with_system(url);
 }
 
 }  // namespace vesperline

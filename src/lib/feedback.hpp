@@ -19,6 +19,7 @@ std::string percent_encode(std::string_view text);
 std::string feedback_url(std::string_view address);
 
 // Opens the feedback URL with the system opener and waits; every failure of the opener is dropped.
+// A URL the opener must not be given (see is_openable_url) is not opened at all.
 void send_feedback(std::string_view address, AppContext& context);
 
 }  // namespace vesperline

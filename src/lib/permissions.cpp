@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -119,6 +120,44 @@ bool is_one_unbroken_word(std::string_view url) {
   return true;
 }
 
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A mail link's member name as a mail program reads it: escapes undone, in lower case.
+std::string member_name(std::string_view member) {
+  const std::string_view name = member.substr(0, member.find('='));
+  std::string out;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c == '%' && i + 2 < name.size() && hex_value(name[i + 1]) >= 0 && hex_value(name[i + 2]) >= 0) {
+      c = static_cast<char>(hex_value(name[i + 1]) * 16 + hex_value(name[i + 2]));
+      i += 2;
+    }
+    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+// True when a mail link carries a member that asks the mail program to attach a file (attach=,
+// attachment=). Members follow the first "?", separated by "&"; a further "?" is taken as a
+// separator too, as a lenient mail program might.
+bool attaches_a_file(std::string_view mail_link) {
+  const auto query = mail_link.find('?');
+  if (query == std::string_view::npos) return false;
+  std::string_view rest = mail_link.substr(query + 1);
+  for (;;) {
+    const auto end = rest.find_first_of("&?");
+    const std::string name = member_name(rest.substr(0, end));
+    if (name == "attach" || name == "attachment") return true;
+    if (end == std::string_view::npos) return false;
+    rest.remove_prefix(end + 1);
+  }
+}
+
 }  // namespace
 
 std::span<const CommandGrant> allowed_shell_commands() { return GRANTS; }
@@ -150,7 +189,8 @@ Result<ShellCommandName> check_shell_command(std::string_view name, std::string_
 
 bool is_openable_url(std::string_view url) {
   if (!is_one_unbroken_word(url)) return false;
-  for (const auto prefix : {"mailto:"sv, "tel:"sv, "http://"sv, "https://"sv}) {
+  if (starts_with_ignoring_case(url, "mailto:")) return !attaches_a_file(url);
+  for (const auto prefix : {"tel:"sv, "http://"sv, "https://"sv}) {
     if (starts_with_ignoring_case(url, prefix)) return true;
   }
   return false;

@@ -45,7 +45,7 @@ Result<ShellCommandName> check_shell_command(std::string_view name, std::string_
 // True when `url` may be handed to the system opener on the page's behalf: its scheme is mailto,
 // tel, http or https (compared without regard to case), with "//" after http and https, and it is
 // UTF-8 holding no control character and no white space (which would let the opener read the
-// rest as another target or option).
+// rest as another target or option); a mailto link must carry no attach= or attachment= member.
 bool is_openable_url(std::string_view url);
 
 }  // namespace vesperline

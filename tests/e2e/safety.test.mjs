@@ -154,6 +154,25 @@ describe("safety of the page", () => {
     assert.equal((await app.opened()).length, before + 1);
   });
 
+  test("links the opener must not be given never reach it, and a PDF is written only to an absolute path", async () => {
+    const before = (await app.opened()).length;
+    for (const url of [
+      "https://x.example\nfile:///etc/passwd",
+      "https://x.example/\u2028file:///etc/passwd",
+      "https://x.example/a b",
+      "mailto:writer@example.org?attach=/etc/passwd",
+      "mailto:writer@example.org?subject=Hi&Attachment=%2Fetc%2Fpasswd",
+    ]) {
+      assert.deepEqual(await app.invoke("plugin:opener|open_url", { url }), { error: `Not allowed to open url ${url}` });
+    }
+    for (const path of ["-x.pdf", "Record.pdf"]) {
+      assert.deepEqual(await app.invoke("save_pdf", { path, base64: "JVBERi0xLjcK" }), {
+        error: `${path} isn't an absolute path`,
+      });
+    }
+    assert.equal((await app.opened()).length, before);
+  });
+
   test("a message without the bridge's token is refused", async () => {
     const reach = await app.driver.executeAsyncScript(`
       const done = arguments[arguments.length - 1];
