@@ -1,6 +1,6 @@
-import { fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { expect, test, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { AutoGrowText, oneLineText } from "./AutoGrowText";
 
 test.each([
@@ -32,4 +32,65 @@ test("a multi-line field keeps its line breaks", () => {
   render(<AutoGrowText className="d" aria-label="description" value="" onChange={onChange} />);
   fireEvent.change(screen.getByRole("textbox"), { target: { value: "one\ntwo" } });
   expect(onChange).toHaveBeenLastCalledWith("one\ntwo");
+});
+
+describe("the height follows the text", () => {
+  // A stand-in for layout: 20 px a line of 10 characters, as wide as `columns` says; like a real
+  // text area, its scroll height is never below the height it has been given.
+  let columns = 10;
+  let observers: { callback: ResizeObserverCallback; observed: Element[]; disconnected: boolean }[];
+  const linesOf = (text: string) => text.split("\n").reduce((sum, line) => sum + Math.max(1, Math.ceil(line.length / columns)), 0);
+
+  beforeEach(() => {
+    columns = 10;
+    observers = [];
+    vi.spyOn(HTMLTextAreaElement.prototype, "scrollHeight", "get").mockImplementation(function (this: HTMLTextAreaElement) {
+      return Math.max(linesOf(this.value) * 20, Number.parseFloat(this.style.height) || 0);
+    });
+    vi.stubGlobal(
+      "ResizeObserver",
+      class {
+        entry: (typeof observers)[number];
+        constructor(callback: ResizeObserverCallback) {
+          this.entry = { callback, observed: [], disconnected: false };
+          observers.push(this.entry);
+        }
+        observe(element: Element) {
+          this.entry.observed.push(element);
+        }
+        unobserve() {}
+        disconnect() {
+          this.entry.disconnected = true;
+        }
+      },
+    );
+  });
+  afterEach(() => {
+    vi.restoreAllMocks();
+    vi.unstubAllGlobals();
+  });
+
+  test("grows with every line, shrinks when lines go, and fits again when its box changes size", () => {
+    const field = (value: string) => <AutoGrowText className="d" aria-label="description" value={value} onChange={() => undefined} />;
+    const view = render(field("one"));
+    const area = screen.getByRole("textbox");
+    expect(area.style.height).toBe("20px");
+    view.rerender(field("one\ntwo\nthree"));
+    expect(area.style.height).toBe("60px");
+    view.rerender(field("a line of twenty ch"));
+    expect(area.style.height).toBe("40px");
+    view.rerender(field("one"));
+    expect(area.style.height).toBe("20px");
+
+    // The page narrows: the same text wraps onto more lines, and the field fits it again.
+    view.rerender(field("a line of twenty ch"));
+    columns = 5;
+    const [observer] = observers;
+    expect(observer!.observed).toEqual([area]);
+    act(() => observer!.callback([], {} as ResizeObserver));
+    expect(area.style.height).toBe("80px");
+
+    view.unmount();
+    expect(observer!.disconnected).toBe(true);
+  });
 });
