@@ -30,5 +30,25 @@ TEST(DialogTitle, NamesWhatTheDialogIsForFromItsFilters) {
   }
 }
 
+TEST(DialogTitle, NamesWhatAPageFileFieldTakes) {
+  struct Case {
+    std::vector<std::string> mime_types;
+    bool multiple;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {{"image/*"}, false, "Choose a Picture"},
+      {{"image/*"}, true, "Add Pictures"},
+      {{"image/png", "image/jpeg"}, true, "Add Pictures"},
+      {{"image/png", "application/pdf"}, false, "Choose a File"},
+      {{}, false, "Choose a File"},
+      {{}, true, "Choose Files"},
+      {{"text/image/x"}, false, "Choose a File"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(file_field_title(c.mime_types, c.multiple), c.expected) << c.expected;
+  }
+}
+
 }  // namespace
 }  // namespace vesperline::shell

@@ -7,6 +7,7 @@
 #include "platform/spell_checking.hpp"
 #include "shell/automation.hpp"
 #include "shell/bridge.hpp"
+#include "shell/file_chooser.hpp"
 #include "shell/file_drop.hpp"
 #include "shell/glib_ref.hpp"
 #include "shell/navigation.hpp"
@@ -105,6 +106,7 @@ void Shell::create_main_window() {
   g_signal_connect(web_view_, "web-process-terminated", G_CALLBACK(WindowSignals::web_process_terminated), this);
   g_signal_connect(web_view_, "close", G_CALLBACK(WindowSignals::web_view_close), this);
   forward_dropped_files(web_view_);
+  choose_files_for_fields(web_view_);
 
   const auto& settings_of_window = configuration_.window;
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));

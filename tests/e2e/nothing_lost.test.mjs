@@ -108,3 +108,59 @@ describe("a stored book that is not a JSON object", () => {
     assert.equal(createHash("sha256").update(await readFile(file)).digest("hex"), before);
   });
 });
+
+describe("a notebook whose lists hold what the pages cannot read", () => {
+  let app;
+  after(() => app?.quit());
+
+  test("opens with every page showing what it can read, and keeps the rest in the file", async () => {
+    app = await startApp();
+    await app.waitForPage();
+    const page = notebookPage(app);
+    const file = join(app.home, "Odd.vesperline");
+    await page.createNotebook("Odd", "Ann", 0, file);
+    const at = "2026-01-01T00:00:00.000Z";
+    const ada = { id: "c1", createdAt: at, updatedAt: at, name: "Ada", role: "pilot", image: null, position: 1, playedBy: "", wantsMost: "", internalConflict: "", externalConflict: "" };
+    const harbour = { id: "p1", createdAt: at, updatedAt: at, name: "Harbour", role: "", image: null, position: 1, description: "" };
+    const synopsis = { id: "n1", createdAt: at, updatedAt: at, kind: "synopsis", title: "Synopsis", body: "<p>Kept words</p>", position: 0, open: true, linkedCardId: null };
+    const odd = {
+      ...(await storedBook(file)),
+      vowletScreenSeen: true,
+      cast: [null, ada, 7],
+      selectedCastId: "c1",
+      world: [{ id: 5, name: "nameless" }, harbour],
+      mood: ["stray"],
+      notes: [null, synopsis, { kind: 3 }],
+      story: { sentence: ["x"], twoSentences: "", paragraph: "" },
+    };
+    const text = JSON.stringify(odd).replaceAll("'", "''");
+    await run("sqlite3", [file, `UPDATE book SET state = '${text}' WHERE id = 1`]);
+
+    await app.key("ctrl+shift+o");
+    await page.waitForStart();
+    await app.answerDialog(file);
+    await app.key("ctrl+o");
+    await page.waitForCover("Odd");
+    const tab = async (name) => (await app.driver.findElement(By.xpath(`//nav[@aria-label="Notebook sections"]//button[normalize-space()="${name}"]`))).click();
+    await (await page.find('button[aria-label="Open Notebook"]')).click();
+    await page.find(".story-steps");
+    await tab("CAST");
+    await waitFor(async () => (await page.text(".card-tile-name")) === "Ada", { what: "Ada on the cast page" });
+    assert.equal(await (await page.find("input.cast-name")).getAttribute("value"), "Ada");
+    await tab("WORLD");
+    await waitFor(async () => (await page.text(".card-tile-name")) === "Harbour", { what: "the harbour on the world page" });
+    await tab("MOOD");
+    await page.find(".mood-board");
+    await tab("NOTES");
+    await waitFor(async () => (await page.text(".notes-scroll")).includes("Kept words"), { what: "the synopsis" });
+    await app.screenshot("odd-notebook-notes");
+    assert.equal((await app.driver.findElements(By.css(".notice[role=alert]"))).length, 0, "nothing went wrong");
+
+    await app.key("ctrl+s");
+    await page.find(".notice[role=status]");
+    const stored = await storedBook(file);
+    assert.deepEqual([stored.cast, stored.world, stored.mood], [odd.cast, odd.world, odd.mood]);
+    assert.deepEqual(stored.notes.slice(0, 3), odd.notes);
+    assert.deepEqual(stored.story.sentence, ["x"]);
+  });
+});
