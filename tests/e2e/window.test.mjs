@@ -88,6 +88,7 @@ describe("window management", () => {
     assert.deepEqual(monitor.position, { x: 0, y: 0 });
     assert.ok(monitor.workArea.size.width <= 1600 && monitor.workArea.size.height <= 1000);
     assert.equal(monitor.scaleFactor, 1);
+    assert.deepEqual(await ask("available_monitors"), [monitor]);
     assert.equal(await ask("scale_factor"), 1);
     assert.equal(await ask("is_maximized"), false);
   });

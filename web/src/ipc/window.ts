@@ -40,6 +40,7 @@ export const mainWindow = {
   isMaximized: () => windowCommand<boolean>("is_maximized"),
   scaleFactor: () => windowCommand<number>("scale_factor"),
   currentMonitor: () => windowCommand<Monitor | null>("current_monitor"),
+  availableMonitors: () => windowCommand<Monitor[]>("available_monitors"),
   maximize: () => windowCommand<null>("maximize"),
   unmaximize: () => windowCommand<null>("unmaximize"),
   center: () => windowCommand<null>("center"),

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
 import { enterFocusWindow, fitFocusWindow, FOCUS_PLACE_KEY, leaveFocusWindow, workAreaHeight } from "./focusMode";
 
-// A window on a monitor whose work area starts below a 24 px panel.
+// A window on a monitor whose work area starts below a 24 px panel, beside any other monitors.
 interface FakeWindow {
   x: number;
   y: number;
@@ -13,14 +13,29 @@ interface FakeWindow {
   minSize: unknown;
   scale: number;
   workArea: { x: number; y: number; width: number; height: number };
+  // The other monitors' work areas, at the window's scale.
+  others: { x: number; y: number; width: number; height: number }[];
   failOn?: string;
 }
+
+// A second monitor at the right of the first, taller and without a panel.
+const SECOND_MONITOR = { x: 1600, y: 0, width: 1920, height: 1200 };
 
 // Around the page: the window manager's frame and the menu bar (outer size less the page's).
 const FRAME = { width: 4, height: 56 };
 
 let host: HostDouble;
 let win: FakeWindow;
+
+function monitor(a: FakeWindow["workArea"]) {
+  return {
+    name: "test",
+    position: { x: a.x, y: 0 },
+    size: { width: a.width, height: a.height + a.y },
+    workArea: { position: { x: a.x, y: a.y }, size: { width: a.width, height: a.height } },
+    scaleFactor: win.scale,
+  };
+}
 
 function windowHost(command: string, args: Record<string, unknown>): unknown {
   const name = command.replace("plugin:window|", "");
@@ -55,15 +70,15 @@ function windowHost(command: string, args: Record<string, unknown>): unknown {
     case "set_always_on_top":
       win.onTop = args.value as boolean;
       return null;
-    case "current_monitor": {
+    case "current_monitor":
+      return monitor(win.workArea);
+    case "available_monitors":
+      return [win.workArea, ...win.others].map(monitor);
+    case "center": {
       const a = win.workArea;
-      return {
-        name: "test",
-        position: { x: 0, y: 0 },
-        size: { width: a.width, height: a.height + a.y },
-        workArea: { position: { x: a.x, y: a.y }, size: { width: a.width, height: a.height } },
-        scaleFactor: win.scale,
-      };
+      win.x = a.x + Math.round((a.width - win.width) / 2);
+      win.y = a.y + Math.round((a.height - win.height) / 2);
+      return null;
     }
     default:
       return null;
@@ -82,6 +97,7 @@ beforeEach(() => {
     minSize: { width: 1240, height: 780, logical: true },
     scale: 1,
     workArea: { x: 0, y: 24, width: 1600, height: 976 },
+    others: [],
   };
   host = installHostDouble(windowHost);
   vi.spyOn(window, "innerWidth", "get").mockImplementation(() => (win.width - FRAME.width) / win.scale);
@@ -121,21 +137,45 @@ describe("entering and leaving focus mode", () => {
     expect(await workAreaHeight()).toBe(usable);
   });
 
-  test("a stored place on the work area is used again", async () => {
-    localStorage.setItem(FOCUS_PLACE_KEY, JSON.stringify({ x: 200, y: 300 }));
+  test.each([
+    ["on the work area", { x: 200, y: 300 }, [200, 300]],
+    ["on the second monitor", { x: 3000, y: 40 }, [3000, 40]],
+    ["at the second monitor's top right corner", { x: 1600 + 1920 - 380, y: 0 }, [3140, 0]],
+    ["left of every monitor", { x: -2000, y: 300 }, [1208, 32]],
+    ["below the work area", { x: 200, y: 5000 }, [1208, 32]],
+    ["hanging off the second monitor's right edge", { x: 3300, y: 300 }, [1208, 32]],
+    ["across the two monitors", { x: 1500, y: 300 }, [1208, 32]],
+    ["on the first monitor's panel", { x: 200, y: 10 }, [1208, 32]],
+    ["unreadable", "{x:", [1208, 32]],
+  ])("a stored place %s (%j) puts the panel at %j", async (_name, place, expected) => {
+    win.others = [SECOND_MONITOR];
+    localStorage.setItem(FOCUS_PLACE_KEY, typeof place === "string" ? place : JSON.stringify(place));
     await enterFocusWindow();
-    expect([win.x, win.y]).toEqual([200, 300]);
+    expect([win.x, win.y]).toEqual(expected);
   });
 
   test.each([
-    ["left of every monitor", { x: -2000, y: 300 }],
-    ["below the work area", { x: 200, y: 5000 }],
-    ["hanging off the right edge", { x: 1500, y: 300 }],
-    ["unreadable", "{x:"],
-  ])("a stored place %s is not used: the panel opens at the default place", async (_name, place) => {
-    localStorage.setItem(FOCUS_PLACE_KEY, typeof place === "string" ? place : JSON.stringify(place));
+    ["where it was", { x: 50, y: 60 }, [SECOND_MONITOR], [50, 60]],
+    ["on the second monitor", { x: 1700, y: 100 }, [SECOND_MONITOR], [1700, 100]],
+    ["from a monitor that is gone: centred", { x: 1700, y: 100 }, [], [160, 102]],
+  ])("leaving puts the main window back %s (%j, the other monitors then %j) at %j", async (_name, place, others, expected) => {
+    win.others = [SECOND_MONITOR];
+    Object.assign(win, { maximized: false, ...place, width: 1280, height: 820 });
     await enterFocusWindow();
-    expect([win.x, win.y]).toEqual([1208, 32]);
+    win.others = others;
+    await leaveFocusWindow();
+    expect([win.x, win.y]).toEqual(expected);
+    expect([win.width, win.height]).toEqual([1280, 820]);
+  });
+
+  test("when the monitors cannot be read, the window's own monitor decides, and the main window goes back where it was", async () => {
+    win.failOn = "available_monitors";
+    Object.assign(win, { maximized: false, x: 50, y: 60, width: 1280, height: 820 });
+    localStorage.setItem(FOCUS_PLACE_KEY, JSON.stringify({ x: 200, y: 300 }));
+    await enterFocusWindow();
+    expect([win.x, win.y]).toEqual([200, 300]);
+    await leaveFocusWindow();
+    expect([win.x, win.y]).toEqual([50, 60]);
   });
 
   test("from a window that is not maximised, leaving gives it back its outer size and place", async () => {

@@ -91,21 +91,30 @@ export function defaultFocusPlace(monitor: Monitor): FocusWindowPlace {
 }
 
 /**
- * Whether a stored place puts the panel on the monitor's work area: its top edge, from the left
- * corner to the right one, lies inside it. A place left on a monitor that is gone is not used.
+ * Whether a window `widthOn(monitor)` wide (physical) placed at `place` has its top edge, from the
+ * left corner to the right one, inside one of the monitors' work areas. A place left on a monitor
+ * that is gone is not used.
  */
-export function placeOnWorkArea(place: FocusWindowPlace, monitor: Monitor | null): boolean {
-  if (!monitor) return false;
-  const scale = monitor.scaleFactor || 1;
-  const { position, size } = monitor.workArea;
-  const right = place.x + Math.round(FOCUS_WINDOW_WIDTH * scale);
-  return (
-    place.x >= position.x &&
-    right <= position.x + size.width &&
-    place.y >= position.y &&
-    place.y < position.y + size.height
-  );
+export function placeOnWorkArea(place: FocusWindowPlace, monitors: Monitor[], widthOn: (monitor: Monitor) => number): boolean {
+  return monitors.some((monitor) => {
+    const { position, size } = monitor.workArea;
+    return (
+      place.x >= position.x &&
+      place.x + widthOn(monitor) <= position.x + size.width &&
+      place.y >= position.y &&
+      place.y < position.y + size.height
+    );
+  });
 }
+
+/** The display's monitors, or null when the shell cannot say. */
+async function knownMonitors(): Promise<Monitor[] | null> {
+  const monitors = await mainWindow.availableMonitors().catch(() => null);
+  return Array.isArray(monitors) ? monitors : null;
+}
+
+/** The panel's width on a monitor, in physical pixels. */
+const panelWidth = (monitor: Monitor) => Math.round(FOCUS_WINDOW_WIDTH * (monitor.scaleFactor || 1));
 
 async function giveBack(saved: SavedMainWindow): Promise<void> {
   // Each step on its own: one that fails does not keep the others from running.
@@ -142,8 +151,10 @@ async function enterNow(): Promise<void> {
     await mainWindow.setMinSize(null);
     const monitor = await mainWindow.currentMonitor();
     await mainWindow.setSize({ width: FOCUS_WINDOW_WIDTH, height: panelHeight(monitor), logical: true });
+    // The stored place is taken on any monitor, the one the window is on or another.
     const stored = storedFocusPlace();
-    const place = stored && placeOnWorkArea(stored, monitor) ? stored : monitor ? defaultFocusPlace(monitor) : null;
+    const monitors = stored ? ((await knownMonitors()) ?? (monitor ? [monitor] : [])) : [];
+    const place = stored && placeOnWorkArea(stored, monitors, panelWidth) ? stored : monitor ? defaultFocusPlace(monitor) : null;
     if (place) await mainWindow.setPosition({ ...place, logical: false });
     await mainWindow.setAlwaysOnTop(true);
   } catch (failure) {
@@ -175,7 +186,14 @@ async function leaveNow(): Promise<void> {
   const saved = savedMainWindow;
   if (saved) {
     await mainWindow.setSize(restoredSize(saved));
-    await mainWindow.setPosition({ x: saved.x, y: saved.y, logical: false });
+    // The window goes back where it was while that place is still on a monitor (when the
+    // monitors cannot be read, the shell keeps the place on one); else it is centred.
+    const monitors = await knownMonitors();
+    if (monitors === null || placeOnWorkArea(saved, monitors, () => saved.w)) {
+      await mainWindow.setPosition({ x: saved.x, y: saved.y, logical: false });
+    } else {
+      await mainWindow.center();
+    }
     if (saved.maximized) await mainWindow.maximize();
   } else {
     await mainWindow.setSize({ ...MAIN_DEFAULT_SIZE, logical: true });
