@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,13 +37,22 @@ std::string make_book(const test_support::TempDir& dir, int records) {
   return path;
 }
 
-Result<HistoryCheck> check_after(const std::string& path, const std::string& tamper) {
+// The check after `tamper`: from verify_history when `stretches` is 0, else the check that the
+// work record carries, the chain checked in that many stretches on connections of their own.
+Result<HistoryCheck> check_after(const std::string& path, const std::string& tamper, int stretches = 0) {
   auto db = open_book_db(path);
   EXPECT_TRUE(db);
   if (!tamper.empty()) {
     EXPECT_TRUE(db->exec(tamper)) << tamper;
   }
-  return history::verify_history(*db);
+  if (stretches == 0) return history::verify_history(*db);
+  std::vector<sqlite::Database> checking;
+  for (int i = 0; i < stretches; ++i) checking.push_back(std::move(*open_book_db(path)));
+  auto record = history::write_work_record(*db, checking);
+  if (!record) return fail(record.error());
+  auto check = nlohmann::json::parse(*record)["check"];
+  return HistoryCheck{check["entries"].get<std::int64_t>(), check["intact"].get<bool>(),
+                      check["broken_at"].is_null() ? std::nullopt : std::optional(check["broken_at"].get<std::int64_t>())};
 }
 
 struct TamperCase {
@@ -51,32 +62,76 @@ struct TamperCase {
   HistoryCheck expected;
 };
 
-class VerifyHistory : public testing::TestWithParam<TamperCase> {};
+// Each case is checked whole, and as the work record checks it in 1 to 4 stretches.
+class VerifyHistory : public testing::TestWithParam<std::tuple<TamperCase, int>> {};
 
 }  // namespace
 
 TEST_P(VerifyHistory, ReportsTheFirstBreak) {
+  const auto& [c, stretches] = GetParam();
   test_support::TempDir dir;
-  auto check = check_after(make_book(dir, GetParam().records), GetParam().tamper);
+  auto check = check_after(make_book(dir, c.records), c.tamper, stretches);
   ASSERT_TRUE(check) << check.error();
-  EXPECT_EQ(*check, GetParam().expected);
+  EXPECT_EQ(*check, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Chains, VerifyHistory,
-    testing::Values(
-        TamperCase{"new_book", 3, "", {3, true, std::nullopt}},
-        TamperCase{"nine_records", 9, "", {9, true, std::nullopt}},
-        TamperCase{"changed_data", 9, R"(UPDATE history SET data = '{"characters":99}' WHERE seq = 5)", {9, false, 5}},
-        TamperCase{"changed_hash_of_last", 6, "UPDATE history SET hash = upper(hash) WHERE seq = 6", {6, false, 6}},
-        TamperCase{"deleted_middle_row", 6, "DELETE FROM history WHERE seq = 4", {5, false, 5}},
-        TamperCase{"deleted_last_row", 6, "DELETE FROM history WHERE seq = 6", {5, false, 5}},
-        TamperCase{"deleted_head", 6, "DELETE FROM meta WHERE key = 'history_head'", {6, false, 6}},
-        TamperCase{"recased_head", 6, "UPDATE meta SET value = upper(value) WHERE key = 'history_head'", {6, false, 6}},
-        TamperCase{"empty_history_any_head", 6, "DELETE FROM history", {0, true, std::nullopt}},
-        TamperCase{"no_history_table", 3, "DROP TABLE history", {0, true, std::nullopt}},
-        TamperCase{"renumbered_rows", 4, "UPDATE history SET seq = seq + 10", {4, false, 11}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::Combine(
+        testing::Values(
+            TamperCase{"new_book", 3, "", {3, true, std::nullopt}},
+            TamperCase{"nine_records", 9, "", {9, true, std::nullopt}},
+            TamperCase{"changed_data", 9, R"(UPDATE history SET data = '{"characters":99}' WHERE seq = 5)", {9, false, 5}},
+            TamperCase{"changed_hash_of_last", 6, "UPDATE history SET hash = upper(hash) WHERE seq = 6", {6, false, 6}},
+            TamperCase{"deleted_middle_row", 6, "DELETE FROM history WHERE seq = 4", {5, false, 5}},
+            TamperCase{"deleted_last_row", 6, "DELETE FROM history WHERE seq = 6", {5, false, 5}},
+            TamperCase{"deleted_head", 6, "DELETE FROM meta WHERE key = 'history_head'", {6, false, 6}},
+            TamperCase{"recased_head", 6, "UPDATE meta SET value = upper(value) WHERE key = 'history_head'", {6, false, 6}},
+            TamperCase{"empty_history_any_head", 6, "DELETE FROM history", {0, true, std::nullopt}},
+            TamperCase{"renumbered_rows", 4, "UPDATE history SET seq = seq + 10", {4, false, 11}},
+            // Breaks late in the chain, where a later stretch finds them.
+            TamperCase{"changed_data_late", 16, R"(UPDATE history SET data = '{"characters":1}' WHERE seq = 14)",
+                       {16, false, 14}},
+            TamperCase{"deleted_row_late", 16, "DELETE FROM history WHERE seq = 13", {15, false, 14}},
+            TamperCase{"renumbered_tail", 16, "UPDATE history SET seq = seq + 100 WHERE seq >= 9", {16, false, 109}},
+            TamperCase{"two_breaks_first_counts", 16,
+                       R"(UPDATE history SET data = '{}' WHERE seq = 15; DELETE FROM history WHERE seq = 3)",
+                       {15, false, 4}},
+            TamperCase{"numbered_from_zero", 8, "UPDATE history SET seq = seq - 1", {8, false, 0}},
+            TamperCase{"negative_first", 8, "UPDATE history SET seq = -5 WHERE seq = 1", {8, false, -5}}),
+        testing::Values(0, 1, 2, 4)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + "_" + std::to_string(std::get<1>(info.param)) + "_stretches";
+    });
+
+// A chain resealed around a skipped number: every hash holds and the head matches, so only the
+// numbering shows the break, wherever in the chain (and in whichever stretch) it lies.
+class SkippedNumber : public testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(SkippedNumber, BreaksWhereTheNumberIsSkipped) {
+  const auto& [skipped, stretches] = GetParam();
+  test_support::TempDir dir;
+  std::string path = make_book(dir, 3);
+  {
+    auto db = open_book_db(path);
+    auto link = history::last_link(*db, AT);
+    ASSERT_TRUE(link);
+    while (link->seq < 16) {
+      if (link->seq + 1 == skipped) link->seq += 1;
+      ASSERT_TRUE(history::append_record(*link, "paste", "", history::Json{{"characters", link->seq}}));
+    }
+    ASSERT_TRUE(history::set_history_head(*link));
+  }
+  auto check = check_after(path, "", stretches);
+  ASSERT_TRUE(check) << check.error();
+  EXPECT_EQ(*check, (HistoryCheck{15, false, skipped + 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, SkippedNumber, testing::Combine(testing::Values(5, 14), testing::Values(0, 1, 2, 4)),
+                         [](const auto& info) {
+                           return "seq_" + std::to_string(std::get<0>(info.param)) + "_" +
+                                  std::to_string(std::get<1>(info.param)) + "_stretches";
+                         });
 
 TEST(VerifyHistoryErrors, UnreadableColumnsAndMissingMetaFail) {
   struct Case {
@@ -88,12 +143,19 @@ TEST(VerifyHistoryErrors, UnreadableColumnsAndMissingMetaFail) {
        "Invalid column type Blob at index: 4, name: data"},
       {"UPDATE history SET hash = zeroblob(32) WHERE seq = 3", "Invalid column type Blob at index: 5, name: hash"},
       {"DROP TABLE meta", "no such table: meta"},
+      // Of two unreadable rows, the first in seq order names the error, whichever stretch reads it.
+      {"UPDATE history SET hash = zeroblob(32) WHERE seq = 14; UPDATE history SET at = X'41' WHERE seq = 2",
+       "Invalid column type Blob at index: 1, name: at"},
+      {"UPDATE history SET data = CAST(data AS BLOB) WHERE seq = 9; UPDATE history SET kind = X'41' WHERE seq = 8",
+       "Invalid column type Blob at index: 2, name: kind"},
   };
-  for (const auto& c : cases) {
-    test_support::TempDir dir;
-    auto check = check_after(make_book(dir, 3), c.tamper);
-    ASSERT_FALSE(check) << c.tamper;
-    EXPECT_EQ(check.error(), c.error);
+  for (int stretches : {0, 1, 2, 4}) {
+    for (const auto& c : cases) {
+      test_support::TempDir dir;
+      auto check = check_after(make_book(dir, 16), c.tamper, stretches);
+      ASSERT_FALSE(check) << c.tamper;
+      EXPECT_EQ(check.error(), c.error) << stretches << " stretches";
+    }
   }
 }
 
@@ -153,7 +215,7 @@ TEST(HistoryCommands, WorkRecordWithoutHistoryTable) {
 TEST(HistoryCommands, WorkRecordTakesOnlyWellTypedDataMembers) {
   struct Case {
     const char* kind;
-    const char* data;
+    std::string data;
     const char* counts;  // added, removed, characters and reason as the entry carries them
   };
   std::vector<Case> cases = {
@@ -170,6 +232,24 @@ TEST(HistoryCommands, WorkRecordTakesOnlyWellTypedDataMembers) {
       {"edit", "not json", R"("added":0,"removed":0,"characters":0,"reason":null)"},
       {"edit", R"([{"added":1}])", R"("added":0,"removed":0,"characters":0,"reason":null)"},
       {"edit", R"({"added":1} trailing)", R"("added":0,"removed":0,"characters":0,"reason":null)"},
+      // Read as the state reader reads a document: the last of duplicate names counts, escapes in
+      // names are read, a lone surrogate becomes U+FFFD, and what it refuses counts as null.
+      {"edit", R"({"added":1,"added":2,"removed":4,"removed":"x"})",
+       R"("added":2,"removed":0,"characters":0,"reason":null)"},
+      {"edit", R"({"add\u0065d":5,"removed":-0})", R"("added":5,"removed":0,"characters":0,"reason":null)"},
+      {"edit", " {\"added\":3}\n", R"("added":3,"removed":0,"characters":0,"reason":null)"},
+      {"edit", "\xEF\xBB\xBF{\"added\":3}", R"("added":0,"removed":0,"characters":0,"reason":null)"},
+      {"edit", R"({"added":18446744073709551616,"removed":{"added":1}})",
+       R"("added":0,"removed":0,"characters":0,"reason":null)"},
+      {"edit", R"({"added":3,"removed":1e999})", R"("added":0,"removed":0,"characters":0,"reason":null)"},
+      {"begin", R"({"reason":"caf\u00e9 \ud800 \"x\"\n"})",
+       "\"added\":0,\"removed\":0,\"characters\":0,\"reason\":\"caf\xC3\xA9 \xEF\xBF\xBD \\\"x\\\"\\n\""},
+      {"begin", "{\"reason\":\"\xC3\"}", R"("added":0,"removed":0,"characters":0,"reason":null)"},
+      // 127 levels of nesting are read; 128 are not.
+      {"edit", R"({"added":7,"deep":)" + std::string(126, '[') + std::string(126, ']') + "}",
+       R"("added":7,"removed":0,"characters":0,"reason":null)"},
+      {"edit", R"({"added":7,"deep":)" + std::string(127, '[') + std::string(127, ']') + "}",
+       R"("added":0,"removed":0,"characters":0,"reason":null)"},
   };
   test_support::TempDir dir;
   std::string path = make_book(dir, 3);
@@ -191,7 +271,8 @@ TEST(HistoryCommands, WorkRecordTakesOnlyWellTypedDataMembers) {
   }
   auto record = book_work_record(path);
   ASSERT_TRUE(record) << record.error();
-  const std::string prefix = R"({"check":{"entries":11,"intact":false,"broken_at":1},"entries":[)";
+  const std::string prefix = R"({"check":{"entries":)" + std::to_string(cases.size()) +
+                             R"(,"intact":false,"broken_at":1},"entries":[)";
   ASSERT_EQ(record->substr(0, prefix.size()), prefix);
   EXPECT_EQ(record->substr(prefix.size(), expected_entries.size()), expected_entries);
 }

@@ -41,18 +41,32 @@ std::pair<std::uint32_t, std::size_t> decode(std::string_view text, std::size_t 
   return {point, length};
 }
 
-}  // namespace
-
-void append_json_ascii(std::string& out, std::string_view text) {
+// Both forms in one walk, plain runs copied whole: with `ascii` every character from U+007F up is
+// escaped; without it, well-formed UTF-8 (U+007F included) is copied as it stands.
+void append_literal(std::string& out, std::string_view text, bool ascii) {
   const std::size_t start = out.size();
   out.reserve(start + text.size() + 2);
   out += '"';
   std::size_t run = 0;
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+    if (c >= 0x20 && c != '"' && c != '\\' && (c < 0x7F || (c == 0x7F && !ascii))) {
       ++i;
       continue;
+    }
+    std::pair<std::uint32_t, std::size_t> decoded{0, 0};
+    if (c >= 0x80) {
+      decoded = decode(text, i);
+      if (decoded.second == 0) {
+        // Ill-formed: written by the library, whose replacement rules the reply has always had.
+        out.resize(start);
+        out += nlohmann::json(std::string(text)).dump(-1, ' ', ascii, nlohmann::json::error_handler_t::replace);
+        return;
+      }
+      if (!ascii) {
+        i += decoded.second;
+        continue;
+      }
     }
     out.append(text.data() + run, i - run);
     std::size_t length = 1;
@@ -69,20 +83,13 @@ void append_json_ascii(std::string& out, std::string_view text) {
           append_unit(out, c);
           break;
         }
-        const auto [point, size] = decode(text, i);
-        if (size == 0) {
-          // Ill-formed: written by the library, whose replacement rules the reply has always had.
-          out.resize(start);
-          out += nlohmann::json(std::string(text)).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
-          return;
-        }
-        if (point < 0x10000) {
-          append_unit(out, point);
+        if (decoded.first < 0x10000) {
+          append_unit(out, decoded.first);
         } else {
-          append_unit(out, 0xD800 + ((point - 0x10000) >> 10));
-          append_unit(out, 0xDC00 + ((point - 0x10000) & 0x3FF));
+          append_unit(out, 0xD800 + ((decoded.first - 0x10000) >> 10));
+          append_unit(out, 0xDC00 + ((decoded.first - 0x10000) & 0x3FF));
         }
-        length = size;
+        length = decoded.second;
     }
     i += length;
     run = i;
@@ -90,5 +97,11 @@ void append_json_ascii(std::string& out, std::string_view text) {
   out.append(text.data() + run, text.size() - run);
   out += '"';
 }
+
+}  // namespace
+
+void append_json_ascii(std::string& out, std::string_view text) { append_literal(out, text, true); }
+
+void append_json_text(std::string& out, std::string_view text) { append_literal(out, text, false); }
 
 }  // namespace vesperline

@@ -2,10 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <charconv>
+#include <future>
 #include <limits>
+#include <span>
+#include <vector>
 
+#include "base/json_ascii.hpp"
 #include "history/book_state.hpp"
 #include "history/chain.hpp"
+#include "history/json_reader.hpp"
 
 namespace vesperline::history {
 namespace {
@@ -30,46 +37,34 @@ Result<std::optional<std::string>> read_head(sqlite::Database& db) {
   return std::optional<std::string>(std::move(*value));
 }
 
-std::string json_text(std::string_view text) { return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace); }
+// One stretch of the chain: the rows whose seq lies in [first, last], checked by themselves.
+// Where it breaks is kept relative to its own rows (position k from 1, and that row's seq), since
+// how many rows come before it is known only once the stretches before it are read.
+struct Stretch {
+  std::int64_t rows = 0;
+  std::int64_t first_seq = 0;
+  // The first row whose hash does not match, and the first whose seq leaves the run of
+  // consecutive numbers its first row starts.
+  std::optional<std::pair<std::int64_t, std::int64_t>> bad_hash, gap;
+  std::string last_hash;
+};
 
-// A data member that is an integer within the signed 64-bit range, else 0.
-std::int64_t integer_member(const Json& data, const char* name) {
-  auto found = data.find(name);
-  if (found == data.end()) return 0;
-  if (found->is_number_unsigned()) {
-    auto value = found->get<std::uint64_t>();
-    return value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
-               ? static_cast<std::int64_t>(value)
-               : 0;
-  }
-  return found->is_number_integer() ? found->get<std::int64_t>() : 0;
-}
-
-void append_entry(std::string& out, std::string_view at, std::string_view kind, std::string_view path,
-                  std::string_view data_text) {
-  Json data = parse_state(data_text);
-  if (!data.is_object()) data = Json::object();
-  auto reason = data.find("reason");
-  std::string reason_text =
-      reason != data.end() && reason->is_string() ? json_text(reason->get_ref<const std::string&>()) : "null";
-  fmt::format_to(std::back_inserter(out),
-                 R"({{"at":{},"kind":{},"path":{},"added":{},"removed":{},"characters":{},"reason":{}}})",
-                 json_text(at), json_text(kind), json_text(path), integer_member(data, "added"),
-                 integer_member(data, "removed"), integer_member(data, "characters"), reason_text);
-}
-
-}  // namespace
-
-Result<HistoryCheck> verify_history(sqlite::Database& db) {
-  auto exists = select_flag(db, HISTORY_EXISTS);
-  if (!exists) return fail(exists.error());
-  if (!*exists) return HistoryCheck{};
-
-  auto rows = db.prepare("SELECT seq, at, kind, path, data, hash FROM history ORDER BY seq");
-  if (!rows) return fail(rows.error());
+Result<Stretch> check_stretch(sqlite::Database& db, std::int64_t first, std::int64_t last) {
+  Stretch stretch;
   std::string prev(CHAIN_START);
-  std::int64_t count = 0;
-  std::optional<std::int64_t> broken_at;
+  // The first row chains to the stored hash of the row before the stretch. That row is read, with
+  // its columns' types checked, by the stretch before, whose error comes first.
+  auto before = db.prepare("SELECT hash FROM history WHERE seq < ?1 ORDER BY seq DESC LIMIT 1");
+  if (!before) return fail(before.error());
+  if (auto bound = before->bind_int64(1, first); !bound) return fail(bound.error());
+  auto found = before->step();
+  if (!found) return fail(found.error());
+  if (*found) prev.assign(before->raw_text(0));
+
+  auto rows = db.prepare("SELECT seq, at, kind, path, data, hash FROM history WHERE seq BETWEEN ?1 AND ?2 ORDER BY seq");
+  if (!rows) return fail(rows.error());
+  if (auto bound = rows->bind_int64(1, first); !bound) return fail(bound.error());
+  if (auto bound = rows->bind_int64(2, last); !bound) return fail(bound.error());
   for (;;) {
     auto row = rows->step();
     if (!row) return fail(row.error());
@@ -83,9 +78,38 @@ Result<HistoryCheck> verify_history(sqlite::Database& db) {
       columns[column - 1] = *text;
     }
     auto& [at, kind, path, data, hash] = columns;
-    ++count;
-    if (!broken_at && (*seq != count || chain_hash(prev, *seq, at, kind, path, data) != hash)) broken_at = *seq;
+    const std::int64_t k = ++stretch.rows;
+    // Seqs only grow, so first_seq + k - 1 never passes this row's seq.
+    if (k == 1) {
+      stretch.first_seq = *seq;
+    } else if (!stretch.gap && *seq != stretch.first_seq + k - 1) {
+      stretch.gap.emplace(k, *seq);
+    }
+    if (!stretch.bad_hash && chain_hash(prev, *seq, at, kind, path, data) != hash) stretch.bad_hash.emplace(k, *seq);
     prev.assign(hash);
+  }
+  stretch.last_hash = std::move(prev);
+  return stretch;
+}
+
+// The check of the stretches in seq order, with the head read after them. The first break in
+// seq order counts: a row whose seq is not its position, or whose hash does not match.
+Result<HistoryCheck> join_stretches(std::span<const Result<Stretch>> stretches, sqlite::Database& db) {
+  std::int64_t count = 0;
+  std::string_view prev = CHAIN_START;
+  std::optional<std::int64_t> broken_at;
+  for (const auto& stretch : stretches) {
+    if (!stretch) return fail(stretch.error());
+    if (stretch->rows == 0) continue;
+    if (!broken_at) {
+      using Break = std::optional<std::pair<std::int64_t, std::int64_t>>;
+      Break seq_break = stretch->first_seq != count + 1 ? Break(std::pair<std::int64_t, std::int64_t>(1, stretch->first_seq)) : stretch->gap;
+      Break first = seq_break && (!stretch->bad_hash || seq_break->first < stretch->bad_hash->first) ? seq_break
+                                                                                                   : stretch->bad_hash;
+      if (first) broken_at = first->second;
+    }
+    count += stretch->rows;
+    prev = stretch->last_hash;
   }
 
   auto head = read_head(db);
@@ -96,36 +120,193 @@ Result<HistoryCheck> verify_history(sqlite::Database& db) {
   return HistoryCheck{count, true, std::nullopt};
 }
 
+// Checks the chain of a file that has the history table, in as many stretches of seq as there
+// are connections, each read on a thread of its own (the first on the calling thread).
+Result<HistoryCheck> check_chain(sqlite::Database& db, std::span<sqlite::Database> connections) {
+  constexpr std::int64_t LEAST = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t MOST = std::numeric_limits<std::int64_t>::max();
+  std::vector<std::pair<std::int64_t, std::int64_t>> bounds = {{LEAST, MOST}};
+  if (connections.size() > 1) {
+    auto span = db.prepare("SELECT min(seq), max(seq) FROM history");
+    if (!span) return fail(span.error());
+    auto row = span->step();
+    if (!row) return fail(row.error());
+    const __int128 low = sqlite3_column_int64(span->handle(), 0);
+    const __int128 high = sqlite3_column_int64(span->handle(), 1);
+    const auto parts = static_cast<__int128>(connections.size());
+    bounds.clear();
+    for (__int128 i = 0; i < parts; ++i) {
+      auto from = i == 0 ? LEAST : static_cast<std::int64_t>(low + (high - low) * i / parts + 1);
+      auto to = i + 1 == parts ? MOST : static_cast<std::int64_t>(low + (high - low) * (i + 1) / parts);
+      bounds.emplace_back(from, to);
+    }
+  }
+  std::vector<std::future<Result<Stretch>>> later;
+  for (std::size_t i = 1; i < bounds.size(); ++i) {
+    later.push_back(std::async(std::launch::async, [&connections, &bounds, i] {
+      return check_stretch(connections[i], bounds[i].first, bounds[i].second);
+    }));
+  }
+  std::vector<Result<Stretch>> stretches;
+  stretches.push_back(check_stretch(connections[0], bounds[0].first, bounds[0].second));
+  for (auto& stretch : later) stretches.push_back(stretch.get());
+  return join_stretches(stretches, db);
+}
+
+// The counts and reason of one record's data, as the work record carries them.
+struct EntryData {
+  std::int64_t added = 0;
+  std::int64_t removed = 0;
+  std::int64_t characters = 0;
+  bool has_reason = false;
+};
+
+// A data member that is an integer within the signed 64-bit range, else 0.
+std::int64_t integer_member(const Json& value) {
+  if (value.is_number_unsigned()) {
+    auto number = value.get<std::uint64_t>();
+    return number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+               ? static_cast<std::int64_t>(number)
+               : 0;
+  }
+  return value.is_number_integer() ? value.get<std::int64_t>() : 0;
+}
+
+std::int64_t integer_member(simdjson::dom::element value) {
+  // The reader holds an integer above the signed range as unsigned: that one gives 0 too.
+  return value.type() == simdjson::dom::element_type::INT64 ? value.get_int64().value_unsafe() : 0;
+}
+
+// Takes the named members of a data object (of duplicate names the last one counts): `Object` is
+// a simdjson object or an nlohmann one; `reason` receives the text of a text `reason`.
+template <class Object, class Reason>
+EntryData members_of(const Object& object, Reason&& reason) {
+  EntryData data;
+  for (auto [name, value] : object) {
+    if (name == "added") {
+      data.added = integer_member(value);
+    } else if (name == "removed") {
+      data.removed = integer_member(value);
+    } else if (name == "characters") {
+      data.characters = integer_member(value);
+    } else if (name == "reason") {
+      data.has_reason = value.is_string();
+      if (data.has_reason) reason(value);
+    }
+  }
+  return data;
+}
+
+void append_integer(std::string& out, std::int64_t value) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// Appends the entry's counts and reason. The fast reader decides whenever it reads the text; what
+// it refuses (syntax, nesting, a lone surrogate, a number it does not hold) the general reader
+// decides, exactly as the state reader does: an unreadable text counts as null.
+void append_data_members(std::string& out, std::string_view text, std::string& reason) {
+  EntryData data;
+  simdjson::dom::element root;
+  if (!text.starts_with("\xEF\xBB\xBF") && read_document(text, root) == simdjson::SUCCESS) {
+    if (root.type() == simdjson::dom::element_type::OBJECT) {
+      data = members_of(root.get_object().value_unsafe(),
+                        [&](simdjson::dom::element value) { reason.assign(value.get_string().value_unsafe()); });
+    }
+  } else {
+    Json document = parse_state(text);
+    if (document.is_object()) {
+      data = members_of(document.items(), [&](const Json& value) { reason = value.get_ref<const std::string&>(); });
+    }
+  }
+  out += R"(,"added":)";
+  append_integer(out, data.added);
+  out += R"(,"removed":)";
+  append_integer(out, data.removed);
+  out += R"(,"characters":)";
+  append_integer(out, data.characters);
+  out += R"(,"reason":)";
+  if (data.has_reason) {
+    append_json_text(out, reason);
+  } else {
+    out += "null";
+  }
+}
+
+// Appends the entries of every record in seq order, comma-separated.
+Result<void> append_entries(sqlite::Database& db, std::string& out) {
+  auto rows = db.prepare("SELECT at, kind, path, data FROM history ORDER BY seq");
+  if (!rows) return fail(rows.error());
+  std::string reason;
+  for (bool first = true;; first = false) {
+    auto row = rows->step();
+    if (!row) return fail(row.error());
+    if (!*row) break;
+    std::string_view columns[4];
+    for (int column = 0; column < 4; ++column) {
+      auto text = text_column(*rows, column);
+      if (!text) return fail(text.error());
+      columns[column] = *text;
+    }
+    if (!first) out += ',';
+    out += R"({"at":)";
+    append_json_text(out, columns[0]);
+    out += R"(,"kind":)";
+    append_json_text(out, columns[1]);
+    out += R"(,"path":)";
+    append_json_text(out, columns[2]);
+    append_data_members(out, columns[3], reason);
+    out += '}';
+  }
+  return {};
+}
+
+// About the size the entries will take (a record is written in about 150 bytes), from the last
+// seq, which the table's key finds at once; only a hint for the reply's buffer, which grows by
+// itself should it be short.
+std::size_t expected_size(sqlite::Database& db) {
+  constexpr std::int64_t ENTRY_BYTES = 160;
+  constexpr std::int64_t MOST_RECORDS = 4'000'000;
+  auto statement = db.prepare("SELECT max(seq) FROM history");
+  if (!statement || !statement->step().value_or(false)) return 0;
+  const std::int64_t last = sqlite3_column_int64(statement->handle(), 0);
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(last, 0, MOST_RECORDS) * ENTRY_BYTES);
+}
+
+}  // namespace
+
+Result<HistoryCheck> verify_history(sqlite::Database& db) {
+  auto exists = select_flag(db, HISTORY_EXISTS);
+  if (!exists) return fail(exists.error());
+  if (!*exists) return HistoryCheck{};
+  return check_chain(db, std::span(&db, 1));
+}
+
 std::string write_history_check(const HistoryCheck& check) {
   return fmt::format(R"({{"entries":{},"intact":{},"broken_at":{}}})", check.entries, check.intact,
                      check.broken_at ? std::to_string(*check.broken_at) : "null");
 }
 
-Result<std::string> write_work_record(sqlite::Database& db) {
-  auto check = verify_history(db);
-  if (!check) return fail(check.error());
-  std::string out = R"({"check":)" + write_history_check(*check) + R"(,"entries":[)";
+Result<std::string> write_work_record(sqlite::Database& db, std::span<sqlite::Database> checking) {
+  // The chain is checked on the other connections while this one lists the entries. The check,
+  // which the reply gives first, is known only at the end, so the entries are written after room
+  // left for it.
+  constexpr std::size_t PREFIX_ROOM = 128;
+  std::string out(PREFIX_ROOM, ' ');
+  out += '[';
 
   auto exists = select_flag(db, HISTORY_EXISTS);
   if (!exists) return fail(exists.error());
+  HistoryCheck check;
   if (*exists) {
-    auto rows = db.prepare("SELECT at, kind, path, data FROM history ORDER BY seq");
-    if (!rows) return fail(rows.error());
-    bool first = true;
-    for (;;) {
-      auto row = rows->step();
-      if (!row) return fail(row.error());
-      if (!*row) break;
-      std::string_view columns[4];
-      for (int column = 0; column < 4; ++column) {
-        auto text = text_column(*rows, column);
-        if (!text) return fail(text.error());
-        columns[column] = *text;
-      }
-      if (!first) out.push_back(',');
-      first = false;
-      append_entry(out, columns[0], columns[1], columns[2], columns[3]);
-    }
+    auto checked = std::async(std::launch::async, [&] { return check_chain(checking.front(), checking); });
+    out.reserve(PREFIX_ROOM + expected_size(db));
+    auto listed = append_entries(db, out);
+    // A record the check cannot read fails it first: its error is the one the command reports.
+    auto chain = checked.get();
+    if (!chain) return fail(chain.error());
+    if (!listed) return fail(listed.error());
+    check = *chain;
   }
   out += R"(],"head":)";
 
@@ -137,8 +318,17 @@ Result<std::string> write_work_record(sqlite::Database& db) {
     if (!stored) return fail(stored.error());
     head = std::move(*stored);
   }
-  out += head ? json_text(*head) : "null";
+  if (head) {
+    append_json_text(out, *head);
+  } else {
+    out += "null";
+  }
   out.push_back('}');
+
+  const std::string prefix = R"({"check":)" + write_history_check(check) + R"(,"entries":)";
+  static_assert(PREFIX_ROOM >= 100, "the longest check with its member names");
+  out.replace(PREFIX_ROOM - prefix.size(), prefix.size(), prefix);
+  out.erase(0, PREFIX_ROOM - prefix.size());
   return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "base/result.hpp"
@@ -27,7 +28,9 @@ Result<HistoryCheck> verify_history(sqlite::Database& db);
 std::string write_history_check(const HistoryCheck& check);
 
 // {"check":…,"entries":[{"at","kind","path","added","removed","characters","reason"}…],"head":…}
-// for the file's history; reads only.
-Result<std::string> write_work_record(sqlite::Database& db);
+// for the file's history; reads only. `checking` holds one or more connections of their own to the
+// same file: the chain is checked on them, a stretch of it each on a thread of its own, while `db`
+// lists the entries.
+Result<std::string> write_work_record(sqlite::Database& db, std::span<sqlite::Database> checking);
 
 }  // namespace vesperline::history

@@ -1,5 +1,7 @@
 #include "lib/history_commands.hpp"
 
+#include <vector>
+
 #include "history/verify.hpp"
 #include "notebook_file/book_db.hpp"
 
@@ -15,7 +17,14 @@ Result<std::string> book_history_check(const std::string& path) {
 Result<std::string> book_work_record(const std::string& path) {
   auto db = open_existing_book_db(path);
   if (!db) return fail(db.error());
-  return history::write_work_record(*db);
+  // The chain is checked in two stretches beside the listing: three connections, three threads.
+  std::vector<sqlite::Database> checking;
+  for (int i = 0; i < 2; ++i) {
+    auto connection = open_existing_book_db(path);
+    if (!connection) return fail(connection.error());
+    checking.push_back(std::move(*connection));
+  }
+  return history::write_work_record(*db, checking);
 }
 
 }  // namespace vesperline
