@@ -1,8 +1,10 @@
 // Show Your Work on a long history: a notebook whose writing history holds about 50,000 records
-// (made through the real command gateway with gateway_driver: 2,800 saves, twenty a day on
-// weekdays, over six months), then, in the real program, the time from the click on Make PDF to
-// the PDF written, for the summary and the full record, the size of each file, and the share of
-// that time the host's book_work_record takes. Run through bench/record_of_work.sh.
+// (RECORDS=N for another size; made through the real command gateway with gateway_driver: about
+// eighteen records a save, twenty saves a day on weekdays), then, in the real program, for the
+// summary and the full record: the time from the click on Make PDF to the save dialog and to the
+// PDF written, the size of each file, and where the time goes (the run's steps as the page marks
+// them). book_work_record is timed from the page beside the host's own time for it and a bare read
+// of the rows (build/dev/bench/work_record_bench). Run through bench/record_of_work.sh.
 //
 //   VESPERLINE_PROGRAM=… node bench/record_of_work.mjs GATEWAY_DRIVER   (RUNS=N, default 3)
 import { spawn } from "node:child_process";
@@ -18,7 +20,8 @@ const { By } = createRequire(join(REPO, "tests/e2e/package.json"))("selenium-web
 
 const [driverTool] = process.argv.slice(2);
 const RUNS = Number(process.env.RUNS ?? 3);
-const SAVES = 2_800;
+const RECORDS = Number(process.env.RECORDS ?? 50_000);
+const SAVES = Math.round(RECORDS / 17.95);
 const CAST = 8;
 
 function state(save) {
@@ -107,11 +110,27 @@ try {
   console.log(`book_work_record from the page, median of ${RUNS}: ${median(hostTimes).toFixed(0)} ms`);
 
   const find = (css) => waitFor(async () => (await driver.findElements(By.css(css)))[0], { what: css });
+  const request = join(app.testDir, "dialog-request.json");
+  // The steps of a run as the page marks them, each from the end of the one before.
+  const STEPS = ["flushed", "loaded", "record", "summary", "pdf", "dialog", "saved"];
+  const stepTimes = () =>
+    driver.executeScript(
+      `const at = (name) => performance.getEntriesByName("record-of-work:" + name)[0]?.startTime;
+       const names = ["begin", ...arguments[0]];
+       const out = {};
+       for (let i = 1; i < names.length; i++) out[names[i]] = at(names[i]) - at(names[i - 1]);
+       return out;`,
+      STEPS,
+    );
   for (const full of [false, true]) {
+    const form = full ? "full" : "summary";
     const times = [];
+    const dialogTimes = [];
+    const steps = [];
     let size = 0;
     for (let i = 0; i <= RUNS; i++) {
-      const target = join(records, `run-${full ? "full" : "summary"}-${i}`);
+      const target = join(records, `run-${form}-${i}`);
+      await rm(request, { force: true });
       await app.answerDialog(target);
       await driver.executeScript("window.__VESPERLINE__.emit('menu', 'show-your-work')");
       const dialog = await find("[role=dialog][aria-labelledby=show-work-title]");
@@ -119,6 +138,8 @@ try {
       const button = await dialog.findElement(By.css(".button-primary"));
       const began = performance.now();
       await button.click();
+      await waitFor(() => existsSync(request), { timeout: 300_000, interval: 10, what: "the save dialog" });
+      const toDialog = performance.now() - began;
       await waitFor(() => existsSync(`${target}.pdf`) && statSync(`${target}.pdf`).size > 0, {
         timeout: 300_000,
         interval: 10,
@@ -130,13 +151,21 @@ try {
         what: "the run to end",
       });
       size = statSync(`${target}.pdf`).size;
-      if (i > 0) times.push(took); // the first run also loads the modules and fonts
-      else console.log(`${full ? "full" : "summary"}: first run (modules and fonts loaded) ${took.toFixed(0)} ms`);
+      if (i > 0) {
+        // The first run also loads the modules and fonts.
+        times.push(took);
+        dialogTimes.push(toDialog);
+        steps.push(await stepTimes());
+      } else {
+        console.log(`${form}: first run (modules and fonts loaded) ${took.toFixed(0)} ms`);
+      }
     }
     console.log(
-      `${full ? "full" : "summary"}: button to file written, median of ${RUNS}: ${median(times).toFixed(0)} ms ` +
+      `${form}: button to file written, median of ${RUNS}: ${median(times).toFixed(0)} ms ` +
         `(runs ${times.map((t) => t.toFixed(0)).join(", ")}); file ${(size / 1024).toFixed(1)} KiB`,
     );
+    console.log(`${form}: button to save dialog, median of ${RUNS}: ${median(dialogTimes).toFixed(0)} ms`);
+    console.log(`${form}: steps (median ms): ${STEPS.map((step) => `${step} ${median(steps.map((s) => s[step])).toFixed(0)}`).join(", ")}`);
   }
   console.log(`files: ${(await readdir(records)).length} written`);
 } finally {

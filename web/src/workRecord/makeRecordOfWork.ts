@@ -4,6 +4,7 @@
 import type { BookDocument, NoticeKind } from "../book";
 import { inNativeShell } from "../ipc";
 import { fillTemplate, interfaceText } from "../text";
+import { markStep } from "./runSteps";
 
 export interface RecordOfWorkContext {
   /** The open notebook's path; null while none is open. */
@@ -43,10 +44,12 @@ export async function makeRecordOfWork(full: boolean, context: RecordOfWorkConte
     return;
   }
   markBusy(true);
+  markStep("begin");
   try {
     // A record that left out the latest changes would not be the book's: when they could not be
     // saved, the save's own error stays showing and no record is made.
     if (!(await context.flush())) return;
+    markStep("flushed");
     const { showYourWork } = await import("./showYourWork");
     if (await showYourWork(path, context.book, full)) context.say(texts.saved, "info");
   } catch (error) {

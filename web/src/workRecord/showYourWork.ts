@@ -5,6 +5,7 @@
 import { bookCommands, type BookDocument } from "../book";
 import { appVersion, saveDialog } from "../ipc";
 import { fillTemplate, interfaceText } from "../text";
+import { markStep } from "./runSteps";
 import type { WorkRecord } from "./workRecord";
 
 const PDF_EXTENSION = ".pdf";
@@ -42,13 +43,17 @@ function noteKinds(book: BookDocument): Map<string, string> {
 export async function showYourWork(path: string, book: BookDocument, full: boolean): Promise<boolean> {
   const { summarize, longDate } = await import("./workRecord");
   const { workRecordPdf, toBase64 } = await import("./workRecordPdf");
+  markStep("loaded");
 
   const record = (await bookCommands.workRecord(path)) as WorkRecord;
+  markStep("record");
   const summary = summarize(record, noteKinds(book));
+  markStep("summary");
   const version = await appVersion();
   const title = typeof book.workingTitle === "string" ? book.workingTitle : "";
   const author = typeof book.author === "string" ? book.author : "";
   const pdf = await workRecordPdf(summary, title, author, version, full);
+  markStep("pdf");
 
   const name = `${recordFileName(title, longDate(Date.now()))}${PDF_EXTENSION}`;
   const texts = interfaceText.ui.workRecord;
@@ -56,7 +61,9 @@ export async function showYourWork(path: string, book: BookDocument, full: boole
     defaultPath: besideNotebook(path, name),
     filters: [{ name: texts.kind, extensions: ["pdf"] }],
   });
+  markStep("dialog");
   if (!chosen) return false;
   await bookCommands.savePdf(withPdfExtension(chosen), toBase64(pdf));
+  markStep("saved");
   return true;
 }

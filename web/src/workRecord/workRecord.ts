@@ -261,10 +261,16 @@ export function startOfDay(instant: Instant): Instant {
 /** True when the entry is an edit or removal of the book's writing (not of bookkeeping fields). */
 export function isWriting(entry: Pick<WorkRecordEntry, "kind" | "path">): boolean {
   if (entry.kind !== "edit" && entry.kind !== "remove") return false;
-  const segments = entry.path.split("/");
-  const last = segments[segments.length - 1] as string;
+  const path = entry.path;
+  const last = path.slice(path.lastIndexOf("/") + 1);
   if (NOT_WRITING_FIELDS.has(last)) return false;
-  return !(segments[0] === "notes" && last === "title");
+  return !(last === "title" && firstSegment(path) === "notes");
+}
+
+/** The path's first segment (all of it when it has no "/"). */
+function firstSegment(path: string): string {
+  const slash = path.indexOf("/");
+  return slash < 0 ? path : path.slice(0, slash);
 }
 
 /**
@@ -273,9 +279,9 @@ export function isWriting(entry: Pick<WorkRecordEntry, "kind" | "path">): boolea
  */
 export function findMovePairs(entries: readonly WorkRecordEntry[]): Set<WorkRecordEntry> {
   const paired = new Set<WorkRecordEntry>();
-  const candidates = entries
-    .filter((e) => count(e.removed) >= MOVE_MIN_CHARS)
-    .sort((a, b) => count(b.removed) - count(a.removed));
+  const candidates = entries.filter((e) => count(e.removed) >= MOVE_MIN_CHARS);
+  if (candidates.length === 0) return paired;
+  candidates.sort((a, b) => count(b.removed) - count(a.removed));
   for (const candidate of candidates) {
     const removed = count(candidate.removed);
     const partner = entries.find(
@@ -297,7 +303,9 @@ export function findMovePairs(entries: readonly WorkRecordEntry[]): Set<WorkReco
 /** The section text of an entry ("Story", "Cast notes", …), or null when it belongs to none. */
 export function sectionLabel(entry: Pick<WorkRecordEntry, "kind" | "path">, kinds?: NoteKinds): string | null {
   if (PICTURE_KINDS.has(entry.kind)) return SECTIONS.pictures;
-  const [first, second] = entry.path.split("/");
+  const first = firstSegment(entry.path);
+  // The second segment matters only for a note: its id.
+  const second = first === "notes" && first.length < entry.path.length ? firstSegment(entry.path.slice(first.length + 1)) : undefined;
   const key = sectionKey(first, second, kinds);
   return key ? SECTIONS[key] : null;
 }
@@ -360,6 +368,9 @@ const MILESTONE_TESTS: ReadonlyArray<[MilestoneKey, PathTest]> = [
   ["thoughts", isNoteOf("thoughts", "entry")],
 ];
 
+/** The first segments a milestone's path can begin with: no other edit is looked at further. */
+const MILESTONE_FIRST_SEGMENTS: ReadonlySet<string> = new Set(["vowlet", "story", "cast", "world", "mood", "notes"]);
+
 interface TimedEntry {
   entry: WorkRecordEntry;
   when: Instant;
@@ -376,17 +387,24 @@ interface WorkSave {
 
 /** Summarises a work record into the figures of the Record of Work. */
 export function summarize(record: WorkRecord, kinds?: NoteKinds): WorkSummary {
-  // Every record of one save carries the same time text: each text is read once.
+  // Every record of one save carries the same time text, and a save's records stand together:
+  // each text is read once, and a record with the text of the one before takes its instant.
   const instants = new Map<string, Instant | null>();
   const timed: TimedEntry[] = [];
+  let lastAt: unknown = undefined;
+  let lastWhen: Instant | null = null;
   for (const entry of Array.isArray(record?.entries) ? record.entries : []) {
     if (!entry || typeof entry !== "object" || typeof entry.kind !== "string" || typeof entry.path !== "string") continue;
-    let when = instants.get(entry.at);
-    if (when === undefined) {
-      when = parseTimeText(entry.at);
-      instants.set(entry.at, when);
+    if (entry.at !== lastAt || timed.length === 0) {
+      let when = instants.get(entry.at);
+      if (when === undefined) {
+        when = parseTimeText(entry.at);
+        instants.set(entry.at, when);
+      }
+      lastAt = entry.at;
+      lastWhen = when;
     }
-    if (when !== null) timed.push({ entry, when });
+    if (lastWhen !== null) timed.push({ entry, when: lastWhen });
   }
 
   const begin = timed.find((t) => t.entry.kind === "begin");
@@ -394,10 +412,14 @@ export function summarize(record: WorkRecord, kinds?: NoteKinds): WorkSummary {
   const changes = timed.filter((t) => CHANGE_KINDS.has(t.entry.kind));
 
   const groups = new Map<string, TimedEntry[]>();
+  let current: TimedEntry[] | undefined;
   for (const change of changes) {
-    const group = groups.get(change.entry.at);
-    if (group) group.push(change);
-    else groups.set(change.entry.at, [change]);
+    // Most changes join the group of the change before.
+    if (current === undefined || change.entry.at !== (current[0] as TimedEntry).entry.at) {
+      current = groups.get(change.entry.at);
+      if (!current) groups.set(change.entry.at, (current = []));
+    }
+    current.push(change);
   }
 
   const saveByAt = new Map<string, WorkSave>();
@@ -532,7 +554,7 @@ function findMilestones(begin: TimedEntry | undefined, changes: readonly TimedEn
   const firsts = new Map<MilestoneKey, Instant>();
   for (const { entry, when } of changes) {
     if (firsts.size === MILESTONE_TESTS.length) break;
-    if (entry.kind !== "edit" || count(entry.added) <= 0) continue;
+    if (entry.kind !== "edit" || count(entry.added) <= 0 || !MILESTONE_FIRST_SEGMENTS.has(firstSegment(entry.path))) continue;
     const segments = entry.path.split("/");
     for (const [key, test] of MILESTONE_TESTS) {
       if (!firsts.has(key) && test(segments, kinds)) firsts.set(key, when);

@@ -3,9 +3,9 @@
 // what lands where; the fonts are the real WOFF files, served to the layout's fetch from disk.
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { PDFDocument, PDFPage } from "pdf-lib";
+import { PDFDocument, type PDFPage } from "pdf-lib";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
-import { HEAT_COLORS, PDF_FONT_URLS, pdfRgb, toBase64, workRecordPdf, wrapWords } from "./workRecordPdf";
+import { HEAT_COLORS, PDF_FONT_URLS, PdfPageWriter, pdfRgb, toBase64, workRecordPdf, wrapWords } from "./workRecordPdf";
 import type { WorkDay, WorkSummary } from "./workRecord";
 
 const require = createRequire(import.meta.url);
@@ -31,16 +31,11 @@ const pageNumbers = new Map<PDFPage, number>();
 beforeEach(() => {
   draws = [];
   vi.stubGlobal("fetch", async (url: string) => new Response(readFileSync(fontFile(url))));
-  vi.spyOn(PDFPage.prototype, "drawText").mockImplementation(function (this: PDFPage, text, options = {}) {
-    if (!pageNumbers.has(this)) pageNumbers.set(this, pageNumbers.size);
-    draws.push({
-      text,
-      x: options.x ?? 0,
-      y: options.y ?? 0,
-      size: options.size ?? 0,
-      font: options.font?.name ?? "",
-      page: pageNumbers.get(this) as number,
-    });
+  const place = PdfPageWriter.prototype.place;
+  vi.spyOn(PdfPageWriter.prototype, "place").mockImplementation(function (this: PdfPageWriter, text, options) {
+    if (!pageNumbers.has(this.page)) pageNumbers.set(this.page, pageNumbers.size);
+    draws.push({ text, x: options.x, y: options.y, size: options.size, font: options.font.name, page: pageNumbers.get(this.page) as number });
+    place.call(this, text, options);
   });
 });
 

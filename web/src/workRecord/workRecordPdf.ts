@@ -3,14 +3,19 @@
 // every day), with the interface's three type families embedded as subsets. Loaded on demand by
 // Show Your Work; `toBase64` turns the bytes into the text that `save_pdf` takes.
 
-import fontkit from "@pdf-lib/fontkit";
-import { PDFDocument, rgb, type PDFFont, type PDFPage, type RGB } from "pdf-lib";
-import bodyFontUrl from "@fontsource/literata/files/literata-latin-400-normal.woff?url";
-import italicFontUrl from "@fontsource/literata/files/literata-latin-400-italic.woff?url";
-import semiFontUrl from "@fontsource/literata/files/literata-latin-600-normal.woff?url";
-import labelFontUrl from "@fontsource/courier-prime/files/courier-prime-latin-400-normal.woff?url";
-import labelBoldFontUrl from "@fontsource/courier-prime/files/courier-prime-latin-700-normal.woff?url";
-import stampFontUrl from "@fontsource/special-elite/files/special-elite-latin-400-normal.woff?url";
+import {
+  cleanText,
+  degrees,
+  drawLinesOfText,
+  lineSplit,
+  PDFDocument,
+  rgb,
+  type PDFFont,
+  type PDFHexString,
+  type PDFName,
+  type PDFPage,
+  type RGB,
+} from "pdf-lib";
 import { fillTemplate, interfaceText } from "../text";
 import {
   dayKey,
@@ -24,38 +29,9 @@ import {
   type WorkDay,
   type WorkSummary,
 } from "./workRecord";
+import { embedFonts, type PdfFonts } from "./pdfFonts";
 
-export interface PdfFonts {
-  body: PDFFont;
-  italic: PDFFont;
-  semi: PDFFont;
-  label: PDFFont;
-  labelBold: PDFFont;
-  stamp: PDFFont;
-}
-
-type FontKey = keyof PdfFonts;
-
-/** Where each font of the document is served from (the Latin WOFF files of the three families). */
-export const PDF_FONT_URLS: Readonly<Record<FontKey, string>> = {
-  body: bodyFontUrl,
-  italic: italicFontUrl,
-  semi: semiFontUrl,
-  label: labelFontUrl,
-  labelBold: labelBoldFontUrl,
-  stamp: stampFontUrl,
-};
-
-// The embedded name of each font: a subset tag (six capitals and "+") before its PostScript name,
-// as PDF readers and print checks expect of a font that holds only the glyphs used.
-const EMBEDDED_NAMES: Readonly<Record<FontKey, string>> = {
-  body: "VLBODY+Literata-Regular",
-  italic: "VLITAL+Literata-Italic",
-  semi: "VLSEMI+Literata-SemiBold",
-  label: "VLLABL+CourierPrime-Regular",
-  labelBold: "VLLBLD+CourierPrime-Bold",
-  stamp: "VLSTMP+SpecialElite-Regular",
-};
+export { PDF_FONT_URLS, type PdfFonts } from "./pdfFonts";
 
 /** A colour given as six hexadecimal digits ("#963F26") as a PDF RGB colour. */
 export function pdfRgb(hex: string): RGB {
@@ -122,27 +98,83 @@ export function toBase64(bytes: Uint8Array): string {
   return btoa(parts.join(""));
 }
 
-// The embedded fonts hold the Latin characters only: any other character of the writer's own
-// texts (title, author) is drawn as "?" rather than as an empty box.
-const characterSets = new WeakMap<PDFFont, Set<number>>();
+// What the layout asks of a font, answered once per text and document: the font engine lays a
+// text out anew at every call (glyphs, kerning, ligatures), and the record draws and measures the
+// same short texts (the letters of its labels, the day numbers) hundreds of times.
+class FontTexts {
+  private readonly known: Set<number>;
+  private readonly shown = new Map<string, string>();
+  private readonly widths = new Map<string, number>();
+  private readonly encoded = new Map<string, PDFHexString>();
+
+  constructor(readonly font: PDFFont) {
+    this.known = new Set(font.getCharacterSet());
+  }
+
+  // The embedded fonts hold the Latin characters only: any other character of the writer's own
+  // texts (title, author) is drawn as "?" rather than as an empty box.
+  drawable(text: string): string {
+    let out = this.shown.get(text);
+    if (out === undefined) {
+      out = "";
+      for (const char of text.replace(LINE_BREAKS, " ")) {
+        const code = char.codePointAt(0) as number;
+        out += code < 0x20 || code === 0x7f ? " " : this.known.has(code) ? char : "?";
+      }
+      this.shown.set(text, out);
+    }
+    return out;
+  }
+
+  /** The width at `size` of a text as it stands, as the font measures it. */
+  width(text: string, size: number): number {
+    // The font's width at a size is its width at 1,000 units scaled by size / 1,000.
+    let units = this.widths.get(text);
+    if (units === undefined) {
+      units = this.font.widthOfTextAtSize(text, 1000);
+      this.widths.set(text, units);
+    }
+    return units * (size / 1000);
+  }
+
+  /** The glyphs of one line as the page's text operator shows them (they join the subset). */
+  encode(line: string): PDFHexString {
+    let glyphs = this.encoded.get(line);
+    if (glyphs === undefined) {
+      glyphs = this.font.encodeText(line);
+      this.encoded.set(line, glyphs);
+    }
+    return glyphs;
+  }
+}
+
+const fontTexts = new WeakMap<PDFFont, FontTexts>();
+
+function textsOf(font: PDFFont): FontTexts {
+  let texts = fontTexts.get(font);
+  if (!texts) {
+    texts = new FontTexts(font);
+    fontTexts.set(font, texts);
+  }
+  return texts;
+}
 
 function drawable(font: PDFFont, text: string): string {
-  let known = characterSets.get(font);
-  if (!known) {
-    known = new Set(font.getCharacterSet());
-    characterSets.set(font, known);
-  }
-  let out = "";
-  for (const char of text.replace(LINE_BREAKS, " ")) {
-    const code = char.codePointAt(0) as number;
-    out += code < 0x20 || code === 0x7f ? " " : known.has(code) ? char : "?";
-  }
-  return out;
+  return textsOf(font).drawable(text);
 }
 
 function textWidth(font: PDFFont, text: string, size: number): number {
-  return font.widthOfTextAtSize(drawable(font, text), size);
+  return textsOf(font).width(drawable(font, text), size);
 }
+
+/** A font whose widths the word wrapper asks once per text. */
+function measured(font: PDFFont): Pick<PDFFont, "widthOfTextAtSize"> {
+  const texts = textsOf(font);
+  return { widthOfTextAtSize: (text, size) => texts.width(text, size) };
+}
+
+// The leading the page's text operators carry; one line each, so it moves nothing.
+const TEXT_LEADING = 24;
 
 interface ParaOptions {
   color?: RGB;
@@ -192,12 +224,36 @@ export class PdfPageWriter {
   /** Draws a text with its baseline at `y` (the current line by default); `y` stays. */
   text(text: string, x: number, size: number, font: PDFFont, color: RGB = INK, y = this.y): void {
     const shown = drawable(font, text);
-    if (shown !== "") this.page.drawText(shown, { x, y, size, font, color });
+    if (shown !== "") this.place(shown, { x, y, size, font, color });
+  }
+
+  /**
+   * Puts a text whose characters the font holds on the current page: the operators the page's own
+   * text drawing writes, but with one font entry per page and font (the page's drawing adds an
+   * entry at every call, looking through all the others first).
+   */
+  place(shown: string, { x, y, size, font, color }: { x: number; y: number; size: number; font: PDFFont; color: RGB }): void {
+    const texts = textsOf(font);
+    const lines = lineSplit(cleanText(shown)).map((line) => texts.encode(line));
+    const flat = degrees(0);
+    this.page.pushOperators(
+      ...drawLinesOfText(lines, { color, font: this.fontKey(font), size, rotate: flat, xSkew: flat, ySkew: flat, x, y, lineHeight: TEXT_LEADING }),
+    );
+  }
+
+  private readonly fontKeys = new WeakMap<PDFPage, Map<PDFFont, PDFName>>();
+
+  private fontKey(font: PDFFont): PDFName {
+    let keys = this.fontKeys.get(this.page);
+    if (!keys) this.fontKeys.set(this.page, (keys = new Map()));
+    let key = keys.get(font);
+    if (!key) keys.set(font, (key = this.page.node.newFontDictionary(font.name, font.ref)));
+    return key;
   }
 
   /** A wrapped paragraph, line by line, each line on a page where it fits. */
   para(text: string, size: number, font: PDFFont, { color = SOFT, x = LEFT, width = TEXT_WIDTH, leading = 1.45 }: ParaOptions = {}): void {
-    for (const line of wrapWords(drawable(font, text), font, size, width)) {
+    for (const line of wrapWords(drawable(font, text), measured(font), size, width)) {
       this.need(size * leading);
       this.text(line, x, size, font, color);
       this.y -= size * leading;
@@ -245,35 +301,6 @@ export class PdfPageWriter {
   }
 }
 
-async function fetchFont(url: string): Promise<ArrayBuffer> {
-  const response = await fetch(url);
-  if (!response.ok) throw new Error(`${url} could not be loaded (${response.status})`);
-  return response.arrayBuffer();
-}
-
-// The font files are fetched once, with the first record made; a failed fetch is tried again
-// the next time.
-let fontFiles: Promise<ArrayBuffer[]> | null = null;
-
-function loadFontFiles(keys: readonly FontKey[]): Promise<ArrayBuffer[]> {
-  if (!fontFiles) {
-    fontFiles = Promise.all(keys.map((key) => fetchFont(PDF_FONT_URLS[key])));
-    fontFiles.catch(() => {
-      fontFiles = null;
-    });
-  }
-  return fontFiles;
-}
-
-async function embedFonts(doc: PDFDocument): Promise<PdfFonts> {
-  const keys = Object.keys(PDF_FONT_URLS) as FontKey[];
-  const files = await loadFontFiles(keys);
-  const fonts = await Promise.all(
-    files.map((bytes, i) => doc.embedFont(bytes, { subset: true, customName: EMBEDDED_NAMES[keys[i] as FontKey] })),
-  );
-  return Object.fromEntries(keys.map((key, i) => [key, fonts[i]])) as unknown as PdfFonts;
-}
-
 function trimmed(text: unknown): string {
   return typeof text === "string" ? text.replace(new RegExp(`^${WHITE_SPACE.source}|${WHITE_SPACE.source}$`, "g"), "") : "";
 }
@@ -296,7 +323,6 @@ export async function workRecordPdf(
   const today = longDate(Date.now());
 
   const doc = await PDFDocument.create();
-  doc.registerFontkit(fontkit);
   const f = await embedFonts(doc);
   doc.setTitle(`${book} · ${docTitle}`, { showInWindowTitleBar: true });
   doc.setAuthor(name);
@@ -416,7 +442,7 @@ function drawCheck(w: PdfPageWriter, s: WorkSummary, today: string): void {
   // Two notes side by side: both must fit on this page, so the taller one decides.
   const checkNote = s.intact ? t.intactNote : fillTemplate(t.brokenNote, { n: s.brokenAt ?? "?" });
   const idNote = fillTemplate(t.recordIdNote, { date: today });
-  const lines = Math.max(...[checkNote, idNote].map((note) => wrapWords(note, w.f.body, 9, 226).length));
+  const lines = Math.max(...[checkNote, idNote].map((note) => wrapWords(note, measured(w.f.body), 9, 226).length));
   w.need(18 + lines * 9 * 1.45);
   const top = w.y - 18;
   const ends = [
@@ -512,7 +538,7 @@ function drawLog(w: PdfPageWriter, s: WorkSummary, pastes: PasteState): void {
     const quiet = day.typed === 0 && day.pasted === 0 && day.atOnce === 0 && day.removed === 0;
     const where = day.where.length > 0 ? day.where.join(" · ") : quiet ? t.rearranging : "–";
     const whereFont = quiet && day.where.length === 0 ? w.f.italic : w.f.body;
-    const whereLines = wrapWords(drawable(whereFont, where), whereFont, 8.5, WHERE_WIDTH);
+    const whereLines = wrapWords(drawable(whereFont, where), measured(whereFont), 8.5, WHERE_WIDTH);
     const height = Math.max(15, whereLines.length * 11 + 4);
     if (w.y - height < BOTTOM) {
       w.newPage();
