@@ -2,7 +2,7 @@ import { afterEach, describe, expect, test } from "vitest";
 import type { Editor } from "@tiptap/core";
 import type { Node as PMNode } from "@tiptap/pm/model";
 import { MOVE_CONTAINERS, blockAt } from "./editor/blockMove";
-import type { Box } from "./BlockDragHandle";
+import type { Box } from "./pointerDrag";
 import { dropTarget } from "./BlockDragHandle";
 import { makeEditor } from "./editor/testEditor";
 

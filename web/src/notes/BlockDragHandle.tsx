@@ -5,16 +5,10 @@ import type { Editor } from "@tiptap/core";
 import type { Node as PMNode } from "@tiptap/pm/model";
 import { useEffect, useRef, useState } from "react";
 import { interfaceText } from "../text";
+import { DragGrip } from "./DragGrip";
 import type { BlockRef } from "./editor/blockMove";
 import { MOVE_CONTAINERS, blockAt, moveBlockTo, movePlacement, parentBlock, setMovingBlock } from "./editor/blockMove";
-
-/** A rectangle relative to the editor's wrapper, in CSS pixels. */
-export interface Box {
-  top: number;
-  left: number;
-  width: number;
-  height: number;
-}
+import { boxWithin, followPointerDrag, scrollingArea, type Box, type Pointer } from "./pointerDrag";
 
 export interface Drop {
   pos: number;
@@ -30,8 +24,6 @@ const GRIP_SLACK_LEFT_PX = 8;
 const GRIP_SLACK_RIGHT_PX = 4;
 const HEAD_PX = 40;
 const DROP_PROBE_PX = 44;
-const SCROLL_BAND_PX = 48;
-const SCROLL_STEP_PX = 12;
 const GRIP_HALF_HEIGHT_PX = 14;
 
 const gripOffset = (node: PMNode) => (node.type.name === "listItem" ? GRIP_OFFSET_LIST_ITEM_PX : GRIP_OFFSET_PX);
@@ -39,10 +31,7 @@ const gripOffset = (node: PMNode) => (node.type.name === "listItem" ? GRIP_OFFSE
 /** The box of the block at `pos`, relative to the wrapper. */
 function measure(editor: Editor, wrap: HTMLElement, pos: number): Box | null {
   const element = editor.view.nodeDOM(pos);
-  if (!(element instanceof HTMLElement)) return null;
-  const rect = element.getBoundingClientRect();
-  const origin = wrap.getBoundingClientRect();
-  return { top: rect.top - origin.top, left: rect.left - origin.left, width: rect.width, height: rect.height };
+  return element instanceof HTMLElement ? boxWithin(element, wrap) : null;
 }
 
 /** The boxes of every movable block, by position. */
@@ -121,15 +110,6 @@ interface Drag {
   drop: Drop | null;
 }
 
-/** The nearest element from `element` outwards that scrolls vertically. */
-function scrollingArea(element: HTMLElement): HTMLElement | null {
-  for (let node: HTMLElement | null = element; node; node = node.parentElement) {
-    const overflow = getComputedStyle(node).overflowY;
-    if (overflow === "auto" || overflow === "scroll") return node;
-  }
-  return null;
-}
-
 interface BlockDragHandleProps {
   editor: Editor;
   wrap: HTMLElement;
@@ -203,13 +183,9 @@ export function BlockDragHandle({ editor, wrap }: BlockDragHandleProps) {
     editor.view.dispatch(setMovingBlock(editor.state, block.pos));
     document.body.classList.add("is-block-dragging");
 
-    const scroller = scrollingArea(wrap);
-    let pointer: { x: number; y: number } | null = null;
-    let frame = 0;
-
-    const recompute = () => {
+    const recompute = (pointer: Pointer) => {
       const current = dragRef.current;
-      if (!current || !pointer || editor.isDestroyed) return;
+      if (!current || editor.isDestroyed) return;
       const now = wrap.getBoundingClientRect();
       current.y = pointer.y - now.top;
       const probe = dropTarget(editor.state.doc, current.block, current.boxes, pointer.x - now.left + DROP_PROBE_PX, current.y);
@@ -226,33 +202,8 @@ export function BlockDragHandle({ editor, wrap }: BlockDragHandleProps) {
       setDrag({ ...current });
     };
 
-    const tick = () => {
-      frame = requestAnimationFrame(tick);
-      if (!scroller || !pointer) return;
-      const area = scroller.getBoundingClientRect();
-      if (pointer.y < area.top + SCROLL_BAND_PX) {
-        scroller.scrollTop -= SCROLL_STEP_PX;
-        recompute();
-      } else if (pointer.y > area.bottom - SCROLL_BAND_PX) {
-        scroller.scrollTop += SCROLL_STEP_PX;
-        recompute();
-      }
-    };
-
-    const onPointerMove = (move: PointerEvent) => {
-      const first = pointer === null;
-      pointer = { x: move.clientX, y: move.clientY };
-      if (first) frame = requestAnimationFrame(tick);
-      recompute();
-    };
-
     const end = (commit: boolean) => {
       const current = dragRef.current;
-      cancelAnimationFrame(frame);
-      window.removeEventListener("pointermove", onPointerMove);
-      window.removeEventListener("pointerup", onPointerUp);
-      window.removeEventListener("pointercancel", onPointerCancel);
-      window.removeEventListener("keydown", onKeyDown, true);
       document.body.classList.remove("is-block-dragging");
       endRef.current = null;
       dragRef.current = null;
@@ -266,19 +217,11 @@ export function BlockDragHandle({ editor, wrap }: BlockDragHandleProps) {
         editor.commands.focus();
       }
     };
-    const onPointerUp = () => end(true);
-    const onPointerCancel = () => end(false);
-    const onKeyDown = (key: KeyboardEvent) => {
-      if (key.key !== "Escape") return;
-      key.preventDefault();
-      key.stopImmediatePropagation();
+    const stop = followPointerDrag(scrollingArea(wrap), { onMove: recompute, onEnd: end });
+    endRef.current = () => {
+      stop();
       end(false);
     };
-    window.addEventListener("pointermove", onPointerMove);
-    window.addEventListener("pointerup", onPointerUp);
-    window.addEventListener("pointercancel", onPointerCancel);
-    window.addEventListener("keydown", onKeyDown, true);
-    endRef.current = () => end(false);
   };
 
   const shown = drag ?? hover;
@@ -288,19 +231,13 @@ export function BlockDragHandle({ editor, wrap }: BlockDragHandleProps) {
   return (
     <>
       {shown && (
-        <button
-          type="button"
-          className={drag ? "block-grip is-dragging" : "block-grip"}
-          aria-label={label}
-          title={label}
-          tabIndex={-1}
-          style={{ left: shown.box.left - gripOffset(shown.block.node), top: gripTop }}
+        <DragGrip
+          label={label}
+          dragging={drag !== null}
+          left={shown.box.left - gripOffset(shown.block.node)}
+          top={gripTop}
           onPointerDown={startDrag}
-        >
-          <svg width="10" height="16" viewBox="0 0 10 16" fill="currentColor" aria-hidden="true">
-            {[2, 8, 14].flatMap((cy) => [2, 8].map((cx) => <circle key={`${cx}-${cy}`} cx={cx} cy={cy} r="1.6" />))}
-          </svg>
-        </button>
+        />
       )}
       <div
         ref={ghostRef}

@@ -5,6 +5,8 @@
 
 import { useEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent, type ReactNode } from "react";
 import { interfaceText } from "../text";
+import { DragGrip } from "./DragGrip";
+import { boxWithin, followPointerDrag, scrollingArea, type Box, type Pointer } from "./pointerDrag";
 
 /** How far left of a toggle's row the grip shows, and where it stands. */
 const HOVER_LEFT = 38;
@@ -12,15 +14,7 @@ const HOVER_RIGHT = 4;
 const GRIP_OFFSET = 30;
 /** Only a row's first 40 px count for centring the grip and for a toggle's upper half. */
 const CENTRE_CAP = 40;
-const SCROLL_BAND = 48;
-const SCROLL_STEP = 12;
-
-interface Box {
-  top: number;
-  left: number;
-  width: number;
-  height: number;
-}
+const GRIP_HALF_HEIGHT = 14;
 
 interface Drop {
   target: number;
@@ -49,20 +43,6 @@ function toggleOf(container: HTMLElement, id: string): HTMLElement | null {
 
 function rowOf(container: HTMLElement, id: string): HTMLElement | null {
   return toggleOf(container, id)?.querySelector<HTMLElement>(":scope > .notes-toggle-row") ?? null;
-}
-
-function boxOf(element: Element, container: HTMLElement): Box {
-  const r = element.getBoundingClientRect();
-  const c = container.getBoundingClientRect();
-  return { top: r.top - c.top, left: r.left - c.left, width: r.width, height: r.height };
-}
-
-function scrollingParent(element: HTMLElement): HTMLElement | null {
-  for (let node = element.parentElement; node; node = node.parentElement) {
-    const overflow = getComputedStyle(node).overflowY;
-    if (overflow === "auto" || overflow === "scroll") return node;
-  }
-  return null;
 }
 
 /** The drop at height y: before a toggle in its upper half, after it in the rest. */
@@ -97,7 +77,7 @@ export function ToggleReorder({ ids, onMove, children }: ToggleReorderProps) {
     for (const id of ids) {
       const row = rowOf(box, id);
       if (!row) continue;
-      const r = boxOf(row, box);
+      const r = boxWithin(row, box);
       if (y >= r.top && y < r.top + r.height) {
         setHover(x >= r.left - HOVER_LEFT && x <= r.left + HOVER_RIGHT ? { id, row: r } : null);
         return;
@@ -113,10 +93,10 @@ export function ToggleReorder({ ids, onMove, children }: ToggleReorderProps) {
     const from = ids.indexOf(hover.id);
     const row = rowOf(box, hover.id);
     if (from < 0 || !row) return;
-    const rowBox = boxOf(row, box);
+    const rowBox = boxWithin(row, box);
     const boxes = ids.map((id) => {
       const toggle = toggleOf(box, id);
-      return toggle ? boxOf(toggle, box) : { top: -1, left: 0, width: 0, height: 0 };
+      return toggle ? boxWithin(toggle, box) : { top: -1, left: 0, width: 0, height: 0 };
     });
     const y = event.clientY - box.getBoundingClientRect().top;
     setDrag({ id: hover.id, from, row: rowBox, grabY: y - rowBox.top, y, boxes, drop: null });
@@ -126,13 +106,9 @@ export function ToggleReorder({ ids, onMove, children }: ToggleReorderProps) {
   useEffect(() => {
     const box = container.current;
     if (!dragging || !box) return;
-    const scroller = scrollingParent(box);
-    let pointer: { x: number; y: number } | null = null;
-    let frame = 0;
-
-    const recompute = () => {
+    const recompute = (pointer: Pointer) => {
       const current = dragRef.current;
-      if (!current || !pointer) return;
+      if (!current) return;
       const y = pointer.y - box.getBoundingClientRect().top;
       const found = dropAt(current.boxes, current.from, y);
       const next = { ...current, y, drop: found === undefined ? current.drop : found };
@@ -150,43 +126,7 @@ export function ToggleReorder({ ids, onMove, children }: ToggleReorderProps) {
         moveRef.current(from, target > from ? target - 1 : target);
       }
     };
-    const onMove = (event: PointerEvent) => {
-      pointer = { x: event.clientX, y: event.clientY };
-      recompute();
-    };
-    const onUp = () => end(true);
-    const onCancel = () => end(false);
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== "Escape") return;
-      event.preventDefault();
-      event.stopPropagation();
-      end(false);
-    };
-    const tick = () => {
-      if (pointer && scroller) {
-        const s = scroller.getBoundingClientRect();
-        if (pointer.y < s.top + SCROLL_BAND) {
-          scroller.scrollTop -= SCROLL_STEP;
-          recompute();
-        } else if (pointer.y > s.bottom - SCROLL_BAND) {
-          scroller.scrollTop += SCROLL_STEP;
-          recompute();
-        }
-      }
-      frame = requestAnimationFrame(tick);
-    };
-    frame = requestAnimationFrame(tick);
-    window.addEventListener("pointermove", onMove);
-    window.addEventListener("pointerup", onUp);
-    window.addEventListener("pointercancel", onCancel);
-    window.addEventListener("keydown", onKey, true);
-    return () => {
-      cancelAnimationFrame(frame);
-      window.removeEventListener("pointermove", onMove);
-      window.removeEventListener("pointerup", onUp);
-      window.removeEventListener("pointercancel", onCancel);
-      window.removeEventListener("keydown", onKey, true);
-    };
+    return followPointerDrag(scrollingArea(box.parentElement), { onMove: recompute, onEnd: end });
   }, [dragging]);
 
   // The ghost holds a copy of the dragged toggle's row as it looked when the drag began.
@@ -226,17 +166,13 @@ export function ToggleReorder({ ids, onMove, children }: ToggleReorderProps) {
       {drag && <style>{`.toggle-reorder [data-note="${CSS.escape(drag.id)}"] { opacity: 0.3; }`}</style>}
       {children}
       {shown && (
-        <button
-          type="button"
-          className={`block-grip${drag ? " is-dragging" : ""}`}
-          aria-label={label}
-          title={label}
-          tabIndex={-1}
-          style={{ left: shown.row.left - GRIP_OFFSET, top: shown.top + Math.min(shown.row.height, CENTRE_CAP) / 2 - 14 }}
+        <DragGrip
+          label={label}
+          dragging={drag !== null}
+          left={shown.row.left - GRIP_OFFSET}
+          top={shown.top + Math.min(shown.row.height, CENTRE_CAP) / 2 - GRIP_HALF_HEIGHT}
           onPointerDown={startDrag}
-        >
-          <GripDots />
-        </button>
+        />
       )}
       {drag && (
         <div
@@ -250,15 +186,5 @@ export function ToggleReorder({ ids, onMove, children }: ToggleReorderProps) {
         <div className="block-drop-line" aria-hidden="true" style={{ top: drag.drop.top - 1, left: drag.row.left, width: drag.row.width }} />
       )}
     </div>
-  );
-}
-
-function GripDots() {
-  return (
-    <svg width="10" height="16" viewBox="0 0 10 16" aria-hidden="true">
-      {[2, 8, 14].map((cy) =>
-        [2, 8].map((cx) => <circle key={`${cx}-${cy}`} cx={cx} cy={cy} r="1.6" fill="currentColor" />),
-      )}
-    </svg>
   );
 }
