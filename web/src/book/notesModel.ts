@@ -42,11 +42,6 @@ export function newNote(kind: NoteKind, title: string, body = "", open = false, 
   return { id: newId(), createdAt: now, updatedAt: now, kind, title, body, position: 0, open, linkedCardId };
 }
 
-/** True for the notes of a cast member or a place. */
-export function isCardNote(note: Pick<Note, "kind">): boolean {
-  return note.kind === "character" || note.kind === "place";
-}
-
 /** The first note linked to the card of that id, or undefined. */
 export function cardNoteFor(doc: BookDocument, cardId: string): Note | undefined {
   return shownMembers<Note>(doc.notes).find((note) => note.linkedCardId === cardId);

@@ -24,11 +24,6 @@ export function listOf(value: unknown): unknown[] {
   return Array.isArray(value) ? value : [];
 }
 
-/** The records of a list, skipping anything else (an absent or odd list gives none). */
-export function recordsOf<T = JsonRecord>(value: unknown): T[] {
-  return listOf(value).filter(isRecord) as T[];
-}
-
 /** The value when it is a finite number, else the fallback. */
 export function numberOf(value: unknown, fallback: number): number {
   return typeof value === "number" && Number.isFinite(value) ? value : fallback;

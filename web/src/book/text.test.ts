@@ -1,5 +1,5 @@
 import { describe, expect, test } from "vitest";
-import { codePointLength, collapseSpace, countWords, isWhiteSpace, pad2, trimSpace } from "./text";
+import { codePointLength, collapseSpace, countWords, pad2, trimSpace } from "./text";
 
 describe("white space", () => {
   const space = [
@@ -8,12 +8,17 @@ describe("white space", () => {
   ];
   const notSpace = [0x08, 0x0e, 0x1c, 0x1f, 0x85, 0x180e, 0x200b, 0x200c, 0x2060, 0x41];
 
+  // Each character alone (trimming takes white space away and leaves anything else) and between
+  // two letters (white space parts them into two words).
   test.each(space.map((c) => [c.toString(16)]))("U+%s is white space", (hex) => {
-    expect(isWhiteSpace(String.fromCodePoint(parseInt(hex, 16)))).toBe(true);
+    expect(trimSpace(String.fromCodePoint(parseInt(hex, 16)))).toBe("");
+    expect(countWords(`a${String.fromCodePoint(parseInt(hex, 16))}b`)).toBe(2);
   });
 
   test.each(notSpace.map((c) => [c.toString(16)]))("U+%s is not white space", (hex) => {
-    expect(isWhiteSpace(String.fromCodePoint(parseInt(hex, 16)))).toBe(false);
+    const char = String.fromCodePoint(parseInt(hex, 16));
+    expect(trimSpace(char)).toBe(char);
+    expect(countWords(`a${char}b`)).toBe(1);
   });
 
   test("trimming and collapsing use that set", () => {

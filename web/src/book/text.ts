@@ -8,12 +8,6 @@ export const WHITE_SPACE_CLASS = "\\t\\n\\v\\f\\r \\u00a0\\u1680\\u2000-\\u200a\
 
 const EDGES = new RegExp(`^[${WHITE_SPACE_CLASS}]+|[${WHITE_SPACE_CLASS}]+$`, "g");
 const RUNS = new RegExp(`[${WHITE_SPACE_CLASS}]+`, "g");
-const ONE = new RegExp(`^[${WHITE_SPACE_CLASS}]$`);
-
-/** True when the character is white space. */
-export function isWhiteSpace(char: string): boolean {
-  return ONE.test(char);
-}
 
 /** The text without white space at either end. */
 export function trimSpace(text: string): string {

@@ -169,11 +169,6 @@ export const outlineTemplates = {
   },
 };
 
-/** The loaded list of own templates. */
-export function loadOutlineTemplates(): readonly OutlineTemplate[] {
-  return outlineTemplates.list();
-}
-
 /** Calls `listener` with a message whenever a change of the templates could not be stored. */
 export function onTemplateStoreTrouble(listener: TroubleListener): () => void {
   troubleListeners.add(listener);
