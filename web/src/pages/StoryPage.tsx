@@ -110,7 +110,7 @@ function useRail(step: number, story: Story) {
 }
 
 export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, onDone }: StoryPageProps) {
-  const texts = interfaceText.story.steps;
+  const texts = interfaceText.ui.story.steps;
   const ui = interfaceText.ui.story;
   const [nutshellStep, setNutshellStep] = useState<StoryStepKey | null>(null);
   const fields = useRef<(HTMLTextAreaElement | null)[]>([]);
