@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 
 namespace vesperline::shell {
 namespace {
+
+// The title of the Notebook submenu, which is built from the notebook styles.
+constexpr std::string_view NOTEBOOK_TITLE = "_Notebook";
 
 // The year of the build, for the About dialog's copyright line.
 constexpr std::string_view BUILD_YEAR = std::string_view(__DATE__).substr(7, 4);
@@ -46,51 +50,6 @@ gulong connect_item(GtkWidget* item, Shell& shell, std::string_view id, GCallbac
                                static_cast<GConnectFlags>(0));
 }
 
-// A standard item: acts natively through `action`, never reaches the page.
-template <class Action>
-GtkWidget* standard_item(const char* label, Action action, Shell& shell) {
-  GtkWidget* item = gtk_menu_item_new_with_mnemonic(label);
-  struct Data {
-    Shell* shell;
-    Action action;
-  };
-  g_signal_connect_data(
-      item, "activate", G_CALLBACK(+[](GtkMenuItem*, gpointer data) {
-        auto* d = static_cast<Data*>(data);
-        d->action(*d->shell);
-      }),
-      new Data{&shell, action}, [](gpointer data, GClosure*) { delete static_cast<Data*>(data); },
-      static_cast<GConnectFlags>(0));
-  return item;
-}
-
-void add_accelerator(GtkWidget* item, GtkAccelGroup* group, guint key, GdkModifierType modifiers) {
-  gtk_widget_add_accelerator(item, "activate", group, key, modifiers, GTK_ACCEL_VISIBLE);
-}
-
-// Shows a key beside an item without binding it: the key stays with the page's own editor.
-void show_key(GtkWidget* item, guint key, GdkModifierType modifiers) {
-  GtkWidget* label = gtk_bin_get_child(GTK_BIN(item));
-  if (GTK_IS_ACCEL_LABEL(label)) gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), key, modifiers);
-}
-
-GtkWidget* plain_item(Shell& shell, const MenuItem& entry) {
-  const std::string text(entry.label);
-  GtkWidget* item = gtk_menu_item_new_with_label(text.c_str());
-  connect_item(item, shell, entry.id);
-  return item;
-}
-
-GtkWidget* submenu(const char* title, std::initializer_list<GtkWidget*> entries) {
-  GtkWidget* menu = gtk_menu_new();
-  for (GtkWidget* entry : entries) gtk_menu_shell_append(GTK_MENU_SHELL(menu), entry);
-  GtkWidget* item = gtk_menu_item_new_with_mnemonic(title);
-  gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), menu);
-  return item;
-}
-
-GtkWidget* separator() { return gtk_separator_menu_item_new(); }
-
 void show_about(Shell& shell) {
   const auto& configuration = shell.configuration();
   const std::string name(configuration.product_name);
@@ -109,8 +68,162 @@ void show_about(Shell& shell) {
   gtk_window_present(GTK_WINDOW(about));
 }
 
-void edit(Shell& shell, const char* command) {
-  if (shell.web_view() != nullptr) webkit_web_view_execute_editing_command(shell.web_view(), command);
+void close_window(Shell& shell) { shell.request_close(); }
+
+void minimize(Shell& shell) {
+  if (shell.window() != nullptr) gtk_window_iconify(shell.window());
+}
+
+void toggle_full_screen(Shell& shell) {
+  if (shell.window() == nullptr) return;
+  GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(shell.window()));
+  const bool full = surface != nullptr && (gdk_window_get_state(surface) & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+  if (full) {
+    gtk_window_unfullscreen(shell.window());
+  } else {
+    gtk_window_fullscreen(shell.window());
+  }
+}
+
+// A key beside an item.
+struct Key {
+  guint key = 0;
+  GdkModifierType modifiers = static_cast<GdkModifierType>(0);
+};
+
+constexpr auto CONTROL = GDK_CONTROL_MASK;
+constexpr auto CONTROL_SHIFT = static_cast<GdkModifierType>(GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+
+// One entry of a submenu.
+struct Entry {
+  enum class Kind { separator, program, native, edit };
+  Kind kind = Kind::separator;
+  // A program item: its id reaches the page as the event "menu"; it is labelled with its label.
+  const MenuItem* item = nullptr;
+  // A native item: acts through `action` and never reaches the page. Its label is a mnemonic in
+  // which "{}" stands for the product's name.
+  std::string_view label;
+  void (*action)(Shell&) = nullptr;
+  // An Edit item: runs the web view's editing command `command` on the page's focused field.
+  const char* command = nullptr;
+  // The key that chooses the item (program and native items); an Edit item's key is only shown
+  // beside it, not bound, so the page's own editor keeps it (its undo history, its paste handling).
+  Key key;
+};
+
+constexpr Entry SEPARATOR{};
+constexpr Entry program(const MenuItem& item, Key key = {}) {
+  return Entry{Entry::Kind::program, &item, {}, nullptr, nullptr, key};
+}
+constexpr Entry native(std::string_view label, void (*action)(Shell&), Key key = {}) {
+  return Entry{Entry::Kind::native, nullptr, label, action, nullptr, key};
+}
+constexpr Entry edit(std::string_view label, const char* command, Key key) {
+  return Entry{Entry::Kind::edit, nullptr, label, nullptr, command, key};
+}
+
+// The application submenu. Hide Others and Show All have no meaning on a Linux desktop.
+constexpr std::array APPLICATION_ENTRIES = {
+    native("About {}", show_about),
+    SEPARATOR,
+    native("Hide {}", minimize),
+    SEPARATOR,
+    native("Quit {}", close_window, {GDK_KEY_q, CONTROL}),
+};
+
+// Close Window closes as the window's close button does, through the page's close request.
+constexpr std::array FILE_ENTRIES = {
+    program(NEW_NOTEBOOK_ITEM, {GDK_KEY_n, CONTROL}),
+    program(OPEN_NOTEBOOK_ITEM, {GDK_KEY_o, CONTROL}),
+    program(YOUR_NOTEBOOKS_ITEM, {GDK_KEY_o, CONTROL_SHIFT}),
+    SEPARATOR,
+    program(SAVE_ITEM, {GDK_KEY_s, CONTROL}),
+    program(SHOW_IN_FINDER_ITEM),
+    SEPARATOR,
+    program(SHOW_YOUR_WORK_ITEM),
+    SEPARATOR,
+    native("_Close Window", close_window, {GDK_KEY_w, CONTROL}),
+};
+
+constexpr std::array EDIT_ENTRIES = {
+    edit("_Undo", WEBKIT_EDITING_COMMAND_UNDO, {GDK_KEY_z, CONTROL}),
+    edit("_Redo", WEBKIT_EDITING_COMMAND_REDO, {GDK_KEY_z, CONTROL_SHIFT}),
+    SEPARATOR,
+    edit("Cu_t", WEBKIT_EDITING_COMMAND_CUT, {GDK_KEY_x, CONTROL}),
+    edit("_Copy", WEBKIT_EDITING_COMMAND_COPY, {GDK_KEY_c, CONTROL}),
+    edit("_Paste", WEBKIT_EDITING_COMMAND_PASTE, {GDK_KEY_v, CONTROL}),
+    edit("Select _All", WEBKIT_EDITING_COMMAND_SELECT_ALL, {GDK_KEY_a, CONTROL}),
+};
+
+constexpr std::array WINDOW_ENTRIES = {
+    native("_Minimize", minimize),
+    native("Toggle _Full Screen", toggle_full_screen, {GDK_KEY_F11, {}}),
+};
+
+constexpr std::array HELP_ENTRIES = {program(SEND_FEEDBACK_ITEM)};
+
+// A submenu of the bar: its mnemonic title ("{}" stands for the product's name) and entries; the
+// Notebook submenu is built from the notebook styles instead.
+struct Submenu {
+  std::string_view title;
+  std::span<const Entry> entries;
+  bool notebook_styles = false;
+};
+
+// The menu bar, from left to right.
+constexpr std::array MENU_BAR = {
+    Submenu{"{}", APPLICATION_ENTRIES},
+    Submenu{"_File", FILE_ENTRIES},
+    Submenu{"_Edit", EDIT_ENTRIES},
+    Submenu{NOTEBOOK_TITLE, {}, true},
+    Submenu{"_Window", WINDOW_ENTRIES},
+    Submenu{"_Help", HELP_ENTRIES},
+};
+
+// A native or Edit item chosen: the shell is the handler's data, the entry the item's.
+constexpr const char* ENTRY_KEY = "vesperline-entry";
+
+void entry_chosen(GtkMenuItem* item, gpointer data) {
+  Shell& shell = *static_cast<Shell*>(data);
+  const auto* entry = static_cast<const Entry*>(g_object_get_data(G_OBJECT(item), ENTRY_KEY));
+  if (entry->kind == Entry::Kind::native) {
+    entry->action(shell);
+  } else if (shell.web_view() != nullptr) {
+    webkit_web_view_execute_editing_command(shell.web_view(), entry->command);
+  }
+}
+
+GtkWidget* menu_entry(Shell& shell, const Entry& entry, std::string_view product, GtkAccelGroup* keys) {
+  if (entry.kind == Entry::Kind::separator) return gtk_separator_menu_item_new();
+  GtkWidget* item = nullptr;
+  if (entry.kind == Entry::Kind::program) {
+    const std::string label(entry.item->label);
+    item = gtk_menu_item_new_with_label(label.c_str());
+    connect_item(item, shell, entry.item->id);
+  } else {
+    const std::string label = fmt::format(fmt::runtime(entry.label), product);
+    item = gtk_menu_item_new_with_mnemonic(label.c_str());
+    g_object_set_data(G_OBJECT(item), ENTRY_KEY, const_cast<Entry*>(&entry));
+    g_signal_connect(item, "activate", G_CALLBACK(entry_chosen), &shell);
+  }
+  if (entry.key.key == 0) return item;
+  if (entry.kind != Entry::Kind::edit) {
+    gtk_widget_add_accelerator(item, "activate", keys, entry.key.key, entry.key.modifiers, GTK_ACCEL_VISIBLE);
+  } else if (GtkWidget* shown = gtk_bin_get_child(GTK_BIN(item)); GTK_IS_ACCEL_LABEL(shown)) {
+    gtk_accel_label_set_accel(GTK_ACCEL_LABEL(shown), entry.key.key, entry.key.modifiers);
+  }
+  return item;
+}
+
+GtkWidget* submenu_item(Shell& shell, const Submenu& submenu, std::string_view product, GtkAccelGroup* keys) {
+  GtkWidget* menu = gtk_menu_new();
+  for (const Entry& entry : submenu.entries) {
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), menu_entry(shell, entry, product, keys));
+  }
+  const std::string title = fmt::format(fmt::runtime(submenu.title), product);
+  GtkWidget* item = gtk_menu_item_new_with_mnemonic(title.c_str());
+  gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), menu);
+  return item;
 }
 
 // A style check item of the Notebook menu, as the host changes it.
@@ -213,7 +326,8 @@ Result<GtkWidget*> build_notebook_menu(Shell& shell) {
     gtk_menu_shell_append(GTK_MENU_SHELL(menu), widget);
     pairs.push_back(std::move(*pair));
   }
-  GtkWidget* item = gtk_menu_item_new_with_mnemonic("_Notebook");
+  const std::string title(NOTEBOOK_TITLE);
+  GtkWidget* item = gtk_menu_item_new_with_mnemonic(title.c_str());
   gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), menu);
   shell.context().notebook_menu = std::move(pairs);
   write_menu_probe(shell);
@@ -223,103 +337,21 @@ Result<GtkWidget*> build_notebook_menu(Shell& shell) {
 Result<void> build_menu(Shell& shell) {
   if (shell.window() == nullptr) return fail("window main does not exist");
   GObjectRef<GtkAccelGroup> accelerators(gtk_accel_group_new());
-  GtkAccelGroup* keys = accelerators.get();
-  const auto control = GDK_CONTROL_MASK;
-  const auto control_shift = static_cast<GdkModifierType>(GDK_CONTROL_MASK | GDK_SHIFT_MASK);
   const std::string product(shell.configuration().product_name);
-
-  // 1. The application submenu. Hide Others and Show All have no meaning on a Linux desktop.
-  const std::string about_label = fmt::format("About {}", product);
-  const std::string hide_label = fmt::format("Hide {}", product);
-  const std::string quit_label = fmt::format("Quit {}", product);
-  GtkWidget* quit = standard_item(quit_label.c_str(), [](Shell& s) { s.request_close(); }, shell);
-  add_accelerator(quit, keys, GDK_KEY_q, control);
-  GtkWidget* application = submenu(
-      product.c_str(),
-      {standard_item(about_label.c_str(), show_about, shell), separator(),
-       standard_item(hide_label.c_str(), [](Shell& s) { if (s.window() != nullptr) gtk_window_iconify(s.window()); }, shell),
-       separator(), quit});
-
-  // 2. File.
-  GtkWidget* new_notebook = plain_item(shell, NEW_NOTEBOOK_ITEM);
-  add_accelerator(new_notebook, keys, GDK_KEY_n, control);
-  GtkWidget* open_notebook = plain_item(shell, OPEN_NOTEBOOK_ITEM);
-  add_accelerator(open_notebook, keys, GDK_KEY_o, control);
-  GtkWidget* your_notebooks = plain_item(shell, YOUR_NOTEBOOKS_ITEM);
-  add_accelerator(your_notebooks, keys, GDK_KEY_o, control_shift);
-  GtkWidget* save = plain_item(shell, SAVE_ITEM);
-  add_accelerator(save, keys, GDK_KEY_s, control);
-  // Close Window closes as the window's close button does, through the page's close request.
-  GtkWidget* close_window = standard_item("_Close Window", [](Shell& s) { s.request_close(); }, shell);
-  add_accelerator(close_window, keys, GDK_KEY_w, control);
-  GtkWidget* file = submenu("_File", {new_notebook, open_notebook, your_notebooks, separator(), save,
-                                      plain_item(shell, SHOW_IN_FINDER_ITEM), separator(),
-                                      plain_item(shell, SHOW_YOUR_WORK_ITEM), separator(),
-                                      close_window});
-
-  // 3. Edit: acts on the page's focused field. The keys are only shown, not bound, so the page's
-  // own editor keeps them (its undo history, its paste handling).
-  struct EditEntry {
-    const char* label;
-    const char* command;
-    guint key;
-    GdkModifierType modifiers;
-  };
-  const std::array<EditEntry, 6> edits = {{
-      {"_Undo", WEBKIT_EDITING_COMMAND_UNDO, GDK_KEY_z, control},
-      {"_Redo", WEBKIT_EDITING_COMMAND_REDO, GDK_KEY_z, control_shift},
-      {"Cu_t", WEBKIT_EDITING_COMMAND_CUT, GDK_KEY_x, control},
-      {"_Copy", WEBKIT_EDITING_COMMAND_COPY, GDK_KEY_c, control},
-      {"_Paste", WEBKIT_EDITING_COMMAND_PASTE, GDK_KEY_v, control},
-      {"Select _All", WEBKIT_EDITING_COMMAND_SELECT_ALL, GDK_KEY_a, control},
-  }};
-  std::vector<GtkWidget*> edit_items;
-  for (const auto& entry : edits) {
-    GtkWidget* item = gtk_menu_item_new_with_mnemonic(entry.label);
-    g_signal_connect(item, "activate", G_CALLBACK(+[](GtkMenuItem* menu_item, gpointer data) {
-                       auto* target = static_cast<Shell*>(data);
-                       edit(*target, static_cast<const char*>(g_object_get_data(G_OBJECT(menu_item), "command")));
-                     }),
-                     &shell);
-    g_object_set_data(G_OBJECT(item), "command", const_cast<char*>(entry.command));
-    show_key(item, entry.key, entry.modifiers);
-    edit_items.push_back(item);
+  GtkWidget* bar = GTK_WIDGET(g_object_ref_sink(gtk_menu_bar_new()));
+  for (const Submenu& submenu : MENU_BAR) {
+    auto item = submenu.notebook_styles ? build_notebook_menu(shell)
+                                        : Result<GtkWidget*>(submenu_item(shell, submenu, product, accelerators.get()));
+    if (!item) {
+      // Nothing is installed.
+      gtk_widget_destroy(bar);
+      g_object_unref(bar);
+      return fail(item.error());
+    }
+    gtk_menu_shell_append(GTK_MENU_SHELL(bar), *item);
   }
-  GtkWidget* edit_menu = submenu("_Edit", {edit_items[0], edit_items[1], separator(), edit_items[2], edit_items[3],
-                                           edit_items[4], edit_items[5]});
-
-  // 4. Notebook.
-  auto notebook = build_notebook_menu(shell);
-  if (!notebook) return fail(notebook.error());
-
-  // 5. Window.
-  GtkWidget* full_screen = standard_item(
-      "Toggle _Full Screen",
-      [](Shell& s) {
-        if (s.window() == nullptr) return;
-        GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(s.window()));
-        const bool full = surface != nullptr && (gdk_window_get_state(surface) & GDK_WINDOW_STATE_FULLSCREEN) != 0;
-        if (full) {
-          gtk_window_unfullscreen(s.window());
-        } else {
-          gtk_window_fullscreen(s.window());
-        }
-      },
-      shell);
-  add_accelerator(full_screen, keys, GDK_KEY_F11, static_cast<GdkModifierType>(0));
-  GtkWidget* window_menu = submenu(
-      "_Window",
-      {standard_item("_Minimize", [](Shell& s) { if (s.window() != nullptr) gtk_window_iconify(s.window()); }, shell),
-       full_screen});
-
-  // 6. Help.
-  GtkWidget* help = submenu("_Help", {plain_item(shell, SEND_FEEDBACK_ITEM)});
-
-  GtkWidget* bar = gtk_menu_bar_new();
-  for (GtkWidget* entry : {application, file, edit_menu, *notebook, window_menu, help}) {
-    gtk_menu_shell_append(GTK_MENU_SHELL(bar), entry);
-  }
-  shell.install_menu_bar(bar, keys);
+  shell.install_menu_bar(bar, accelerators.get());
+  g_object_unref(bar);
   return {};
 }
 

@@ -14,7 +14,9 @@ constexpr guint FRAMED_AFTER_MS = 100;
 // How long a minimum waits for the window to take the size asked for before it is set all the same.
 constexpr guint MINIMUM_AFTER_MS = 500;
 
-Area area_of(const GdkRectangle& rectangle) { return Area{rectangle.x, rectangle.y, rectangle.width, rectangle.height}; }
+Area area_of(const GdkRectangle& rectangle) {
+  return Area{rectangle.x, rectangle.y, rectangle.width, rectangle.height};
+}
 
 }  // namespace
 
