@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Runs every tests/e2e/*.test.mjs against the built program (build/dev unless VESPERLINE_PROGRAM
-# says otherwise). Each test starts its own Xvfb, WebKitWebDriver and program and ends them; this
-# script ends whatever a crashed test left behind.
+# Runs every tests/e2e/*.test.mjs, or only the test files named on the command line, against the
+# built program (build/dev unless VESPERLINE_PROGRAM says otherwise). Each test starts its own
+# Xvfb, WebKitWebDriver and program and ends them; this script ends whatever a crashed test left
+# behind.
 set -euo pipefail
+files=()
+for file in "$@"; do files+=("$(realpath "$file")"); done
 cd "$(dirname "$0")"
 repo=$(cd ../.. && pwd)
 program=${VESPERLINE_PROGRAM:-$repo/build/dev/src/shell/vesperline}
@@ -33,4 +36,5 @@ trap cleanup EXIT INT TERM
 cores=$(nproc)
 concurrency=$(( cores > 2 ? 2 : 1 ))
 export VESPERLINE_PROGRAM=$program VESPERLINE_E2E_PGIDS=$ledger
-node --test --test-concurrency="$concurrency" --test-timeout=300000 ./*.test.mjs
+[ ${#files[@]} -gt 0 ] || files=(./*.test.mjs)
+node --test --test-concurrency="$concurrency" --test-timeout=300000 "${files[@]}"
