@@ -1,9 +1,22 @@
 // The screen switch: each screen id maps to the page it shows, built from one common set of
 // props (the book, its edit functions, the screen flow, the notice line and the notebook flows).
-// A screen's page comes in through its line in `SCREENS`.
+// A screen's page comes in through its line in `SCREENS`. The inside pages' handlers are made
+// once (`pageEdits`), so a key typed on a page draws again only what its change reaches.
 
-import { lazy, Suspense, type ReactNode } from "react";
-import { deleteCard, deleteNote, isRecord, localPrefs, newId, type BookDocument, type NoticeKind, type Playlist } from "../book";
+import { lazy, memo, Suspense, useMemo, useRef, type ReactNode } from "react";
+import {
+  deleteCard,
+  deleteNote,
+  isRecord,
+  localPrefs,
+  newId,
+  type BookDocument,
+  type Note,
+  type NoticeKind,
+  type Playlist,
+  type Story,
+} from "../book";
+import type { CardNoteKind } from "../book/notesModel";
 import { moveShown, showsMoodPicture } from "../book/readable";
 import { addCardWithNote, moveCard, updateNote } from "../book/notesEdits";
 import { Board } from "../pages/Board";
@@ -43,38 +56,105 @@ export interface ScreenProps {
   images: Readonly<Record<string, string>>;
 }
 
-/** What every inside page gets: its tabs lead to the page screens. */
-const pageProps = ({ flow }: ScreenProps) => ({
-  onTab: (page: number) => {
-    const to = PAGE_SCREENS[page];
-    if (to) flow.showScreen(to);
-  },
-  builtPages: BUILT_PAGES,
-});
-
 /** The stored playlist with the fields laid over it; one stored as anything but a record gives way. */
 const editPlaylist = (stored: unknown, fields: Partial<Playlist>): Playlist =>
   isRecord(stored) ? ({ ...stored, ...fields } as Playlist) : { url: "", label: "", ...fields };
 
-/** A picture stored in the book under a new picture id, which is returned at once. */
-const storePicture = ({ editBook }: ScreenProps) => (dataUrl: string) => {
-  const pictureId = newId();
-  editBook((current) => withPicture(current, pictureId, dataUrl));
-  return pictureId;
-};
+/** The handlers of the inside pages. */
+export type PageEdits = ReturnType<typeof pageEdits>;
 
-/** What the cast and world pages share: pictures, storing one, deleting a card. */
-const cardProps = (props: ScreenProps) => ({
-  ...pageProps(props),
-  images: props.images,
-  onAddImage: storePicture(props),
-  onDelete: (id: string) => props.editBook((current) => deleteCard(current, id)),
-});
+/**
+ * The inside pages' handlers, made once for the edit functions (see `ScreenView`): a page whose
+ * part of the book did not change gets the same handlers and is not drawn again. `stored` gives
+ * the stored document as last drawn, for the one handler that works on it directly.
+ */
+function pageEdits(
+  { editBook, patchBook, showScreen }: Pick<ScreenProps, "editBook" | "patchBook"> & Pick<ScreenFlow, "showScreen">,
+  stored: () => BookDocument,
+) {
+  // A picture stored in the book under a new picture id, which is returned at once.
+  const onAddImage = (dataUrl: string) => {
+    const pictureId = newId();
+    editBook((current) => withPicture(current, pictureId, dataUrl));
+    return pictureId;
+  };
+  const onDelete = (id: string) => editBook((current) => deleteCard(current, id));
+  // What every inside page gets: its tabs lead to the page screens.
+  const page = {
+    onTab: (number: number) => {
+      const to = PAGE_SCREENS[number];
+      if (to) showScreen(to);
+    },
+    builtPages: BUILT_PAGES,
+  };
+  // The cast and world pages: the same edits on their own list and selection.
+  const cardPage = <K extends "cast" | "world">(
+    list: K,
+    selection: "selectedCastId" | "selectedPlaceId",
+    add: (doc: BookDocument) => [BookDocument, unknown],
+    next: ScreenId,
+  ) => ({
+    ...page,
+    onAddImage,
+    onDelete,
+    onSelect: (id: string) => patchBook({ [selection]: id }),
+    onAdd: () => editBook((current) => add(current)[0]),
+    onChange: (id: string, fields: Partial<BookDocument[K][number]>) => editBook((current) => updateCard(current, list, id, fields)),
+    onMove: (from: number, to: number) =>
+      editBook((current) => ({ ...current, [list]: moveShown<BookDocument[K][number]>(current[list], from, to) })),
+    onDone: () => showScreen(next),
+  });
+  const cast = cardPage("cast", "selectedCastId", addCastMember, "world");
+  const world = cardPage("world", "selectedPlaceId", appendPlace, "mood");
+  return {
+    page,
+    story: {
+      ...page,
+      onChange: (patch: Partial<Story>) => editBook((current) => ({ ...current, story: editStory(current.story, patch) })),
+      onStep: (storyStep: number) => patchBook({ storyStep }),
+      onDone: () => showScreen("cast"),
+    },
+    cast,
+    world,
+    mood: {
+      ...page,
+      onAddPictures: (dataUrls: string[]) => editBook((current) => addMoodPictures(current, dataUrls)),
+      onMove: (from: number, to: number) =>
+        editBook((current) => ({ ...current, mood: moveShown(current.mood, from, to, showsMoodPicture) })),
+      onDelete: (id: string) => editBook((current) => removeMoodPicture(current, id)),
+      onPlaylist: (fields: Partial<Playlist>) => editBook((current) => ({ ...current, playlist: editPlaylist(current.playlist, fields) })),
+      onDone: () => showScreen("notes"),
+    },
+    notes: {
+      ...page,
+      onChangeNote: (id: string, fields: Partial<Note>) => editBook((current) => updateNote(current, id, fields)),
+      onDeleteNote: (id: string) => editBook((current) => deleteNote(current, id)),
+      onChangeCast: cast.onChange,
+      onChangePlace: world.onChange,
+      onChangeParagraph: (paragraph: string) => editBook((current) => ({ ...current, story: editStory(current.story, { paragraph }) })),
+      onAddImage,
+      onAddCard: (kind: CardNoteKind) => {
+        const [next, noteId] = addCardWithNote(stored(), kind);
+        editBook(next);
+        return noteId;
+      },
+      onMoveCard: (kind: CardNoteKind, from: number, to: number) => editBook((current) => moveCard(current, kind, from, to)),
+      onDone: () => showScreen("board"),
+    },
+  };
+}
+
+// The inside pages, drawn again only when their props change: their part of the book, or the
+// handlers, which are made once.
+const ShownStoryPage = memo(StoryPage);
+const ShownCastPage = memo(CastPage);
+const ShownWorldPage = memo(WorldPage);
+const ShownMoodPage = memo(MoodPage);
 
 // The notes page carries the notes editor; its code is loaded when the notes are first shown.
 const NotesPage = lazy(() => import("../notes/NotesPage").then((module) => ({ default: module.NotesPage })));
 
-const SCREENS: Record<ScreenId, (props: ScreenProps) => ReactNode> = {
+const SCREENS: Record<ScreenId, (props: ScreenProps, edits: PageEdits) => ReactNode> = {
   start: ({ notebooks }) => (
     <StartScreen
       key={notebooks.startFormKey}
@@ -102,76 +182,23 @@ const SCREENS: Record<ScreenId, (props: ScreenProps) => ReactNode> = {
   vowlet: ({ book, flow }) => (
     <VowletScreen current={book.vowlet} onSet={(vowlet) => flow.leaveVowlet({ vowlet })} onSkip={() => flow.leaveVowlet({})} />
   ),
-  story: (props) => (
-    <StoryPage
-      {...pageProps(props)}
-      story={props.book.story}
-      step={openStoryStep(props.book.storyStep)}
-      onChange={(patch) => props.editBook((current) => ({ ...current, story: editStory(current.story, patch) }))}
-      onStep={(storyStep) => props.patchBook({ storyStep })}
-      onDone={() => props.flow.showScreen("cast")}
+  story: ({ book }, edits) => <ShownStoryPage {...edits.story} story={book.story} step={openStoryStep(book.storyStep)} />,
+  cast: ({ book, images }, edits) => <ShownCastPage {...edits.cast} images={images} cast={book.cast} selectedId={book.selectedCastId} />,
+  world: ({ book, images }, edits) => <ShownWorldPage {...edits.world} images={images} world={book.world} selectedId={book.selectedPlaceId} />,
+  mood: ({ book, images, flow, say }, edits) => (
+    <ShownMoodPage
+      {...edits.mood}
+      focusLink={flow.focusLink}
+      title={book.workingTitle}
+      mood={book.mood}
+      playlist={book.playlist}
+      images={images}
+      say={say}
     />
   ),
-  cast: (props) => (
-    <CastPage
-      {...cardProps(props)}
-      cast={props.book.cast}
-      selectedId={props.book.selectedCastId}
-      onSelect={(selectedCastId) => props.patchBook({ selectedCastId })}
-      onAdd={() => props.editBook((current) => addCastMember(current)[0])}
-      onChange={(id, fields) => props.editBook((current) => updateCard(current, "cast", id, fields))}
-      onMove={(from, to) => props.editBook((current) => ({ ...current, cast: moveShown(current.cast, from, to) }))}
-      onDone={() => props.flow.showScreen("world")}
-    />
-  ),
-  world: (props) => (
-    <WorldPage
-      {...cardProps(props)}
-      world={props.book.world}
-      selectedId={props.book.selectedPlaceId}
-      onSelect={(selectedPlaceId) => props.patchBook({ selectedPlaceId })}
-      onAdd={() => props.editBook((current) => appendPlace(current)[0])}
-      onChange={(id, fields) => props.editBook((current) => updateCard(current, "world", id, fields))}
-      onMove={(from, to) => props.editBook((current) => ({ ...current, world: moveShown(current.world, from, to) }))}
-      onDone={() => props.flow.showScreen("mood")}
-    />
-  ),
-  mood: (props) => (
-    <MoodPage
-      {...pageProps(props)}
-      focusLink={props.flow.focusLink}
-      title={props.book.workingTitle}
-      mood={props.book.mood}
-      playlist={props.book.playlist}
-      images={props.images}
-      onAddPictures={(dataUrls) => props.editBook((current) => addMoodPictures(current, dataUrls))}
-      onMove={(from, to) => props.editBook((current) => ({ ...current, mood: moveShown(current.mood, from, to, showsMoodPicture) }))}
-      onDelete={(id) => props.editBook((current) => removeMoodPicture(current, id))}
-      onPlaylist={(fields) => props.editBook((current) => ({ ...current, playlist: editPlaylist(current.playlist, fields) }))}
-      onDone={() => props.flow.showScreen("notes")}
-      say={props.say}
-    />
-  ),
-  notes: (props) => (
+  notes: ({ book, images }, edits) => (
     <Suspense fallback={null}>
-      <NotesPage
-        {...pageProps(props)}
-        draft={props.book}
-        images={props.images}
-        onChangeNote={(id, fields) => props.editBook((current) => updateNote(current, id, fields))}
-        onDeleteNote={(id) => props.editBook((current) => deleteNote(current, id))}
-        onChangeCast={(id, fields) => props.editBook((current) => updateCard(current, "cast", id, fields))}
-        onChangePlace={(id, fields) => props.editBook((current) => updateCard(current, "world", id, fields))}
-        onChangeParagraph={(paragraph) => props.editBook((current) => ({ ...current, story: editStory(current.story, { paragraph }) }))}
-        onAddImage={storePicture(props)}
-        onAddCard={(kind) => {
-          const [next, noteId] = addCardWithNote(props.stored, kind);
-          props.editBook(next);
-          return noteId;
-        }}
-        onMoveCard={(kind, from, to) => props.editBook((current) => moveCard(current, kind, from, to))}
-        onDone={() => props.flow.showScreen("board")}
-      />
+      <NotesPage {...edits.notes} draft={book} images={images} />
     </Suspense>
   ),
   board: ({ book, images, editBook, patchBook, flow, say }) => (
@@ -223,5 +250,10 @@ const SCREENS: Record<ScreenId, (props: ScreenProps) => ReactNode> = {
 
 /** The page of the screen the flow shows. */
 export function ScreenView(props: ScreenProps) {
-  return SCREENS[props.flow.screen](props);
+  const { editBook, patchBook } = props;
+  const { showScreen } = props.flow;
+  const stored = useRef(props.stored);
+  stored.current = props.stored;
+  const edits = useMemo(() => pageEdits({ editBook, patchBook, showScreen }, () => stored.current), [editBook, patchBook, showScreen]);
+  return SCREENS[props.flow.screen](props, edits);
 }

@@ -2,7 +2,7 @@
 // dragging, with the board divider after the fourth card that counts for the board, the add
 // tile and the footer note. Each tile carries a CardMenu to delete its card.
 //
-// Props (stable):
+// Props (the handlers and labels stable, so that only the tiles whose card changed are drawn again):
 //   items       the cards in list order ({id, name, role, image, position})
 //   labels      CardGridLabels (ui.cast with add = addSomeone, or ui.world)
 //   subline     (card) => text shown under the name (empty: none)
@@ -11,7 +11,7 @@
 //   images      picture id → display URL
 //   onSelect (id), onAdd (), onMove (from, to), onDelete (id)
 
-import { useEffect, useState, type DragEvent } from "react";
+import { memo, useEffect, useMemo, useRef, useState, type DragEvent } from "react";
 import { boardNoteIndex, hasNameOrPicture, textOf, trimSpace, type Card } from "../book";
 import { endReorderDrag, startReorderDrag } from "../pictures/reorderDrag";
 import { fillTemplate } from "../text";
@@ -45,15 +45,80 @@ export interface CardGridProps {
 /** How many cards count for the board; the divider follows the last of them. */
 export const BOARD_CARDS = 4;
 
+/** What a tile reports to its grid; made once per grid, so that a tile that did not change is not drawn again. */
+interface TileEvents {
+  select(id: string): void;
+  remove(id: string): void;
+  dragStart(index: number, event: DragEvent): void;
+  dragOver(index: number, event: DragEvent): void;
+  dragLeave(index: number, event: DragEvent): void;
+  drop(index: number, event: DragEvent): void;
+  dragEnd(): void;
+}
+
+interface CardTileProps {
+  card: Card;
+  index: number;
+  labels: CardGridLabels;
+  subline: (card: Card) => string;
+  wide: boolean;
+  selected: boolean;
+  picture: string | undefined;
+  dragging: boolean;
+  dropTarget: boolean;
+  events: TileEvents;
+}
+
+const CardTile = memo(function CardTile({ card, index, labels, subline, wide, selected, picture, dragging, dropTarget, events }: CardTileProps) {
+  const name = trimSpace(textOf(card.name));
+  const shownName = name || labels.unnamed;
+  const sub = subline(card);
+  const classes = ["card-tile", wide && "is-wide", selected && "is-selected", dragging && "is-dragging", dropTarget && "is-drop-target"];
+  return (
+    <div
+      className={classes.filter(Boolean).join(" ")}
+      data-card={card.id}
+      draggable
+      onDragStart={(event) => events.dragStart(index, event)}
+      onDragEnter={(event) => events.dragOver(index, event)}
+      onDragOver={(event) => events.dragOver(index, event)}
+      onDragLeave={(event) => events.dragLeave(index, event)}
+      onDrop={(event) => events.drop(index, event)}
+      onDragEnd={events.dragEnd}
+    >
+      <button type="button" className="card-tile-main" onClick={() => events.select(card.id)}>
+        {picture ? (
+          <span className="card-tile-frame">
+            <img src={picture} alt="" draggable={false} />
+          </span>
+        ) : (
+          <span className="card-tile-empty" aria-hidden="true">
+            ?
+          </span>
+        )}
+        <span className={`card-tile-name${name ? "" : " is-placeholder"}`}>{shownName}</span>
+        {sub !== "" && <span className="card-tile-role">{sub}</span>}
+      </button>
+      <CardMenu
+        label={fillTemplate(labels.menu.more, { name: shownName })}
+        deleteLabel={labels.menu.delete}
+        confirmQuestion={{
+          text: fillTemplate(labels.menu.confirmDelete, { name: name || labels.menu.unnamed }),
+          yes: labels.menu.yes,
+          no: labels.menu.no,
+        }}
+        onDelete={() => events.remove(card.id)}
+      />
+    </div>
+  );
+});
+
 export function CardGrid({ items, labels, subline, wide = false, selectedId, images, onSelect, onAdd, onMove, onDelete }: CardGridProps) {
   const [dragged, setDragged] = useState<number | null>(null);
   const [target, setTarget] = useState<number | null>(null);
   const divider = boardNoteIndex(items, hasNameOrPicture, BOARD_CARDS);
-
-  const clear = () => {
-    setDragged(null);
-    setTarget(null);
-  };
+  const draggedNow = useRef(dragged);
+  draggedNow.current = dragged;
 
   // A drag ends with its drop anywhere in the page too: WebKitGTK may never send "dragend".
   const dragging = dragged !== null;
@@ -71,74 +136,38 @@ export function CardGrid({ items, labels, subline, wide = false, selectedId, ima
     };
   }, [dragging]);
 
-  const tile = (card: Card, index: number) => {
-    const name = trimSpace(textOf(card.name));
-    const shownName = name || labels.unnamed;
-    const picture = card.image ? images[card.image] : undefined;
-    const sub = subline(card);
-    const classes = [
-      "card-tile",
-      wide && "is-wide",
-      card.id === selectedId && "is-selected",
-      dragged === index && "is-dragging",
-      target === index && dragged !== null && dragged !== index && "is-drop-target",
-    ];
-    const over = (event: DragEvent) => {
-      event.preventDefault();
-      if (target !== index) setTarget(index);
+  const events = useMemo<TileEvents>(() => {
+    const clear = () => {
+      setDragged(null);
+      setTarget(null);
     };
-    return (
-      <div
-        key={card.id}
-        className={classes.filter(Boolean).join(" ")}
-        data-card={card.id}
-        draggable
-        onDragStart={(event) => {
-          setDragged(index);
-          startReorderDrag(event);
-        }}
-        onDragEnter={over}
-        onDragOver={over}
-        onDragLeave={(event) => {
-          if (event.currentTarget.contains(event.relatedTarget as Node | null)) return;
-          setTarget((current) => (current === index ? null : current));
-        }}
-        onDrop={(event) => {
-          event.preventDefault();
-          if (dragged !== null && dragged !== index) onMove(dragged, index);
-          clear();
-        }}
-        onDragEnd={() => {
-          endReorderDrag();
-          clear();
-        }}
-      >
-        <button type="button" className="card-tile-main" onClick={() => onSelect(card.id)}>
-          {picture ? (
-            <span className="card-tile-frame">
-              <img src={picture} alt="" draggable={false} />
-            </span>
-          ) : (
-            <span className="card-tile-empty" aria-hidden="true">
-              ?
-            </span>
-          )}
-          <span className={`card-tile-name${name ? "" : " is-placeholder"}`}>{shownName}</span>
-          {sub !== "" && <span className="card-tile-role">{sub}</span>}
-        </button>
-        <CardMenu
-          label={fillTemplate(labels.menu.more, { name: shownName })}
-          deleteLabel={labels.menu.delete}
-          confirmQuestion={{
-            text: fillTemplate(labels.menu.confirmDelete, { name: name || labels.menu.unnamed }),
-            yes: labels.menu.yes,
-            no: labels.menu.no,
-          }}
-          onDelete={() => onDelete(card.id)}
-        />
-      </div>
-    );
-  };
+    return {
+      select: onSelect,
+      remove: onDelete,
+      dragStart: (index, event) => {
+        setDragged(index);
+        startReorderDrag(event);
+      },
+      dragOver: (index, event) => {
+        event.preventDefault();
+        setTarget(index);
+      },
+      dragLeave: (index, event) => {
+        if (event.currentTarget.contains(event.relatedTarget as Node | null)) return;
+        setTarget((current) => (current === index ? null : current));
+      },
+      drop: (index, event) => {
+        event.preventDefault();
+        const from = draggedNow.current;
+        if (from !== null && from !== index) onMove(from, index);
+        clear();
+      },
+      dragEnd: () => {
+        endReorderDrag();
+        clear();
+      },
+    };
+  }, [onSelect, onDelete, onMove]);
 
   return (
     <div className="card-list">
@@ -146,7 +175,19 @@ export function CardGrid({ items, labels, subline, wide = false, selectedId, ima
       <div className="card-grid-scroll">
         <div className={`card-grid${wide ? " is-wide" : ""}`}>
           {items.map((card, index) => [
-            tile(card, index),
+            <CardTile
+              key={card.id}
+              card={card}
+              index={index}
+              labels={labels}
+              subline={subline}
+              wide={wide}
+              selected={card.id === selectedId}
+              picture={card.image ? images[card.image] : undefined}
+              dragging={dragged === index}
+              dropTarget={target === index && dragged !== null && dragged !== index}
+              events={events}
+            />,
             index === divider && <BoardDivider key="board-note" note={labels.boardNote} />,
           ])}
           <AddTile label={labels.add} className={wide ? "is-wide" : ""} onClick={onAdd} />

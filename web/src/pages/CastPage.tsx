@@ -29,6 +29,8 @@ export interface CastPageProps extends CardPageProps<CastFields> {
 /** The subline of a card tile: its trimmed role. */
 export const roleSubline = (card: Card) => trimSpace(textOf(card.role));
 
+const CAST_LABELS = { ...interfaceText.ui.cast, add: interfaceText.ui.cast.addSomeone };
+
 export function CastPage({ cast, selectedId, images, onSelect, onAdd, onChange, onAddImage, onMove, onDelete, onTab, builtPages, onDone }: CastPageProps) {
   const ui = interfaceText.ui.cast;
   const selected = cast.find((member) => member.id === selectedId);
@@ -63,7 +65,7 @@ export function CastPage({ cast, selectedId, images, onSelect, onAdd, onChange, 
       right={
         <CardGrid
           items={cast}
-          labels={{ ...ui, add: ui.addSomeone }}
+          labels={CAST_LABELS}
           subline={roleSubline}
           selectedId={selectedId}
           images={images}

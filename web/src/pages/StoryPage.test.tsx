@@ -89,3 +89,12 @@ test("the nutshell keeps editing its step while focused, even when it turns blan
   await user.type(nutshell, "New.");
   expect(last()[0]).toEqual(story("New.", "New."));
 });
+
+test("the nutshell follows what is typed in a step, the lead of the text it shows changing with it", async () => {
+  const user = userEvent.setup();
+  renderStory(story("A girl finds a map.", "A girl finds a map. It leads home.", "A girl finds a map. It leads home. She goes."));
+  const nutshell = screen.getByRole("textbox", { name: "IN A NUTSHELL" });
+  await user.clear(openField());
+  await user.type(openField(), "A boy finds a map.");
+  expect(nutshell).toHaveValue("A boy finds a map. It leads home. She goes.");
+});

@@ -7,6 +7,7 @@ import { trimSpace, type Story } from "../book";
 import { DownIcon } from "../widgets/icons";
 import { interfaceText } from "../text";
 import { AutoGrowText } from "../widgets/AutoGrowText";
+import { followText } from "../widgets/textChange";
 import { InsidePages } from "../widgets/InsidePages";
 import { STORY_STEPS, type StoryStepKey } from "../book/story";
 
@@ -48,8 +49,10 @@ function eased(p: number): number {
 }
 
 // Keeps the rail's line, fill and marker on the dots: placed at once on arrival, animated from
-// the previous open step's dot to the new one, and placed again whenever the column resizes.
-function useRail(step: number, story: Story) {
+// the previous open step's dot to the new one, and placed again whenever the column resizes (a
+// fold opening, the text growing or shrinking a line: what moves the dots). Typing within a line
+// moves nothing, and the rail is left alone.
+function useRail(step: number) {
   const column = useRef<HTMLDivElement>(null);
   const line = useRef<HTMLDivElement>(null);
   const fill = useRef<HTMLDivElement>(null);
@@ -104,7 +107,7 @@ function useRail(step: number, story: Story) {
       cancelAnimationFrame(frame);
       observer?.disconnect();
     };
-  }, [step, story]);
+  }, [step]);
 
   return { column, line, fill, marker, dots };
 }
@@ -114,7 +117,7 @@ export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, on
   const ui = interfaceText.ui.story;
   const [nutshellStep, setNutshellStep] = useState<StoryStepKey | null>(null);
   const fields = useRef<(HTMLTextAreaElement | null)[]>([]);
-  const rail = useRail(step, story);
+  const rail = useRail(step);
 
   const goToStep = (index: number) => {
     if (index === step) return;
@@ -141,6 +144,13 @@ export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, on
   };
 
   const shownKey = nutshellStep ?? latestStep(story);
+  // The nutshell follows the story a change at a time: typing in a step changes a few characters
+  // of the text it shows, and only those are laid out and painted again.
+  const nutshell = useRef<HTMLTextAreaElement>(null);
+  const shownText = story[shownKey];
+  useLayoutEffect(() => {
+    if (nutshell.current) followText(nutshell.current, shownText);
+  }, [shownText]);
   const shownClass = shownKey === "twoSentences" ? " is-two" : shownKey === "paragraph" ? " is-paragraph" : "";
 
   const left = (
@@ -233,10 +243,11 @@ export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, on
         {ui.nutshellEyebrow}
       </label>
       <textarea
+        ref={nutshell}
         id="story-nutshell"
         className={`story-sentence${shownClass}`}
         placeholder={ui.nutshellEmpty}
-        value={story[shownKey]}
+        defaultValue={story[shownKey]}
         onFocus={() => setNutshellStep(latestStep(story))}
         onBlur={() => setNutshellStep(null)}
         onChange={(event) => onChange({ [shownKey]: event.target.value })}

@@ -70,20 +70,27 @@ describe("the height follows the text", () => {
     vi.unstubAllGlobals();
   });
 
-  test("grows with every line, shrinks when lines go, and fits again when its box changes size", () => {
-    const field = (value: string) => <AutoGrowText className="d" aria-label="description" value={value} onChange={() => undefined} />;
+  // A change is fitted on the next animation frame, before it is painted.
+  const nextFrame = () => act(() => new Promise((resolve) => requestAnimationFrame(() => resolve(undefined))));
+  const field = (value: string) => <AutoGrowText className="d" aria-label="description" value={value} onChange={() => undefined} />;
+
+  test("grows with every line, shrinks when lines go, and fits again when its box changes size", async () => {
     const view = render(field("one"));
     const area = screen.getByRole("textbox");
     expect(area.style.height).toBe("20px");
     view.rerender(field("one\ntwo\nthree"));
+    await nextFrame();
     expect(area.style.height).toBe("60px");
     view.rerender(field("a line of twenty ch"));
+    await nextFrame();
     expect(area.style.height).toBe("40px");
     view.rerender(field("one"));
+    await nextFrame();
     expect(area.style.height).toBe("20px");
 
     // The page narrows: the same text wraps onto more lines, and the field fits it again.
     view.rerender(field("a line of twenty ch"));
+    await nextFrame();
     columns = 5;
     const [observer] = observers;
     expect(observer!.observed).toEqual([area]);
@@ -92,5 +99,29 @@ describe("the height follows the text", () => {
 
     view.unmount();
     expect(observer!.disconnected).toBe(true);
+  });
+
+  test("never stands at an automatic height while it fits, so the page around it is not laid out at another height", async () => {
+    const view = render(field("one"));
+    const area = screen.getByRole("textbox");
+    const written: string[] = [];
+    // Each write of the style, seen as the value the next write replaced.
+    const observer = new MutationObserver((records) => written.push(...records.map((record) => record.oldValue ?? "")));
+    observer.observe(area, { attributes: true, attributeFilter: ["style"], attributeOldValue: true });
+    for (const [text, height] of [
+      ["one\ntwo", "40px"],
+      ["one\ntwo\nthree", "60px"],
+      ["one\ntwo\nthree!", "60px"],
+      ["one\ntwo", "40px"],
+      ["", "20px"],
+    ] as const) {
+      view.rerender(field(text));
+      await nextFrame();
+      expect(area.style.height, text).toBe(height);
+    }
+    written.push(...observer.takeRecords().map((record) => record.oldValue ?? ""));
+    observer.disconnect();
+    expect(written.length).toBeGreaterThan(0);
+    expect(written.filter((style) => style.includes("auto"))).toEqual([]);
   });
 });

@@ -9,6 +9,7 @@
 import { useCallback, useLayoutEffect, useRef, type KeyboardEvent, type Ref, type TextareaHTMLAttributes } from "react";
 import { WHITE_SPACE_CLASS } from "../book";
 import "../style_sheet/inside.css";
+import { onlyInserted } from "./textChange";
 
 export interface AutoGrowTextProps
   extends Omit<TextareaHTMLAttributes<HTMLTextAreaElement>, "className" | "value" | "onChange" | "onKeyDown" | "rows"> {
@@ -27,13 +28,85 @@ export function oneLineText(text: string): string {
   return text.replace(LINE_BREAK, " ");
 }
 
-function fitHeight(area: HTMLTextAreaElement) {
-  area.style.height = "auto";
-  area.style.height = `${area.scrollHeight}px`;
+// The styles that decide how high a text area's text stands.
+const MEASURED_STYLES = [
+  "box-sizing",
+  "min-height",
+  "max-height",
+  "padding-top",
+  "padding-right",
+  "padding-bottom",
+  "padding-left",
+  "border-top-width",
+  "border-right-width",
+  "border-bottom-width",
+  "border-left-width",
+  "border-top-style",
+  "border-right-style",
+  "border-bottom-style",
+  "border-left-style",
+  "font-family",
+  "font-size",
+  "font-style",
+  "font-weight",
+  "font-stretch",
+  "font-variant",
+  "font-feature-settings",
+  "font-kerning",
+  "line-height",
+  "letter-spacing",
+  "word-spacing",
+  "text-transform",
+  "text-indent",
+  "text-rendering",
+  "white-space",
+  "overflow-wrap",
+  "word-break",
+  "tab-size",
+  "hyphens",
+];
+
+let measurer: HTMLTextAreaElement | null = null;
+
+/**
+ * The scroll height `area` has at an automatic height: measured on a hidden copy of its text and
+ * style off the page, so the page around it is not laid out at another height in between.
+ */
+function heightAtAuto(area: HTMLTextAreaElement): number {
+  const document = area.ownerDocument;
+  if (!measurer || measurer.ownerDocument !== document || !measurer.isConnected) {
+    measurer = document.createElement("textarea");
+    measurer.setAttribute("aria-hidden", "true");
+    measurer.tabIndex = -1;
+    measurer.rows = 1;
+    measurer.style.cssText = "position:absolute;top:0;left:-10000px;visibility:hidden;overflow:hidden;height:auto;resize:none";
+    document.body.append(measurer);
+  }
+  const style = getComputedStyle(area);
+  for (const name of MEASURED_STYLES) measurer.style.setProperty(name, style.getPropertyValue(name));
+  measurer.style.width = `${area.getBoundingClientRect().width}px`;
+  measurer.placeholder = area.placeholder;
+  measurer.value = area.value;
+  return measurer.scrollHeight;
+}
+
+/**
+ * Sets the height to the scroll height at an automatic height. When text was only put in, the
+ * text can only have grown: the scroll height at the present height is read, and the height set
+ * only when the text no longer fits.
+ */
+function fitHeight(area: HTMLTextAreaElement, grewOnly: boolean) {
+  if (grewOnly && area.style.height !== "") {
+    if (area.scrollHeight > area.clientHeight) area.style.height = `${area.scrollHeight}px`;
+    return;
+  }
+  const height = `${heightAtAuto(area)}px`;
+  if (area.style.height !== height) area.style.height = height;
 }
 
 export function AutoGrowText({ className, value, oneLine = false, onChange, onKeyDown, ref, ...rest }: AutoGrowTextProps) {
   const area = useRef<HTMLTextAreaElement | null>(null);
+  const fitted = useRef<string | null>(null);
 
   const setRef = useCallback(
     (element: HTMLTextAreaElement | null) => {
@@ -44,14 +117,28 @@ export function AutoGrowText({ className, value, oneLine = false, onChange, onKe
     [ref],
   );
 
+  // Fitted when first shown, then on the next animation frame after a change, before it is
+  // painted: keys typed faster than frames are fitted once, and the layout it needs is the
+  // frame's own.
   useLayoutEffect(() => {
-    if (area.current) fitHeight(area.current);
+    const element = area.current;
+    if (!element) return;
+    if (fitted.current === null) {
+      fitHeight(element, false);
+      fitted.current = value;
+      return;
+    }
+    const frame = requestAnimationFrame(() => {
+      fitHeight(element, onlyInserted(fitted.current ?? "", element.value));
+      fitted.current = element.value;
+    });
+    return () => cancelAnimationFrame(frame);
   }, [value]);
 
   useLayoutEffect(() => {
     const element = area.current;
     if (!element || typeof ResizeObserver === "undefined") return;
-    const observer = new ResizeObserver(() => fitHeight(element));
+    const observer = new ResizeObserver(() => fitHeight(element, false));
     observer.observe(element);
     return () => observer.disconnect();
   }, []);

@@ -12,7 +12,7 @@
 //               the left, primary next button with NextIcon on the right
 //   className   optional extra class of the screen element (e.g. "story-screen")
 
-import type { ReactNode } from "react";
+import { memo, type ReactNode } from "react";
 import "../style_sheet/inside.css";
 import { FocusButton } from "./FocusButton";
 import { BackIcon, NextIcon } from "./icons";
@@ -36,12 +36,43 @@ export interface InsidePagesProps {
   className?: string;
 }
 
-export function InsidePages({ page, onTab, builtPages, left, right, sheet, back, next, className }: InsidePagesProps) {
+// The top bar and the tabs are the same while a page is written in: they are not drawn again.
+const INSIDE_TOP_BAR = <TopBar status="" actions={<FocusButton />} />;
+
+const InsideTabs = memo(function InsideTabs({ page, onTab, builtPages }: Pick<InsidePagesProps, "page" | "onTab" | "builtPages">) {
   const text = interfaceText.ui.insidePages;
+  return (
+    <nav className="inside-tabs" aria-label="Notebook sections">
+      {text.tabs.map((label, index) => {
+        const tabPage = index + 1;
+        const current = tabPage === page;
+        const built = builtPages.includes(tabPage);
+        const classes = ["inside-tab", `is-tab-${tabPage}`, current && "is-current", built && "is-built"];
+        return (
+          <button
+            key={label}
+            type="button"
+            className={classes.filter(Boolean).join(" ")}
+            aria-current={current ? "page" : undefined}
+            aria-disabled={built ? undefined : true}
+            title={built ? undefined : text.tabNotBuilt}
+            onClick={() => {
+              if (built && !current) onTab(tabPage);
+            }}
+          >
+            <span className="inside-tab-label">{label}</span>
+          </button>
+        );
+      })}
+    </nav>
+  );
+});
+
+export function InsidePages({ page, onTab, builtPages, left, right, sheet, back, next, className }: InsidePagesProps) {
   const isSheet = sheet !== undefined;
   return (
     <main className={`screen inside${className ? ` ${className}` : ""}`} data-page={page}>
-      <TopBar status="" actions={<FocusButton />} />
+      {INSIDE_TOP_BAR}
       <div className="inside-desk">
         <div className={`inside-notebook binder-material${isSheet ? " is-sheet" : ""}`}>
           <span className="inside-band-end is-top binder-band" aria-hidden="true" />
@@ -75,29 +106,7 @@ export function InsidePages({ page, onTab, builtPages, left, right, sheet, back,
               )}
             </div>
           )}
-          <nav className="inside-tabs" aria-label="Notebook sections">
-            {text.tabs.map((label, index) => {
-              const tabPage = index + 1;
-              const current = tabPage === page;
-              const built = builtPages.includes(tabPage);
-              const classes = ["inside-tab", `is-tab-${tabPage}`, current && "is-current", built && "is-built"];
-              return (
-                <button
-                  key={label}
-                  type="button"
-                  className={classes.filter(Boolean).join(" ")}
-                  aria-current={current ? "page" : undefined}
-                  aria-disabled={built ? undefined : true}
-                  title={built ? undefined : text.tabNotBuilt}
-                  onClick={() => {
-                    if (built && !current) onTab(tabPage);
-                  }}
-                >
-                  <span className="inside-tab-label">{label}</span>
-                </button>
-              );
-            })}
-          </nav>
+          <InsideTabs page={page} onTab={onTab} builtPages={builtPages} />
         </div>
       </div>
     </main>
