@@ -61,7 +61,7 @@ void run(int argc, char** argv) {
   if (!configuration) stop(configuration.error());
 
   // The event loop, until the window is gone.
-  AppContext context{.open_with_system = run_system_opener, .notebook_menu = std::nullopt};
+  AppContext context{.open_with_system = run_system_opener, .notebook_menu = std::nullopt, .open_notebook = {}};
   const auto options = launch_options(argc, argv);
   if (auto ran = builder.run(*configuration, options, context); !ran) {
     // A shell that could not run ends the program with the start-up failure status.

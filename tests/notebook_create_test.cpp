@@ -46,7 +46,7 @@ TEST(CreateBook, WritesTheFirstRowsAndHistoryThenRemembersTheFinalPath) {
   auto created = create_book(dir.file("Salt Road"), STATE, AT, true, remembered.hook());
   ASSERT_TRUE(created) << created.error();
   const std::string path = dir.file("Salt Road.vesperline");
-  EXPECT_EQ(*created, path);
+  EXPECT_EQ(created->path, path);
   EXPECT_EQ(remembered.calls, (std::vector<std::pair<std::string, std::string>>{{path, AT}}));
   EXPECT_FALSE(std::filesystem::exists(path + "-new"));
 
@@ -82,7 +82,7 @@ TEST(CreateBook, RefusesAnExistingFileUnlessReplacing) {
 
   auto replaced = create_book(dir.file("Book"), STATE, AT, true, remembered.hook());
   ASSERT_TRUE(replaced) << replaced.error();
-  EXPECT_EQ(*replaced, path);
+  EXPECT_EQ(replaced->path, path);
   EXPECT_EQ(read_book(path)->state, STATE);
 }
 
@@ -161,7 +161,7 @@ TEST(CreateBook, RepliesPathBytesThatAreNotUtf8AsReplacementCharacters) {
   RememberedPaths remembered;
   auto created = create_book(dir.file("Caf\xe9"), STATE, AT, true, remembered.hook());
   ASSERT_TRUE(created) << created.error();
-  EXPECT_EQ(*created, dir.file("Caf\xef\xbf\xbd.vesperline"));
+  EXPECT_EQ(created->path, dir.file("Caf\xef\xbf\xbd.vesperline"));
   // The file itself and the recent list keep the real bytes.
   EXPECT_EQ(remembered.calls.at(0).first, dir.file("Caf\xe9.vesperline"));
   EXPECT_TRUE(std::filesystem::exists(dir.file("Caf\xe9.vesperline")));

@@ -1,5 +1,6 @@
 // What the command gateway reaches beyond its arguments: the application state that the shell
-// keeps for it (the Notebook menu) and the system facilities it calls (the system opener).
+// keeps for it (the Notebook menu, the open notebook's lock) and the system facilities it calls
+// (the system opener).
 // The program fills it at start-up; tests fill it with doubles.
 #pragma once
 
@@ -7,6 +8,7 @@
 
 #include "base/opener.hpp"
 #include "lib/notebook_menu.hpp"
+#include "lib/open_notebook.hpp"
 
 namespace vesperline {
 
@@ -15,6 +17,8 @@ struct AppContext {
   SystemOpener open_with_system;
   // Registered by the set-up hook that builds the menu; empty until then.
   std::optional<NotebookMenu> notebook_menu;
+  // The notebook the page has open, held against other copies of the program.
+  OpenNotebook open_notebook;
 };
 
 }  // namespace vesperline

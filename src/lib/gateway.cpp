@@ -30,7 +30,9 @@ std::string json_text(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-Reply book_create_command(std::string_view name, CommandArgs& args, AppContext&) {
+// The notebook commands claim the notebook they open or write for this copy of the program (see
+// open_notebook.hpp) and, when they succeed, keep it as the notebook the page has open.
+Reply book_create_command(std::string_view name, CommandArgs& args, AppContext& context) {
   auto path = args.c_text(name, "path");
   if (!path) return fail(path.error());
   auto state = args.text(name, "state");
@@ -39,28 +41,44 @@ Reply book_create_command(std::string_view name, CommandArgs& args, AppContext&)
   if (!at) return fail(at.error());
   auto replace = args.flag(name, "replace");
   if (!replace) return fail(replace.error());
-  auto final_path = create_book(*path, *state, *at, *replace, remember_recent);
-  if (!final_path) return fail(final_path.error());
-  return json_text(*final_path);
+  // A notebook that is replaced is held until the new one stands in its place: one that another
+  // copy has open is not replaced.
+  std::optional<NotebookClaim> replaced;
+  if (*replace) {
+    auto claim = context.open_notebook.claim(final_book_path(*path));
+    if (!claim) return fail(claim.error());
+    replaced.emplace(std::move(*claim));
+  }
+  auto created = create_book(*path, *state, *at, *replace, remember_recent);
+  if (!created) return fail(created.error());
+  context.open_notebook.keep(NotebookClaim(std::move(created->lock), false));
+  return json_text(created->path);
 }
 
-Reply book_open_command(std::string_view name, CommandArgs& args, AppContext&) {
+Reply book_open_command(std::string_view name, CommandArgs& args, AppContext& context) {
   auto path = args.c_text(name, "path");
   if (!path) return fail(path.error());
   auto at = args.text(name, "at");
   if (!at) return fail(at.error());
-  return book_open(*path, *at, remember_recent);
+  auto claim = context.open_notebook.claim(*path);
+  if (!claim) return fail(claim.error());
+  auto reply = book_open(*path, *at, remember_recent);
+  if (reply) context.open_notebook.keep(std::move(*claim));
+  return reply;
 }
 
-Reply book_save_command(std::string_view name, CommandArgs& args, AppContext&) {
+Reply book_save_command(std::string_view name, CommandArgs& args, AppContext& context) {
   auto path = args.c_text(name, "path");
   if (!path) return fail(path.error());
   auto request = args.raw(name, "request");
   if (!request) return fail(request.error());
+  auto claim = context.open_notebook.claim(*path);
+  if (!claim) return fail(claim.error());
   auto state = args.take_request_state();
   if (auto saved = state ? book_save(*path, *request, std::move(*state)) : book_save(*path, *request); !saved) {
     return fail(saved.error());
   }
+  context.open_notebook.keep(std::move(*claim));
   return std::string(NULL_REPLY);
 }
 
@@ -111,6 +129,8 @@ Reply set_notebook_menu(std::string_view name, CommandArgs& args, AppContext& co
   }
   auto style = args.optional_text(name, "style");
   if (!style) return fail(style.error());
+  // No style: the page shows the start screen, so it has no notebook open any more.
+  if (!style->has_value()) context.open_notebook.release();
   if (auto marked = set_style_marks(*context.notebook_menu, *style); !marked) {
     return fail(fmt::format("menu error: {}", marked.error()));
   }

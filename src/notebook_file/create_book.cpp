@@ -61,6 +61,7 @@ Result<void> write_new_book(const std::string& temporary, const std::string& sta
 // The creation's hold on its temporary file: an exclusive lock on it, kept until the file has been
 // moved over the target or removed, so that two programs creating the same notebook never write
 // into one temporary file. A file left unlocked by an earlier creation is taken over and emptied.
+// Once moved, the file is the new notebook, and the lock becomes the creator's hold on it.
 class TemporaryClaim {
  public:
   static Result<TemporaryClaim> take(const std::string& temporary, const std::string& final_path) {
@@ -90,6 +91,12 @@ class TemporaryClaim {
       ::close(fd);
     }
     return fail(fmt::format("another program is creating {} right now", final_path));
+  }
+
+  // The lock on the file, now the notebook, handed over; none when nothing was held.
+  std::optional<NotebookLock> into_lock() && {
+    if (fd_ < 0) return std::nullopt;
+    return NotebookLock::adopt(std::exchange(fd_, -1));
   }
 
   TemporaryClaim(TemporaryClaim&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
@@ -130,7 +137,7 @@ std::string final_book_path(const std::string& path) {
   return fmt::format("{}.{}", path, BOOK_EXTENSION);
 }
 
-Result<std::string> create_book(const std::string& path, const std::string& state, const std::string& at, bool replace,
+Result<CreatedBook> create_book(const std::string& path, const std::string& state, const std::string& at, bool replace,
                                 const RememberRecent& remember) {
   if (auto absolute = require_absolute(path); !absolute) return fail(absolute.error());
   const std::string final_path = final_book_path(path);
@@ -154,7 +161,7 @@ Result<std::string> create_book(const std::string& path, const std::string& stat
   if (std::rename(temporary.c_str(), final_path.c_str()) != 0) return fail(os_error_text(errno));
   old_book.reset();
   if (auto ok = remember(final_path, at); !ok) return fail(ok.error());
-  return utf8_lossy(final_path);
+  return CreatedBook{utf8_lossy(final_path), std::move(*claim).into_lock()};
 }
 
 }  // namespace vesperline

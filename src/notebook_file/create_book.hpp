@@ -2,9 +2,11 @@
 // Called by the command gateway for `book_create`.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "base/result.hpp"
+#include "notebook_file/notebook_lock.hpp"
 #include "notebook_file/recent_hook.hpp"
 
 namespace vesperline {
@@ -13,8 +15,15 @@ namespace vesperline {
 // "vesperline", else `path` with ".vesperline" appended.
 std::string final_book_path(const std::string& path);
 
-// Creates the notebook and remembers it; returns the final path, or the first failure's text.
-Result<std::string> create_book(const std::string& path, const std::string& state, const std::string& at, bool replace,
+// A notebook just made: its final path, and the lock creation held on its file from the start
+// (none when the file could not be locked and was made all the same).
+struct CreatedBook {
+  std::string path;
+  std::optional<NotebookLock> lock;
+};
+
+// Creates the notebook and remembers it; returns it, or the first failure's text.
+Result<CreatedBook> create_book(const std::string& path, const std::string& state, const std::string& at, bool replace,
                                 const RememberRecent& remember);
 
 }  // namespace vesperline
