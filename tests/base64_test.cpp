@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
+
 using namespace vesperline;
 
 namespace {
@@ -58,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Unused bits of the last symbol must be zero.
         DecodeCase{"QR==", "Invalid last symbol 82, offset 1.", nullptr},
         DecodeCase{"QUJ=", "Invalid last symbol 74, offset 2.", nullptr},
-        DecodeCase{"QUJDQUJ=", "Invalid last symbol 74, offset 6.", nullptr}));
+        DecodeCase{"QUJDQUJ=", "Invalid last symbol 74, offset 6.", nullptr}),
+    test_support::named_by(&DecodeCase::input));
 
 TEST(Base64Encode, PadsToWholeQuads) {
   EXPECT_EQ(base64_encode(bytes_of("")), "");

@@ -7,6 +7,7 @@
 #include "lib/recent.hpp"
 #include "support/recent_print.hpp"
 #include "support/gateway_fixture.hpp"
+#include "support/case_name.hpp"
 
 using namespace vesperline;
 namespace fs = std::filesystem;
@@ -66,7 +67,8 @@ const ArgumentCase ARGUMENT_CASES[] = {
      "invalid args `style` for command `set_notebook_menu`: invalid type: boolean `false`, expected a string"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, GatewayArguments, ::testing::ValuesIn(ARGUMENT_CASES));
+INSTANTIATE_TEST_SUITE_P(Table, GatewayArguments, ::testing::ValuesIn(ARGUMENT_CASES),
+    test_support::named_by([](const ArgumentCase& c) { return std::string(c.command) + " " + c.args; }));
 
 TEST_F(Gateway, LaterMembersWinAndUnknownKeysAreIgnored) {
   auto reply = call("send_feedback", R"({"address": 1, "address": "me@x.org", "extra": [1, {}]})");

@@ -6,6 +6,7 @@
 
 #include "history/book_state.hpp"
 #include "history/plain_text.hpp"
+#include "support/case_name.hpp"
 
 using namespace vesperline::history;
 
@@ -241,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, PlainText,
                                                    "a\xEF\xBB\xBF"
                                                    "b\xE2\x80\x8B"
                                                    "c"},
-                                         PlainCase{"  lead   and\n\ntrail  ", "lead and trail"}));
+                                         PlainCase{"  lead   and\n\ntrail  ", "lead and trail"}),
+    vesperline::test_support::named_by(&PlainCase::html));
 
 TEST(CharacterCount, CountsScalarValues) {
   EXPECT_EQ(character_count(""), 0u);

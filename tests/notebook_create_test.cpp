@@ -9,6 +9,7 @@
 #include "notebook_file/create_book.hpp"
 #include "support/notebook_files.hpp"
 #include "support/temp_dir.hpp"
+#include "support/case_name.hpp"
 
 using namespace vesperline;
 using namespace vesperline::test_support;
@@ -38,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FinalPath,
                                          FinalPathCase{"/b/Chapter.", "/b/Chapter..vesperline"},
                                          FinalPathCase{"/b.vesperline/Chapter", "/b.vesperline/Chapter.vesperline"},
                                          FinalPathCase{"Draft.old.vesperline", "Draft.old.vesperline"},
-                                         FinalPathCase{"Chapter.vesperline-new", "Chapter.vesperline-new.vesperline"}));
+                                         FinalPathCase{"Chapter.vesperline-new", "Chapter.vesperline-new.vesperline"}),
+    test_support::named_by(&FinalPathCase::chosen));
 
 TEST(CreateBook, WritesTheFirstRowsAndHistoryThenRemembersTheFinalPath) {
   TempDir dir;

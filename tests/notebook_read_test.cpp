@@ -8,6 +8,7 @@
 #include "notebook_file/read_book.hpp"
 #include "support/notebook_files.hpp"
 #include "support/temp_dir.hpp"
+#include "support/case_name.hpp"
 
 using namespace vesperline;
 using namespace vesperline::test_support;
@@ -106,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                     VersionCase{"9223372036854775807", NEWER}, VersionCase{"9223372036854775808", NOT_A_BOOK},
                     VersionCase{"2.0", NOT_A_BOOK}, VersionCase{" 2", NOT_A_BOOK}, VersionCase{"2 ", NOT_A_BOOK},
                     VersionCase{"two", NOT_A_BOOK}, VersionCase{"", NOT_A_BOOK}, VersionCase{"+", NOT_A_BOOK},
-                    VersionCase{"-", NOT_A_BOOK}, VersionCase{"+-2", NOT_A_BOOK}, VersionCase{"0x2", NOT_A_BOOK}));
+                    VersionCase{"-", NOT_A_BOOK}, VersionCase{"+-2", NOT_A_BOOK}, VersionCase{"0x2", NOT_A_BOOK}),
+    test_support::named_by(&VersionCase::stored));
 
 TEST(ReadBook, NoBookRowIsQueryReturnedNoRows) {
   TempDir dir;

@@ -4,6 +4,7 @@
 
 #include "notebook_file/save_request.hpp"
 #include "notebook_file/save_request_readers.hpp"
+#include "support/case_name.hpp"
 
 using namespace vesperline;
 
@@ -106,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRequest{R"(["s",{},[],[],0,"t","u"])", "invalid length 7, expected struct SaveRequest with 6 elements"},
         BadRequest{R"(["s",{},[],[],"0","t"])", R"(invalid type: string "0", expected i64)"},
         BadRequest{R"("state")", R"(invalid type: string "state", expected struct SaveRequest)"},
-        BadRequest{R"(null)", "invalid type: null, expected struct SaveRequest"}));
+        BadRequest{R"(null)", "invalid type: null, expected struct SaveRequest"}),
+    test_support::named_by(&BadRequest::json));
 
 TEST(SaveRequest, TextThatIsNotJsonFails) {
   // Faults inside strings and after the value are refused however the text is read.

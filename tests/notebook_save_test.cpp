@@ -9,6 +9,7 @@
 #include "notebook_file/create_book.hpp"
 #include "support/notebook_files.hpp"
 #include "support/temp_dir.hpp"
+#include "support/case_name.hpp"
 
 using namespace vesperline;
 using namespace vesperline::test_support;
@@ -143,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadPicture{"data:image/png;base64,QQ", "Invalid padding"},
                     BadPicture{"data:image/png;base64,QUJD\nQUJD", "Invalid symbol 10, offset 4."},
                     BadPicture{"data:image/png;base64,QR==", "Invalid last symbol 82, offset 1."},
-                    BadPicture{"data:image/png;base64,QUJDQ", "Invalid input length: 5"}));
+                    BadPicture{"data:image/png;base64,QUJDQ", "Invalid input length: 5"}),
+    test_support::named_by(&BadPicture::url));
 
 TEST_F(BookSave, AHistoryFailureRollsEverythingBack) {
   {

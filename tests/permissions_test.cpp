@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
+
 namespace vesperline {
 namespace {
 
@@ -58,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         Call{"plugin:window|Destroy", "main", false}, Call{"plugin:Window|destroy", "main", false},
         Call{"plugin:window|destroy|x", "main", false}, Call{"plugin:window|", "main", false},
         Call{"plugin:|destroy", "main", false}, Call{"plugin:window", "main", false},
-        Call{"window|destroy", "main", false}, Call{"next_wip_number", "main", false}));
+        Call{"window|destroy", "main", false}, Call{"next_wip_number", "main", false}),
+    test_support::named_by([](const Call& c) { return c.name + " " + c.webview; }));
 
 TEST(Permissions, RefusalNamesTheCommand) {
   EXPECT_EQ(check_shell_command("plugin:window|close", "main").error(), "window.close not allowed on webview main");

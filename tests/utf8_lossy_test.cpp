@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.hpp"
+
 using namespace vesperline;
 
 namespace {
@@ -24,6 +26,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LossyCase{"\xe2\x82" "a", "\xEF\xBF\xBD" "a"}, LossyCase{"\xc0\xaf", "\xEF\xBF\xBD\xEF\xBF\xBD"},
                     LossyCase{"\xed\xa0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
                     LossyCase{"\xf4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-                    LossyCase{"\xf0\x9f\x93", "\xEF\xBF\xBD"}, LossyCase{"\x80x\xff", "\xEF\xBF\xBDx\xEF\xBF\xBD"}));
+                    LossyCase{"\xf0\x9f\x93", "\xEF\xBF\xBD"}, LossyCase{"\x80x\xff", "\xEF\xBF\xBDx\xEF\xBF\xBD"}),
+    test_support::named_by(&LossyCase::bytes));
 
 }  // namespace
