@@ -12,7 +12,7 @@ namespace vesperline::shell {
 namespace {
 
 TextPieces pieces(std::string base, std::string call, std::vector<std::string> keys, std::map<std::size_t, std::string> changed) {
-  return {std::move(keys), std::move(changed), std::move(call), std::move(base), ""};
+  return {std::move(keys), std::move(changed), std::move(call), std::move(base)};
 }
 
 TEST(HeldText, FillsThePiecesLeftOutFromTheCallHeld) {
@@ -46,6 +46,13 @@ TEST(HeldText, RefusesWhatItDoesNotHoldAndThenHoldsNothing) {
     EXPECT_EQ(held.compose(pieces("p-1", "p-3", {"b"}, {})), std::nullopt) << c.what;
     EXPECT_EQ(held.compose(pieces("", "p-4", {"b"}, {{0, "b2"}})), "b2") << c.what;
   }
+}
+
+TEST(HeldText, KeysCrossOnePerLine) {
+  EXPECT_EQ(keys_from_lines(""), std::vector<std::string>{});
+  EXPECT_EQ(keys_from_lines("{"), std::vector<std::string>{"{"});
+  EXPECT_EQ(keys_from_lines("{\n\"notes\"#0\n\n}"), (std::vector<std::string>{"{", "\"notes\"#0", "", "}"}));
+  EXPECT_EQ(keys_from_lines("a\n"), (std::vector<std::string>{"a", ""}));
 }
 
 }  // namespace

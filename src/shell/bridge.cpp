@@ -4,8 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "lib/permissions.hpp"
 #include "shell/bridge_message.hpp"
 #include "shell/bridge_script.hpp"
@@ -26,13 +24,6 @@ UserScript top_frame_script(const std::string& source) {
 
 // The answer to a shell command whose page was gone before its turn came.
 constexpr std::string_view PAGE_GONE = "the page that sent this command is gone";
-
-// A call's arguments: `head`, then `text` written as a JSON string, then `tail`.
-std::string spliced_args(std::string head, const std::string& text, const std::string& tail) {
-  head += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  head += tail;
-  return head;
-}
 
 }  // namespace
 
@@ -88,19 +79,20 @@ void Bridge::receive(JSCValue* message, WebKitScriptMessageReply* reply) {
   // window keeps drawing while one runs. The reply is sent from the main thread; what a command
   // does to GTK (the menu marks, a dialog) is done there too.
   post_command([this, pending = std::move(pending), call = std::move(*call), page = pages_gone_]() mutable {
+    std::optional<std::string> text;
     if (call.pieces) {
-      // The page leaves the escaping of a long text to this side.
-      auto tail = std::move(call.pieces->tail);
-      const auto text = held_text_.compose(std::move(*call.pieces));
+      const std::string name = call.pieces->call;
+      text = held_text_.compose(std::move(*call.pieces));
       if (!text) {
-        post_to_main([pending = std::move(pending)] { pending->send(fail(std::string(PIECES_NOT_HELD))); });
+        // The pieces the call left out are not held: the page sends it again with every piece.
+        post_to_main([pending = std::move(pending), name] { pending->send_note(RESEND_NOTE, name); });
         return;
       }
-      call.args = spliced_args(std::move(call.args), *text, tail);
     }
     if (!is_shell_command(call.name)) {
-      // The gateway's arguments and reply pass through as the JSON texts they are.
-      auto answer = routes_.run_application(shell_, call.name, call.args);
+      // The gateway's arguments and reply pass through as the JSON texts they are; a long text goes
+      // beside the arguments.
+      auto answer = routes_.run_application(shell_, call.name, call.args, std::move(text));
       post_to_main([this, pending = std::move(pending), answer = std::move(answer)]() mutable {
         replies_.answer(std::move(pending), std::move(answer));
       });

@@ -28,22 +28,18 @@ std::optional<std::size_t> whole_below(JSCValue* value, std::size_t limit) {
   return static_cast<std::size_t>(number);
 }
 
-// The pieces of a long text sent piece by piece: `keys`, the pieces' keys one per line, and
-// `changed`, each changed piece's place in `keys` followed by its text. Nullopt when the message
-// holds no such pieces or they are malformed.
-std::optional<TextPieces> text_pieces(JSCValue* message) {
+// The pieces of a long text sent beside the arguments: `keys`, the pieces' keys one per line,
+// `changed`, each changed piece's place in `keys` followed by its text, and the names `call` and
+// `base`. Nullopt when the message holds no such pieces; an error when they are malformed.
+std::optional<std::optional<TextPieces>> text_pieces(JSCValue* message) {
   const auto keys = text_member(message, "keys");
   GObjectRef<JSCValue> changed(jsc_value_object_get_property(message, "changed"));
-  if (!keys || !changed || !jsc_value_is_array(changed.get())) return std::nullopt;
-  TextPieces pieces;
-  if (!keys->empty()) {
-    std::size_t start = 0;
-    for (std::size_t end = keys->find('\n');; end = keys->find('\n', start)) {
-      pieces.keys.push_back(keys->substr(start, end == std::string::npos ? std::string::npos : end - start));
-      if (end == std::string::npos) break;
-      start = end + 1;
-    }
-  }
+  auto call = text_member(message, "call");
+  auto base = text_member(message, "base");
+  const bool none = !keys && (!changed || jsc_value_is_undefined(changed.get())) && !call && !base;
+  if (none) return std::optional<TextPieces>();
+  if (!keys || !changed || !jsc_value_is_array(changed.get()) || !call || !base) return std::nullopt;
+  TextPieces pieces{keys_from_lines(*keys), {}, std::move(*call), std::move(*base)};
   GObjectRef<JSCValue> length(jsc_value_object_get_property(changed.get(), "length"));
   // The list holds a place and a text for each changed piece.
   const auto count = whole_below(length.get(), 2 * pieces.keys.size() + 1);
@@ -55,7 +51,7 @@ std::optional<TextPieces> text_pieces(JSCValue* message) {
     if (!at || !text) return std::nullopt;
     pieces.changed.insert_or_assign(*at, std::move(*text));
   }
-  return pieces;
+  return std::optional<TextPieces>(std::move(pieces));
 }
 
 }  // namespace
@@ -66,21 +62,9 @@ std::optional<CallMessage> read_call(JSCValue* message, std::string_view token) 
   auto name = text_member(message, "cmd");
   auto args = text_member(message, "args");
   if (!sent_token || *sent_token != token || !name || !args) return std::nullopt;
-  CallMessage call{std::move(*name), std::move(*args), std::nullopt};
-  // A long text sent piece by piece (`keys` and `changed`, from the call `call`, unchanged pieces
-  // as held from `base`) is written into the arguments between the head (`args`) and `tail`.
   auto pieces = text_pieces(message);
-  auto tail = text_member(message, "tail");
-  auto id = text_member(message, "call");
-  auto base = text_member(message, "base");
-  if (pieces.has_value() != tail.has_value() || (pieces && (!id || !base))) return std::nullopt;
-  if (pieces) {
-    pieces->call = std::move(*id);
-    pieces->base = std::move(*base);
-    pieces->tail = std::move(*tail);
-    call.pieces = std::move(pieces);
-  }
-  return call;
+  if (!pieces) return std::nullopt;
+  return CallMessage{std::move(*name), std::move(*args), std::move(*pieces)};
 }
 
 }  // namespace vesperline::shell

@@ -13,7 +13,7 @@
 namespace vesperline::shell {
 
 // One call of the page: the command's name, its arguments as JSON text, and, for a call that
-// sends a long text piece by piece, that text's pieces.
+// sends a long text beside them piece by piece, that text's pieces (see held_text.hpp).
 struct CallMessage {
   std::string name;
   std::string args;

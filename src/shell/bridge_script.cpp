@@ -8,11 +8,12 @@ namespace vesperline::shell {
 
 std::string bridge_script(std::string_view token) {
   // The script is one function expression; it is called with the channel's name, the token and
-  // the error of a call whose held pieces are gone, passed as JavaScript string literals.
+  // the name of the note that asks for a call again with every piece, passed as JavaScript string
+  // literals.
   const auto literal = [](std::string_view text) { return nlohmann::json(std::string(text)).dump(); };
   std::string script = "(";
   script += BRIDGE_SCRIPT_SOURCE;
-  script += ")(" + literal(BRIDGE_CHANNEL) + ", " + literal(token) + ", " + literal(PIECES_NOT_HELD) + ");\n";
+  script += ")(" + literal(BRIDGE_CHANNEL) + ", " + literal(token) + ", " + literal(RESEND_NOTE) + ");\n";
   return script;
 }
 

@@ -10,9 +10,10 @@ namespace vesperline::shell {
 // The name of the script message channel the bridge posts to.
 inline constexpr std::string_view BRIDGE_CHANNEL = "vesperline";
 
-// The error a call sending a long text piece by piece gets when the pieces it leaves out are not
-// held here; the bridge then sends the call again with every piece.
-inline constexpr std::string_view PIECES_NOT_HELD = "the text's earlier pieces are not held";
+// The note a call sending a long text piece by piece gets in place of a reply when the pieces it
+// leaves out are not held here ({resend: call}); the page then sends the call again with every
+// piece (see held_text.hpp).
+inline constexpr const char* RESEND_NOTE = "resend";
 
 // The bridge script, bound to `token`: only messages that carry it are answered, and only the
 // page's own main frame holds it.

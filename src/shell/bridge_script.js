@@ -2,8 +2,8 @@
 // The bridge the shell injects at document start into the main frame of the page: the global
 // `window.__VESPERLINE__` and the link rule for clicks on outside links. The file is one function
 // expression; the shell calls it with the script message channel's name and this run's token, so
-// that only messages carrying the token are answered, and with the error of a call whose held
-// pieces are gone.
+// that only messages carrying the token are answered, and with the name of the note that asks for
+// a call sending a long text again with every piece.
 
 /** @typedef {{ postMessage(message: unknown): Promise<unknown> }} Channel */
 /** @typedef {{ event: string, handler: (payload: unknown) => void }} Listener */
@@ -13,9 +13,9 @@
 /**
  * @param {string} channelName
  * @param {string} token
- * @param {string} notHeld
+ * @param {string} resendNote
  */
-(channelName, token, notHeld) => {
+(channelName, token, resendNote) => {
   "use strict";
   if (window.top !== window) return;
   const webkit = /** @type {{ webkit?: { messageHandlers?: Record<string, Channel | undefined> } }} */ (
@@ -41,69 +41,47 @@
     } catch (error) {
       return Promise.reject(error);
     }
-    return send(message);
+    return post(message).then(readReply);
   }
-  // Calls whose arguments carry a long text piece by piece (a save's state): the host holds the
-  // pieces of the last such call, so only those whose text changed cross again. `held` is that
-  // call and its pieces by key; calls are named after this page's load, so a reloaded page never
-  // builds on what an earlier load sent.
-  const page = Array.from(crypto.getRandomValues(new Uint32Array(2)), (n) => n.toString(36)).join("");
-  let calls = 0;
-  /** @type {{ call: string, pieces: Map<string, string> } | null} */
-  let held = null;
   /** @param {string} text */
   function wellFormed(text) {
     const check = /** @type {{ isWellFormed?: () => boolean }} */ (/** @type {unknown} */ (text)).isWellFormed;
-    return Boolean(check && check.call(text));
+    if (check) return check.call(text);
+    return !/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?:^|[^\uD800-\uDBFF])[\uDC00-\uDFFF]/.test(text);
   }
   /**
-   * The arguments' JSON text is `head`, then the text made of `pieces` ([key, text], in order)
-   * written as a JSON string, then `tail`; the host writes it. A piece whose key and text are
-   * those of the last such call is not sent again. A text that is not well-formed UTF-16 (a lone
-   * surrogate) has no UTF-8 form to cross in, and the keys cross one per line: for such a text or
-   * a key holding a line break, the arguments are written here whole, as JSON.stringify writes them.
+   * Calls a command with its arguments and, beside them, a long text in pieces as the page's
+   * held-text module sends it: `keys` (every piece's key, one per line), `changed` (the place and
+   * text of each piece sent), the call's name `call` and `base`, the call whose pieces it leaves
+   * out. Resolves with `{ reply }`, or with `{ resend: true }` when the host does not hold the
+   * pieces left out (it then ran nothing). Keys or a text that are not well-formed UTF-16 have no
+   * UTF-8 form to cross in and are refused here.
    * @param {unknown} cmd
-   * @param {string} head
-   * @param {Iterable<[string, string]>} pieces
-   * @param {string} tail
-   * @returns {Promise<unknown>}
+   * @param {unknown} args
+   * @param {{ keys: string, changed: (number | string)[], call: string, base: string }} text
+   * @returns {Promise<{ reply: unknown } | { resend: true }>}
    */
-  function invokeWithPieces(cmd, head, pieces, tail) {
-    const name = String(cmd);
-    /** @type {[string, string][]} */
-    const list = Array.from(pieces, ([key, text]) => [String(key), String(text)]);
-    const keys = list.map(([key]) => key).join("\n");
-    const base = held;
-    /** @param {boolean} all */
-    const changed = (all) => {
-      /** @type {(number | string)[]} */
-      const sent = [];
-      list.forEach(([key, text], i) => {
-        if (all || !base || base.pieces.get(key) !== text) sent.push(i, text);
-      });
-      return sent;
-    };
-    const firstChanges = changed(false);
-    const whole = list.some(([key]) => key.includes("\n")) ||
-      firstChanges.some((text, i) => i % 2 === 1 && !wellFormed(/** @type {string} */ (text)));
-    if (whole) {
-      const text = list.map(([, piece]) => piece).join("");
-      return send({ token, cmd: name, args: String(head) + JSON.stringify(text) + String(tail) });
+  function invokeWithText(cmd, args, text) {
+    let message;
+    try {
+      const { keys, changed, call, base } = text;
+      if (typeof keys !== "string" || !Array.isArray(changed) || typeof call !== "string" || typeof base !== "string") {
+        throw new TypeError("a long text is its keys, its changed pieces and the names of its calls");
+      }
+      if (!wellFormed(keys)) throw new TypeError("the keys of a long text are a well-formed text");
+      for (let i = 1; i < changed.length; i += 2) {
+        if (typeof changed[i] !== "string" || !wellFormed(/** @type {string} */ (changed[i]))) {
+          throw new TypeError("a piece of a long text is a well-formed text");
+        }
+      }
+      message = { token, cmd: String(cmd), args: JSON.stringify(args === undefined ? {} : args), keys, changed: Array.from(changed), call, base };
+    } catch (error) {
+      return Promise.reject(error);
     }
-    /**
-     * @param {(number | string)[]} sent
-     * @param {string} from
-     */
-    const post = (sent, from) => {
-      calls += 1;
-      const call = `${page}-${calls}`;
-      held = { call, pieces: new Map(list) };
-      return send({ token, cmd: name, args: String(head), keys, changed: sent, call, base: from, tail: String(tail) });
-    };
-    return post(firstChanges, base ? base.call : "").catch((error) => {
-      // The host no longer holds the pieces the call left out: it goes again with every piece.
-      if (!(error && error.message === notHeld)) throw error;
-      return post(changed(true), "");
+    return post(message).then((reply) => {
+      const note = reply && typeof reply === "object" ? /** @type {Record<string, unknown>} */ (reply)[resendNote] : undefined;
+      if (typeof note === "string") return /** @type {{ resend: true }} */ ({ resend: true });
+      return { reply: readReply(reply) };
     });
   }
   // Large replies: the program's extension of this page's process gives their text here under an
@@ -118,17 +96,19 @@
     if (typeof id !== "string" || typeof text !== "string") throw new TypeError("a shared reply is an id and a text");
     sharedReplies.set(id, text);
   }
-  /** @param {Record<string, unknown>} message */
-  function send(message) {
-    return post(message).then((reply) => {
-      if (typeof reply === "string") return JSON.parse(reply);
-      const id = reply && typeof reply === "object" ? /** @type {{ shared?: unknown }} */ (reply).shared : undefined;
-      if (typeof id !== "string") return null;
-      const text = sharedReplies.get(id);
-      sharedReplies.delete(id);
-      if (text === undefined) throw new Error("the reply's text did not reach the page");
-      return JSON.parse(text);
-    });
+  /**
+   * A command's reply as the host answered it: its JSON text, or a note that its text was given
+   * to `takeReply` under an id.
+   * @param {unknown} reply
+   */
+  function readReply(reply) {
+    if (typeof reply === "string") return JSON.parse(reply);
+    const id = reply && typeof reply === "object" ? /** @type {{ shared?: unknown }} */ (reply).shared : undefined;
+    if (typeof id !== "string") return null;
+    const text = sharedReplies.get(id);
+    sharedReplies.delete(id);
+    if (text === undefined) throw new Error("the reply's text did not reach the page");
+    return JSON.parse(text);
   }
   /**
    * @param {unknown} event
@@ -214,7 +194,7 @@
   }
 
   Object.defineProperty(window, "__VESPERLINE__", {
-    value: Object.freeze({ invoke, invokeWithPieces, on, off, emit, deliverDroppedFiles, takeReply }),
+    value: Object.freeze({ invoke, invokeWithText, on, off, emit, deliverDroppedFiles, takeReply }),
     writable: false,
     configurable: false,
     enumerable: false,

@@ -14,9 +14,10 @@ namespace vesperline::shell {
 CommandRoutes::CommandRoutes(std::map<std::string, CommandFamily, std::less<>> families, CommandHandler application)
     : families_(std::move(families)), application_(std::move(application)) {}
 
-Result<std::string> CommandRoutes::run_application(Shell& shell, const std::string& name, std::string_view args) const {
+Result<std::string> CommandRoutes::run_application(Shell& shell, const std::string& name, std::string_view args,
+                                                   std::optional<std::string> text) const {
   const auto start = std::chrono::steady_clock::now();
-  auto answer = application_ ? application_(name, args, shell.context()) : std::nullopt;
+  auto answer = application_ ? application_(name, args, std::move(text), shell.context()) : std::nullopt;
   log_command_time_for_tests(shell, name, std::chrono::steady_clock::now() - start);
   if (!answer) return fail(fmt::format("Command {} not found", name));
   return std::move(*answer);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,9 @@ class CommandRoutes {
   CommandRoutes(std::map<std::string, CommandFamily, std::less<>> families, CommandHandler application);
 
   // On the command thread: the reply of the application command `name` (a JSON text or an error
-  // text); "Command {} not found" when it is none.
-  Result<std::string> run_application(Shell& shell, const std::string& name, std::string_view args) const;
+  // text) to `args` and the long text sent beside them; "Command {} not found" when it is none.
+  Result<std::string> run_application(Shell& shell, const std::string& name, std::string_view args,
+                                      std::optional<std::string> text) const;
 
   // On the main thread: answers the shell command `name` through `reply`, or refuses it (not
   // granted, or not built into this shell).

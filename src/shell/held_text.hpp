@@ -1,7 +1,17 @@
-// A long text of a bridge call that sends it piece by piece (a save's state): the text is its
-// pieces one after another, each under a key. The page sends only the pieces whose text changed
-// since its previous such call, and this side keeps that call's pieces to fill in the rest.
-// GTK-free.
+// A long text that a call of the page sends beside its arguments, piece by piece: a save's state,
+// megabytes, of which an edit changes a few pieces. GTK-free. The page's side is
+// web/src/ipc/heldText.ts; both keep this contract:
+// - The text is its pieces one after another, each under a key (keys are unique within a call and
+//   hold no line break). A call lists every key, in order, and sends the texts of the pieces that
+//   changed since the page's previous such call, by their place in that list.
+// - The page names each call (`call`, unique within the page's load, so a reloaded page never builds
+//   on what an earlier load sent) and the call whose pieces it leaves out (`base`; empty when it
+//   sends every piece).
+// - The host holds the pieces of the last call it put together, and of that call only.
+// - When `base` is not the call held, or a key left out is not held, the host holds nothing any
+//   more, runs nothing, and answers with the note {resend: call}: the page sends the call again
+//   with every piece. That note is the only answer ever retried.
+// - The text put together goes to the command beside the call's arguments, never written into them.
 #pragma once
 
 #include <cstddef>
@@ -15,17 +25,30 @@
 
 namespace vesperline::shell {
 
-// What a call's message carries of its long text, written between the arguments' head and `tail`
-// as a JSON string: its pieces' `keys` in order and the texts of those that changed (by their
-// place in `keys`); `call` names this call, `base` the call whose pieces it leaves out.
+// What one call carries of its long text.
 struct TextPieces {
+  // Every piece's key, in order.
   std::vector<std::string> keys;
+  // The texts of the pieces that changed, by their place in `keys`.
   std::map<std::size_t, std::string> changed;
+  // This call's name, and the name of the call whose pieces it leaves out ("" for none).
   std::string call;
   std::string base;
-  std::string tail;
 };
 
+// The keys of a call as they cross, one per line, in order; no keys at all is the empty text.
+inline std::vector<std::string> keys_from_lines(std::string_view lines) {
+  std::vector<std::string> keys;
+  if (lines.empty()) return keys;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = lines.find('\n', start);
+    keys.emplace_back(lines.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) return keys;
+    start = end + 1;
+  }
+}
+
+// The pieces of the last call put together; used by one thread at a time.
 class HeldText {
  public:
   // The text of `pieces`, each piece not among those changed taken from the call held under its

@@ -43,9 +43,11 @@ using SetupHook = std::function<Result<void>(Shell& shell)>;
 // Called on the main thread with the id of the program's own menu item that the user chose.
 using MenuEventHandler = std::function<void(Shell& shell, std::string_view id)>;
 
-// The application's command handler (the gateway).
-using CommandHandler =
-    std::function<std::optional<Result<std::string>>(std::string_view name, std::string_view args_json, AppContext& context)>;
+// The application's command handler (the gateway): a command's name, its arguments as JSON text,
+// and the long text the call sent beside them, if any (see held_text.hpp). Nullopt when `name` is
+// not one of the application's commands.
+using CommandHandler = std::function<std::optional<Result<std::string>>(
+    std::string_view name, std::string_view args_json, std::optional<std::string> text, AppContext& context)>;
 
 // How this run was started. The test settings are honoured only when started for automation.
 struct LaunchOptions {

@@ -117,32 +117,50 @@ describe("the page and the bridge", () => {
     const path = join(app.home, "Spliced.vesperline");
     const at = "2026-03-01T10:00:00.000Z";
     assert.ok("ok" in (await app.invoke("book_create", { path, state: "{}", at, replace: true })));
-    const saveAndRead = (pieces) =>
+    // Sends the pieces whose places `changed` names, beside the arguments, and reads the state back.
+    const saveAndRead = (pieces, changed, call, base) =>
       app.driver.executeAsyncScript(
-        `const [path, pieces, at, done] = arguments;
-         const j = JSON.stringify;
-         const head = '{"path":' + j(path) + ',"request":{"state":';
-         const tail = ',"add_images":{},"remove_images":[],"changes":["everything"],"pasted":0,"at":' + j(at) + "}}";
-         window.__VESPERLINE__.invokeWithPieces("book_save", head, pieces, tail)
-           .then(() => window.__VESPERLINE__.invoke("book_open", { path, at }))
-           .then((reply) => done(reply.state), (error) => done("failed: " + error.message));`,
+        `const [path, pieces, changed, call, base, at, done] = arguments;
+         const bridge = window.__VESPERLINE__;
+         const args = { path, request: { add_images: {}, remove_images: [], changes: ["everything"], pasted: 0, at } };
+         const text = { keys: pieces.map(([key]) => key).join("\\n"), changed: changed.flatMap((i) => [i, pieces[i][1]]), call, base };
+         bridge.invokeWithText("book_save", args, text)
+           .then((answer) => (answer.resend ? "resend" : bridge.invoke("book_open", { path, at }).then((reply) => reply.state)))
+           .then(done, (error) => done("failed: " + error.message));`,
         path,
         pieces,
+        changed,
+        call,
+        base,
         at,
       );
     // Quotes, backslashes, line breaks, a NUL, characters beyond the BMP and the line separator.
     const title = JSON.stringify('Salt "Road" \\ \n \u0000 ü 🌊 \u2028 end');
     const note = JSON.stringify({ body: "a long note ".repeat(20000) });
     const book = (name) => [["{", '{"workingTitle":'], ["t", name], ["n", ',"notes":['], ["n#0", note], ["n#1", `,${note}`], ["}", "]}"]];
-    assert.equal(await saveAndRead(book(title)), `{"workingTitle":${title},"notes":[${note},${note}]}`);
+    const every = [0, 1, 2, 3, 4, 5];
+    assert.equal(await saveAndRead(book(title), every, "e2e-1", ""), `{"workingTitle":${title},"notes":[${note},${note}]}`);
     // The next save sends only the title: the notes come from the pieces the host holds.
-    assert.equal(await saveAndRead(book('"Salt"')), `{"workingTitle":"Salt","notes":[${note},${note}]}`);
+    assert.equal(await saveAndRead(book('"Salt"'), [1], "e2e-2", "e2e-1"), `{"workingTitle":"Salt","notes":[${note},${note}]}`);
     // A lone surrogate in the book reaches the state text escaped, and the text arrives as it is.
     const escaped = '"lone \\udc00 x"';
-    assert.equal(await saveAndRead(book(escaped)), `{"workingTitle":${escaped},"notes":[${note},${note}]}`);
-    // A raw one in the text itself has no UTF-8 form: it is sent escaped, and refused as the
-    // same arguments sent whole are.
-    assert.match(await saveAndRead(book('"lone \udc00 x"')), /^failed: invalid args `path` for command `book_save`/);
+    assert.equal(await saveAndRead(book(escaped), [1], "e2e-3", "e2e-2"), `{"workingTitle":${escaped},"notes":[${note},${note}]}`);
+    // Pieces left out from a call the host does not hold: nothing runs, and the page is told to
+    // send every piece; after that the host holds nothing to build on.
+    assert.equal(await saveAndRead(book('"Gone"'), [1], "e2e-4", "e2e-9"), "resend");
+    assert.equal(await saveAndRead(book('"Gone"'), [1], "e2e-5", "e2e-3"), "resend");
+    assert.equal(await saveAndRead(book('"Back"'), every, "e2e-6", ""), `{"workingTitle":"Back","notes":[${note},${note}]}`);
+    // A raw one in the text itself has no UTF-8 form: it cannot cross in pieces, and the same
+    // arguments sent whole are refused.
+    assert.match(await saveAndRead(book('"lone \udc00 x"'), [1], "e2e-7", "e2e-6"), /^failed: a piece of a long text is a well-formed text/);
+    const whole = await app.driver.executeAsyncScript(
+      `const [path, at, done] = arguments;
+       const request = { state: '{"workingTitle":"lone \udc00 x"}', add_images: {}, remove_images: [], changes: [], pasted: 0, at };
+       window.__VESPERLINE__.invoke("book_save", { path, request }).then(() => done("saved"), (error) => done("failed: " + error.message));`,
+      path,
+      at,
+    );
+    assert.match(whole, /^failed: invalid args `path` for command `book_save`/);
   });
 
   test("a reply over a megabyte reaches the page through shared memory, whole and in its turn", async () => {

@@ -16,7 +16,7 @@ test.each([null, {}, { state: 5 }])("open refuses a reply without a state text (
   await expect(bookCommands.open("/b.vesperline")).rejects.toThrow("the notebook file holds no book");
 });
 
-test("save sends the request in its member order, pasted 0 when not given, as the text JSON.stringify gives", async () => {
+test("save sends the request in its member order, pasted 0 when not given, as the texts JSON.stringify gives", async () => {
   host = installHostDouble(() => null);
   const path = '/b "quoted"\\ü.vesperline';
   const add_images = { p: "data:image/webp;base64,QUJD" };
@@ -26,7 +26,9 @@ test("save sends the request in its member order, pasted 0 when not given, as th
   const request = host.calls[0]!.args.request as Record<string, unknown>;
   expect(Object.keys(request)).toEqual(["state", "add_images", "remove_images", "changes", "pasted", "at"]);
   expect(request.pasted).toBe(0);
+  // The state crosses beside the other arguments.
   expect(host.calls[0]!.argsText).toBe(
-    JSON.stringify({ path, request: { state, add_images, remove_images: ["old"], changes: ["author"], pasted: 0, at: "t" } }),
+    JSON.stringify({ path, request: { add_images, remove_images: ["old"], changes: ["author"], pasted: 0, at: "t" } }),
   );
+  expect(host.calls[0]!.text).toBe(state);
 });

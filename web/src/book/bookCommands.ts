@@ -1,6 +1,7 @@
 // Thin wrappers of the host's book commands: each calls one command with a JSON object of
 // arguments and resolves with the reply, or fails with the host's error text.
-import { invoke, invokeWithPieces, type TextPieces } from "../ipc/bridge";
+import { invoke } from "../ipc/bridge";
+import { invokeWithHeldText, type TextPieces } from "../ipc/heldText";
 import type { BookImages, BookState } from "./document";
 import { nowIso } from "./ids";
 import { isRecord } from "./stored";
@@ -77,17 +78,13 @@ export const bookCommands = {
   },
 
   /**
-   * Saves a composed request into the notebook file; its state text is given in pieces, and the
-   * host puts it together.
+   * Saves a composed request into the notebook file. Its state is given in pieces and crosses
+   * beside the other arguments: only the pieces changed since the last save go, and the host puts
+   * the text together.
    */
   save: async (path: string, request: Omit<SaveRequest, "pasted" | "state"> & { pasted?: number; state: TextPieces }): Promise<void> => {
     const { state, add_images, remove_images, changes, pasted = 0, at } = request;
-    // The state is the request's long member: the host writes its text into the arguments.
-    const j = JSON.stringify;
-    const head = `{"path":${j(path)},"request":{"state":`;
-    const tail =
-      `,"add_images":${j(add_images)},"remove_images":${j(remove_images)},` +
-      `"changes":${j(changes)},"pasted":${j(pasted)},"at":${j(at)}}}`;
-    await invokeWithPieces("book_save", head, state, tail);
+    const rest = { add_images, remove_images, changes, pasted, at };
+    await invokeWithHeldText("book_save", { path, request: rest }, state, (text) => ({ path, request: { state: text, ...rest } }));
   },
 };

@@ -128,7 +128,7 @@ describe("autosave", () => {
     expect(fake.saves()).toHaveLength(1);
   });
 
-  test("each save's arguments cross as the text JSON.stringify gives, the state text included", async () => {
+  test("each save's arguments cross as the text JSON.stringify gives, and its state as the text JSON.stringify gives", async () => {
     const c = await openBook({ workingTitle: "Salt Road", notes: [{ id: "n", body: 'a "quote"\n' }] });
     for (const author of ["Ada \"A\"", "Bea\u2028"]) {
       c.edit((d) => ({ ...d, author }));
@@ -136,7 +136,12 @@ describe("autosave", () => {
     }
     const sent = fake.host.calls.filter((x) => x.command === "book_save");
     expect(sent).toHaveLength(2);
-    for (const call of sent) expect(call.argsText).toBe(JSON.stringify(call.args));
+    for (const call of sent) {
+      // The state crosses beside the other arguments, put together from its pieces.
+      const { state, ...rest } = call.args.request as SaveRequest;
+      expect(call.argsText).toBe(JSON.stringify({ ...call.args, request: rest }));
+      expect(call.text).toBe(state);
+    }
     const { images: _images, ...state } = c.doc();
     expect((sent[1]!.args.request as SaveRequest).state).toBe(JSON.stringify(state));
   });
@@ -182,6 +187,22 @@ describe("autosave", () => {
     c.edit((d) => ({ ...d, mood: [newMoodPicture("fresh")] }));
     await c.controller.flush();
     expect(fake.saves()[1]).toEqual(expect.objectContaining({ add_images: {}, remove_images: [], changes: ["mood"] }));
+  });
+
+  test("a document the controller took cannot be changed in place; an edit that makes a new part saves that part alone", async () => {
+    const c = await openBook({ workingTitle: "T", notes: [{ id: "n1", body: "one" }, { id: "n2", body: "two" }] });
+    const taken = c.doc();
+    expect(() => {
+      taken.notes[0]!.body = "in place";
+    }).toThrow(TypeError);
+    expect(() => taken.cast.push(newCastMember())).toThrow(TypeError);
+    c.edit((d) => ({ ...d, workingTitle: "T2" }));
+    await c.controller.flush();
+    c.edit((d) => ({ ...d, notes: [d.notes[0]!, { ...d.notes[1]!, body: "two!" }] }));
+    await c.controller.flush();
+    const [, save] = fake.host.calls.filter((call) => call.command === "book_save");
+    expect(save!.sent).toEqual([',{"id":"n2","body":"two!"}']);
+    expect(save!.text).toBe(JSON.stringify((({ images: _images, ...state }) => state)(c.doc())));
   });
 
   test("changes list the top-level parts that differ, in the document's order, and new keys", async () => {

@@ -4,18 +4,26 @@
 
 export type EventHandler<T = unknown> = (payload: T) => void;
 
-/** A long text as its pieces, in order: [key, text]. Keys hold no line break. */
-export type TextPieces = readonly (readonly [string, string])[];
+/**
+ * What one call sends of a long text: every piece's key, one per line; the place and text of each
+ * piece it sends; its own name and the name of the call whose pieces it leaves out.
+ */
+export interface HeldTextCall {
+  keys: string;
+  changed: (number | string)[];
+  call: string;
+  base: string;
+}
 
 /** What the shell injects at document start. */
 export interface HostBridge {
   invoke(command: string, args: Record<string, unknown>): Promise<unknown>;
   /**
-   * Calls a command whose arguments' JSON text is `head`, then the text made of `pieces` written
-   * as a JSON string, then `tail`. The host writes the string, and holds the pieces of the last
-   * such call by key: a piece whose text is unchanged does not cross again.
+   * Calls a command with its arguments and, beside them, a long text in pieces, as `heldText`
+   * sends it. Resolves with the reply, or with `{ resend: true }` when the host does not hold the
+   * pieces the call leaves out (it then ran nothing).
    */
-  invokeWithPieces(command: string, head: string, pieces: TextPieces, tail: string): Promise<unknown>;
+  invokeWithText(command: string, args: Record<string, unknown>, text: HeldTextCall): Promise<{ reply: unknown } | { resend: true }>;
   on(event: string, handler: EventHandler): number;
   off(id: number): void;
   emit?(event: string, payload: unknown): void;
@@ -61,19 +69,15 @@ export async function invoke<T = unknown>(
   command: string,
   args: Record<string, unknown> = {},
 ): Promise<T> {
-  return call<T>((host) => host.invoke(command, args));
+  return callHost<T>((host) => host.invoke(command, args));
 }
 
 /**
- * As `invoke`, for arguments whose JSON text is `head`, then the text made of `pieces` as a JSON
- * string, then `tail`: a long text (a large book's state) crosses without the page putting it
- * together or escaping it, and a piece unchanged since the last such call does not cross again.
+ * Runs `send` against the host's bridge: resolves with its reply (null for nothing), rejects with
+ * an Error carrying the host's text, or with NO_HOST_MESSAGE outside the native shell. For the
+ * modules of ipc/ that call the host.
  */
-export async function invokeWithPieces<T = unknown>(command: string, head: string, pieces: TextPieces, tail: string): Promise<T> {
-  return call<T>((host) => host.invokeWithPieces(command, head, pieces, tail));
-}
-
-async function call<T>(send: (host: HostBridge) => Promise<unknown>): Promise<T> {
+export async function callHost<T>(send: (host: HostBridge) => Promise<unknown>): Promise<T> {
   const host = bridge();
   if (!host) throw new Error(NO_HOST_MESSAGE);
   try {

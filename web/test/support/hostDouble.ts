@@ -4,9 +4,14 @@ import type { HostBridge } from "../../src/ipc/bridge";
 
 export interface Call {
   command: string;
+  /** The arguments as the gateway reads them: a long text sent beside them is `request.state`. */
   args: Record<string, unknown>;
-  /** For a spliced call, the arguments' JSON text as the host puts it together. */
+  /** For a call sending a long text beside its arguments: the arguments' JSON text as it crossed. */
   argsText?: string;
+  /** For such a call: the long text as the host put it together from its pieces. */
+  text?: string;
+  /** For such a call: the texts of the pieces that crossed. */
+  sent?: string[];
 }
 
 export type CommandHandler = (command: string, args: Record<string, unknown>) => unknown;
@@ -18,6 +23,8 @@ export interface HostDouble {
   emit(event: string, payload: unknown): void;
   /** The commands called so far, by name. */
   commands(): string[];
+  /** The host no longer holds a long text's pieces (as after its own restart). */
+  forgetHeldText(): void;
   remove(): void;
 }
 
@@ -27,6 +34,7 @@ export function installHostDouble(handler: CommandHandler = () => null): HostDou
   const calls: Call[] = [];
   const handlers = new Map<number, { event: string; handler: (payload: unknown) => void }>();
   let nextId = 1;
+  let held: { call: string; pieces: Map<string, string> } | null = null;
   const bridge: HostBridge = {
     invoke(command, args) {
       calls.push({ command, args });
@@ -36,12 +44,26 @@ export function installHostDouble(handler: CommandHandler = () => null): HostDou
         return Promise.reject(error);
       }
     },
-    invokeWithPieces(command, head, pieces, tail) {
+    // Holds a long text's pieces as the host does (src/shell/held_text.hpp), and gives the text
+    // to the command as the gateway does, as the state of the save's request.
+    invokeWithText(command, args, text) {
+      const keys = text.keys === "" ? [] : text.keys.split("\n");
+      const changed = new Map<number, string>();
+      for (let i = 0; i < text.changed.length; i += 2) changed.set(text.changed[i] as number, text.changed[i + 1] as string);
+      const from = held !== null && text.base !== "" && text.base === held.call ? held.pieces : null;
+      const texts = keys.map((key, i) => changed.get(i) ?? from?.get(key));
+      if (texts.some((piece) => piece === undefined)) {
+        held = null;
+        return Promise.resolve({ resend: true as const });
+      }
+      held = { call: text.call, pieces: new Map(keys.map((key, i) => [key, texts[i]!])) };
+      const whole = texts.join("");
+      const request = args.request as Record<string, unknown>;
+      const sent = [...changed.values()];
+      const seen = { ...args, request: { state: whole, ...request } };
+      calls.push({ command, args: seen, argsText: JSON.stringify(args), text: whole, sent });
       try {
-        const argsText = head + JSON.stringify(pieces.map(([, text]) => text).join("")) + tail;
-        const args = JSON.parse(argsText) as Record<string, unknown>;
-        calls.push({ command, args, argsText });
-        return Promise.resolve(answer(command, args));
+        return Promise.resolve(answer(command, seen)).then((reply) => ({ reply }));
       } catch (error) {
         return Promise.reject(error);
       }
@@ -65,6 +87,9 @@ export function installHostDouble(handler: CommandHandler = () => null): HostDou
       for (const entry of [...handlers.values()]) if (entry.event === event) entry.handler(payload);
     },
     commands: () => calls.map((c) => c.command),
+    forgetHeldText() {
+      held = null;
+    },
     remove() {
       delete window.__VESPERLINE__;
     },
