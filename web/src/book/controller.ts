@@ -9,6 +9,7 @@ import { interfaceText } from "../text/interfaceText";
 import { bookCommands } from "./bookCommands";
 import { migrateBook, stripImages, type BookDocument } from "./document";
 import { nowIso } from "./ids";
+import { freezeDeep } from "./immutable";
 import { NoticeLine, type Notice, type NoticeKind } from "./notices";
 import { pasteCounter } from "./pasteCounter";
 import { composeSave, partTexts, type PartTexts } from "./saveRequest";
@@ -31,22 +32,6 @@ export interface BookControllerEvents {
 /** The text of a failure: an Error's message, else the value as text. */
 function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
-}
-
-/**
- * In development builds the documents the controller takes are frozen through: a save takes an
- * unchanged part's text from the last save by the part's identity, so an edit made in place would
- * go unsaved, and here it fails loudly instead.
- */
-function frozenInDevelopment(doc: BookDocument): BookDocument {
-  if (!import.meta.env.DEV) return doc;
-  const freeze = (value: unknown): void => {
-    if (typeof value !== "object" || value === null || Object.isFrozen(value)) return;
-    Object.freeze(value);
-    for (const member of Object.values(value)) freeze(member);
-  };
-  freeze(doc);
-  return doc;
 }
 
 /** A lead-in of the text table followed by the error's text. */
@@ -78,7 +63,7 @@ export class BookController {
     initial: BookDocument,
     private readonly events: BookControllerEvents,
   ) {
-    this.current = frozenInDevelopment(initial);
+    this.current = freezeDeep(initial);
     this.notices = new NoticeLine((notice) => events.onNotice(notice));
   }
 
@@ -99,7 +84,7 @@ export class BookController {
 
   /** Takes the App's newest document; with a notebook open, restarts the autosave timer. */
   change(doc: BookDocument): void {
-    this.current = frozenInDevelopment(doc);
+    this.current = freezeDeep(doc);
     if (this.filePath === null) return;
     this.cancelAutosave();
     this.autosaveTimer = setTimeout(() => {
@@ -141,7 +126,8 @@ export class BookController {
       this.adopt(doc);
       return true;
     }
-    const state = stripImages(doc);
+    // Immutable before its parts' texts are written, so the next save can take them as they are.
+    const state = stripImages(freezeDeep(doc));
     let finalPath: string;
     try {
       finalPath = await bookCommands.create(path, state);
@@ -166,7 +152,7 @@ export class BookController {
     let doc: BookDocument;
     try {
       const opened = await bookCommands.open(path);
-      doc = migrateBook(opened.state, opened.images);
+      doc = freezeDeep(migrateBook(opened.state, opened.images));
     } catch (error) {
       this.say(failure(interfaceText.ui.files.openFailed, error), "error");
       return null;
@@ -262,7 +248,7 @@ export class BookController {
   }
 
   private adopt(doc: BookDocument): void {
-    this.current = frozenInDevelopment(doc);
+    this.current = freezeDeep(doc);
     this.events.onDocument(doc);
   }
 

@@ -1,6 +1,7 @@
 import { describe, expect, test } from "vitest";
 import { newCastMember } from "./cards";
 import { defaultBook, stripImages, type BookDocument, type BookState } from "./document";
+import { freezeDeep } from "./immutable";
 import { changedKeys, composeSave, partTexts, statePieces, type PartTexts } from "./saveRequest";
 
 const textOf = (parts: PartTexts) =>
@@ -29,17 +30,18 @@ test.each([
   expect(textOf(partTexts(state))).toBe(JSON.stringify(state));
 });
 
-test("a part or element that is the very value last written keeps its text and key; any other is written anew", () => {
+test("a part or element that is the very immutable value last written keeps its text and key; any other is written anew", () => {
+  // Frozen through, as the controller makes every document it takes.
   const ann = { id: "c1", name: "Ann" };
   const notes = [{ id: "n1", body: "one" }, { id: "n2", body: "two" }];
-  const before = { workingTitle: "Salt", cast: [ann], notes } as unknown as BookState;
+  const before = freezeDeep({ workingTitle: "Salt", cast: [ann], notes }) as unknown as BookState;
   const saved = partTexts(before);
   // An edit of the second note, an equal copy of the cast, a new title.
-  const next = {
+  const next = freezeDeep({
     workingTitle: "Salt Road",
     cast: [{ ...ann }],
     notes: [notes[0], { id: "n2", body: "two!" }],
-  } as unknown as BookState;
+  }) as unknown as BookState;
   const parts = partTexts(next, saved);
   expect(parts.get("notes")!.pieces[0]).toBe(saved.get("notes")!.pieces[0]);
   expect(parts.get("notes")!.pieces[1]!.text).toBe(',{"id":"n2","body":"two!"}');
@@ -52,7 +54,7 @@ test("a part or element that is the very value last written keeps its text and k
   expect(unchanged.map(([key]) => key)).toEqual(["{", '"workingTitle"', '"cast"', '"cast"#0', '"cast"]', '"notes"', '"notes"#0', '"notes"]', "}"]);
   // A note put first moves every element: each is written for its new place.
   const [one, two] = next.notes as unknown[];
-  const moved = { ...next, notes: [two, one] } as unknown as BookState;
+  const moved = freezeDeep({ ...next, notes: [two, one] }) as unknown as BookState;
   expect(textOf(partTexts(moved, parts))).toBe(JSON.stringify(moved));
 });
 
@@ -79,4 +81,26 @@ describe("composeSave", () => {
     if (expected === null) expect(delta).toBeNull();
     else expect(delta).toMatchObject(expected);
   });
+});
+
+test("a value changed in place after its text was written is written anew; one frozen through keeps its text", () => {
+  // A state the controller never took: nothing stops a change in place, and none goes unsent.
+  const notes = [{ id: "n1", body: "one" }];
+  const loose = { workingTitle: "Salt", notes } as unknown as BookState;
+  const written = partTexts(loose);
+  notes[0]!.body = "changed in place";
+  notes.push({ id: "n2", body: "two" });
+  expect(textOf(partTexts(loose, written))).toBe(JSON.stringify(loose));
+  expect(changedKeys(written, partTexts(loose, written))).toEqual(["notes"]);
+
+  // A state frozen through: its parts cannot change, so their texts are taken as they are.
+  const fixed = freezeDeep({ workingTitle: "Salt", notes: [{ id: "n1", body: "one" }] }) as unknown as BookState;
+  const saved = partTexts(fixed);
+  expect(() => (fixed.notes as { body: string }[]).push({ body: "x" })).toThrow(TypeError);
+  expect(() => {
+    (fixed.notes as { body: string }[])[0]!.body = "x";
+  }).toThrow(TypeError);
+  const next = partTexts({ ...fixed, workingTitle: "Salt Road" }, saved);
+  expect(next.get("notes")).toBe(saved.get("notes"));
+  expect(changedKeys(saved, next)).toEqual(["workingTitle"]);
 });

@@ -1,5 +1,6 @@
 // What a save sends: the pictures to add and remove and the top-level parts that changed.
 import { stripImages, type BookDocument, type BookState } from "./document";
+import { isFrozenDeep } from "./immutable";
 import { isRecord, listOf } from "./stored";
 
 /** The picture ids the document references: cast, then places, then mood pictures, each once. */
@@ -14,41 +15,58 @@ export function referencedImageIds(doc: BookDocument): string[] {
 }
 
 /**
+ * The JSON text of a value, and whether the value was immutable when the text was written (then
+ * the text stays its text for good; see `immutable`).
+ */
+export interface ValueText {
+  value: unknown;
+  text: string;
+  fixed: boolean;
+}
+
+/**
  * The JSON text of a top-level part of a state, as written from `value`: a list in pieces, one per
  * element (each after the first with its comma before it), between "[" and "]"; any other value
- * in one piece. Each piece keeps the value it was written from.
+ * in one piece.
  */
 export interface PartText {
   value: unknown;
+  fixed: boolean;
   list: boolean;
-  pieces: { value: unknown; text: string }[];
+  pieces: ValueText[];
 }
 
 export type PartTexts = Map<string, PartText>;
 
+/** Whether `earlier` was written from `value` when it could no longer change. */
+function stillHolds(earlier: { value: unknown; fixed: boolean } | undefined, value: unknown): boolean {
+  return earlier !== undefined && earlier.fixed && Object.is(earlier.value, value);
+}
+
 /**
  * The JSON text of each top-level part of a state. A part, or an element of a list, that is the
- * very value an earlier text was written from keeps that text without being written again: the
- * book's parts are never changed in place, an edit makes a new one (development builds freeze the
- * document to hold to that). So an edit of one note writes that note's text alone.
+ * very value an earlier text was written from while it was immutable keeps that text without
+ * being written again; any other is written anew, so a value changed in place is never sent with
+ * its old text. An edit of one note of a document the controller took writes that note's text alone.
  */
 export function partTexts(state: BookState, earlier: PartTexts | null = null): PartTexts {
   const parts: PartTexts = new Map();
+  const write = (value: unknown, text: string): ValueText => ({ value, text, fixed: isFrozenDeep(value) });
   for (const [key, value] of Object.entries(state)) {
     const known = earlier?.get(key);
-    if (known !== undefined && Object.is(known.value, value)) {
-      parts.set(key, known);
+    if (stillHolds(known, value)) {
+      parts.set(key, known!);
     } else if (Array.isArray(value)) {
+      const fixed = isFrozenDeep(value);
       const before = known?.list ? known.pieces : [];
       // Array.from visits holes too: JSON writes them as null.
-      const pieces = Array.from(value as unknown[], (element, i) => {
-        const old = before[i];
-        if (old !== undefined && Object.is(old.value, element)) return old;
-        return { value: element, text: (i > 0 ? "," : "") + (JSON.stringify(element) ?? "null") };
-      });
-      parts.set(key, { value, list: true, pieces });
+      const pieces = Array.from(value as unknown[], (element, i) =>
+        stillHolds(before[i], element) ? before[i]! : write(element, (i > 0 ? "," : "") + (JSON.stringify(element) ?? "null")),
+      );
+      parts.set(key, { value, fixed, list: true, pieces });
     } else {
-      parts.set(key, { value, list: false, pieces: [{ value, text: JSON.stringify(value) ?? "null" }] });
+      const piece = write(value, JSON.stringify(value) ?? "null");
+      parts.set(key, { value, fixed: piece.fixed, list: false, pieces: [piece] });
     }
   }
   return parts;
