@@ -60,6 +60,14 @@ test("host commands are called only from ipc/ and the book's command wrappers", 
   expect(callers).toEqual(["book/bookCommands.ts"]);
 });
 
+test("only ipc/ tells the program from a plain browser: its functions do the browser's part themselves", () => {
+  const askers = sources(SRC)
+    .filter((file) => /\binNativeShell\b/.test(readFileSync(file, "utf8")))
+    .map(rel)
+    .filter((file) => !file.startsWith("ipc/"));
+  expect(askers).toEqual([]);
+});
+
 /**
  * The folders of src/ from the bottom up. A file may import its own folder and the folders of
  * lower rows; a folder of the same row or of a higher one is out of bounds. Files at the top of

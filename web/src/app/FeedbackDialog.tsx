@@ -2,7 +2,7 @@
 // program (the host composes the mailto link and hands it to the system).
 
 import { useEffect, useRef, useState } from "react";
-import { inNativeShell, sendFeedback } from "../ipc";
+import { sendFeedback } from "../ipc";
 import { interfaceText } from "../text";
 import { copyText } from "../widgets/copyText";
 import { useEscapeToClose } from "../widgets/useEscapeToClose";
@@ -34,11 +34,6 @@ export function FeedbackDialog({ onClose }: { onClose: () => void }) {
   };
 
   const openMail = async () => {
-    if (!inNativeShell()) {
-      window.location.href = `mailto:${texts.address}`;
-      onClose();
-      return;
-    }
     try {
       await sendFeedback(texts.address);
     } catch {

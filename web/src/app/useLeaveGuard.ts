@@ -6,7 +6,7 @@
 
 import { useCallback, useEffect, useRef, useState } from "react";
 import type { BookControllerApi, LeaveOptions } from "../book";
-import { inNativeShell, listenUntilStopped, mainWindow } from "../ipc";
+import { listenUntilStopped, mainWindow } from "../ipc";
 
 export interface LeaveGuard {
   /** The error of the failed save the user is being asked about; null while nothing is asked. */
@@ -43,7 +43,6 @@ export function useLeaveGuard(controller: BookControllerApi): LeaveGuard {
   const answer = useCallback((leave: boolean) => pending.current?.(leave), []);
 
   useEffect(() => {
-    if (!inNativeShell()) return;
     return listenUntilStopped("close-requested", async () => {
       if (await mayLeave()) await mainWindow.destroy().catch(() => undefined);
     });

@@ -13,7 +13,7 @@ import {
   type LeaveOptions,
   type RecentBook,
 } from "../book";
-import { inNativeShell, openDialog, saveDialog } from "../ipc";
+import { openDialog, saveDialog } from "../ipc";
 import { DEFAULT_STYLE } from "../style_sheet";
 import { bookFileName, folderOf } from "./bookFileName";
 import { bookFileFilters, type ScreenId } from "./screens";
@@ -47,7 +47,6 @@ export function useNotebookFlows(
   const [previewStyle, setPreviewStyle] = useState<string>(DEFAULT_STYLE);
 
   const refreshStartData = useCallback(async () => {
-    if (!inNativeShell()) return;
     setRecent(await bookCommands.recent().catch(() => []));
     setNextWipNumber(await bookCommands.nextWipNumber().catch(() => 1));
   }, []);
@@ -73,17 +72,12 @@ export function useNotebookFlows(
       localPrefs.author = author;
       const leave = await mayLeave();
       if (leave === null) return;
-      let path = "";
-      if (inNativeShell()) {
-        const folder = localPrefs.lastDir ?? (await bookCommands.defaultDir().catch(() => ""));
-        const name = bookFileName(title);
-        const chosen = await saveDialog({ defaultPath: folder ? `${folder}/${name}` : name, filters: bookFileFilters }).catch(
-          () => null,
-        );
-        if (!chosen) return;
-        path = chosen;
-        localPrefs.lastDir = folderOf(path);
-      }
+      const folder = localPrefs.lastDir ?? (await bookCommands.defaultDir().catch(() => ""));
+      const name = bookFileName(title);
+      // "" outside the program: the notebook is kept in the page, without a file.
+      const path = await saveDialog({ defaultPath: folder ? `${folder}/${name}` : name, filters: bookFileFilters }).catch(() => null);
+      if (path === null) return;
+      localPrefs.lastDir = folderOf(path);
       if (await controller.create(path, fresh, leave)) showScreen("fresh");
     },
     [controller, nextWipNumber, showScreen, mayLeave],

@@ -3,7 +3,6 @@
 // style items off) on the start screen.
 
 import { useEffect } from "react";
-import { inNativeShell } from "../ipc";
 import { applyNotebookStyle, setNotebookMenu } from "../style_sheet";
 import type { ScreenId } from "./screens";
 
@@ -14,7 +13,6 @@ export function useShownStyle(screen: ScreenId, previewStyle: string, binderStyl
   }, [shownStyle]);
 
   useEffect(() => {
-    if (!inNativeShell()) return;
     setNotebookMenu(screen === "start" ? null : binderStyle).catch(() => undefined);
   }, [screen, binderStyle]);
 }

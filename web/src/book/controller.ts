@@ -2,7 +2,6 @@
 // file holds. Saves the document 800 ms after the last change, one save at a time, and creates,
 // opens and closes notebooks through the host. What a save sends is composed in `saveRequest`,
 // the notice line is `NoticeLine`; `useBookController` wraps the controller for React.
-import { inNativeShell } from "../ipc/bridge";
 import { abandonPictureImports } from "../pictures/importPictures";
 import { fillTemplate } from "../text/fillTemplate";
 import { interfaceText } from "../text/interfaceText";
@@ -116,13 +115,14 @@ export class BookController {
 
   /**
    * Makes a new notebook file from the document and adopts it; resolves false when the file was
-   * not made. The open notebook's last changes are saved first; when that fails, nothing else
+   * not made. The empty path names no file: the document is adopted and kept in the page alone (a
+   * page outside the program, whose save dialog names no file). The open notebook's last changes are saved first; when that fails, nothing else
    * happens (its error notice shows) and the open notebook stays, edits and all, unless the
    * options give them up.
    */
   async create(path: string, doc: BookDocument, options: LeaveOptions = {}): Promise<boolean> {
     if (!(await this.settle(options))) return false;
-    if (!inNativeShell()) {
+    if (path === "") {
       this.adopt(doc);
       return true;
     }

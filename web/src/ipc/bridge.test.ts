@@ -3,7 +3,8 @@ import { installHostDouble, type HostDouble } from "../../test/support/hostDoubl
 import { inNativeShell, invoke, listen, NO_HOST_MESSAGE } from "./bridge";
 import { mainWindow } from "./window";
 import { openDialog, saveDialog } from "./dialog";
-import { revealItemInDir } from "./opener";
+import { listenToMenu, setMenuStyle } from "./menu";
+import { openUrl, revealItemInDir } from "./opener";
 
 let host: HostDouble | undefined;
 afterEach(() => {
@@ -102,4 +103,65 @@ describe("shell commands", () => {
       { path: "/home/a/B.vesperline", paths: ["/home/a/B.vesperline"] },
     ]);
   });
+});
+
+describe("the system opener", () => {
+  afterEach(() => vi.restoreAllMocks());
+
+  test("inside the program the system opener gets the link; its failure is the call's, and no window is opened", async () => {
+    const open = vi.spyOn(window, "open").mockReturnValue(null);
+    host = installHostDouble(() => null);
+    await openUrl("https://example.com/list");
+    expect(host.calls).toEqual([{ command: "plugin:opener|open_url", args: { url: "https://example.com/list" } }]);
+    host.answer(() => {
+      throw new Error("Launcher xdg-open failed with 3");
+    });
+    await expect(openUrl("https://example.com/list")).rejects.toThrow("Launcher xdg-open failed with 3");
+    expect(open).not.toHaveBeenCalled();
+  });
+
+  test("outside the program the link opens in a new browser window without access to the page", async () => {
+    const open = vi.spyOn(window, "open").mockReturnValue(null);
+    await openUrl("https://example.com/list");
+    expect(open).toHaveBeenCalledWith("https://example.com/list", "_blank", "noopener,noreferrer");
+  });
+});
+
+describe("the menu", () => {
+  const press = (init: KeyboardEventInit) => {
+    const event = new KeyboardEvent("keydown", { key: "s", ctrlKey: true, cancelable: true, ...init });
+    window.dispatchEvent(event);
+    return event;
+  };
+  const saveKey = (key: KeyboardEvent) => (key.ctrlKey && key.key === "s" ? "save" : null);
+
+  test("inside the program: the items chosen, and the keys named for it once per press, until stopped", async () => {
+    host = installHostDouble(() => null);
+    const chosen: string[] = [];
+    const stop = listenToMenu((id) => chosen.push(id), saveKey);
+    await new Promise((resolve) => setTimeout(resolve, 0)); // the host knows the page listens
+    host.emit("menu", "open-notebook");
+    expect(press({}).defaultPrevented).toBe(true);
+    expect(press({ repeat: true }).defaultPrevented).toBe(true);
+    expect(press({ key: "q" }).defaultPrevented).toBe(false);
+    expect(chosen).toEqual(["open-notebook", "save"]);
+
+    stop();
+    host.emit("menu", "open-notebook");
+    expect(press({}).defaultPrevented).toBe(false);
+    expect(chosen).toEqual(["open-notebook", "save"]);
+  });
+
+  test("outside the program there is no menu: nothing is heard, no key taken, no mark set", async () => {
+    const chosen: string[] = [];
+    const stop = listenToMenu((id) => chosen.push(id), saveKey);
+    expect(press({}).defaultPrevented).toBe(false);
+    expect(chosen).toEqual([]);
+    stop();
+    await expect(setMenuStyle("forest")).resolves.toBeUndefined();
+  });
+});
+
+test("outside the program the save dialog asks nothing and names no file", async () => {
+  await expect(saveDialog({ defaultPath: "/home/a/B.vesperline" })).resolves.toBe("");
 });

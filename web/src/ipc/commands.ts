@@ -1,12 +1,12 @@
 // The program's own commands that are not about the notebook file (those are `bookCommands`).
-import { invoke } from "./bridge";
+import { inNativeShell, invoke } from "./bridge";
 
-/** Sets the menu's Notebook style items: null disables them, else the one style checked. */
-export async function setMenuStyle(style: string | null): Promise<void> {
-  await invoke("set_notebook_menu", { style });
-}
-
-/** Has the host start a message to the address in the user's e-mail program. */
+/** Has the user's e-mail program start a message to the address: the host starts it; outside the
+ *  program (a plain browser) the page follows a mailto: link to it. */
 export async function sendFeedback(address: string): Promise<void> {
+  if (!inNativeShell()) {
+    window.location.href = `mailto:${address}`;
+    return;
+  }
   await invoke("send_feedback", { address });
 }

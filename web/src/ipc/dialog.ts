@@ -1,5 +1,5 @@
 // Native open and save dialogs, through the shell's dialog commands.
-import { invoke } from "./bridge";
+import { inNativeShell, invoke } from "./bridge";
 
 export interface DialogFilter {
   name: string;
@@ -24,8 +24,12 @@ export function openDialog(options: OpenDialogOptions = {}): Promise<string | st
   });
 }
 
-/** The chosen path, or null when the dialog was cancelled. */
-export function saveDialog(options: SaveDialogOptions = {}): Promise<string | null> {
+/**
+ * The chosen path, or null when the dialog was cancelled. Outside the program (a plain browser)
+ * the page has no files and nothing is asked: it resolves "", which names no file.
+ */
+export async function saveDialog(options: SaveDialogOptions = {}): Promise<string | null> {
+  if (!inNativeShell()) return "";
   return invoke<string | null>("plugin:dialog|save", {
     options: { defaultPath: options.defaultPath, filters: options.filters ?? [] },
   });

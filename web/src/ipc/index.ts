@@ -1,10 +1,11 @@
 // The page side of the bridge to the native host.
-export { invoke, listen, listenUntilStopped, inNativeShell, NO_HOST_MESSAGE } from "./bridge";
+export { invoke, listen, listenUntilStopped, NO_HOST_MESSAGE } from "./bridge";
 export type { HostBridge, EventHandler } from "./bridge";
 export { openDialog, saveDialog } from "./dialog";
 export type { DialogFilter, OpenDialogOptions, SaveDialogOptions } from "./dialog";
 export { openUrl, revealItemInDir } from "./opener";
 export { appVersion, takeRestartMark } from "./app";
-export { mainWindow } from "./window";
+export { logicalWorkAreaHeight, mainWindow, withMainWindow, currentWorkAreaHeight } from "./window";
 export type { Monitor, PhysicalPosition, PhysicalSize, PositionValue, SizeValue } from "./window";
-export { sendFeedback, setMenuStyle } from "./commands";
+export { sendFeedback } from "./commands";
+export { listenToMenu, setMenuStyle, type MenuKeys } from "./menu";

@@ -1,8 +1,17 @@
 // The system opener: links in the user's handler, files shown in the file manager.
-import { invoke } from "./bridge";
+import { inNativeShell, invoke } from "./bridge";
 
-/** Opens an http, https, mailto or tel link with the system's handler. */
+/**
+ * Opens an http, https, mailto or tel link with the system's handler; fails with the opener's
+ * error text when the handler cannot be started. Inside the program a link never opens in a
+ * window of its own; outside it (a plain browser) the link opens in a new browser window that gets
+ * no hold on this page.
+ */
 export async function openUrl(url: string): Promise<void> {
+  if (!inNativeShell()) {
+    window.open(url, "_blank", "noopener,noreferrer");
+    return;
+  }
   await invoke("plugin:opener|open_url", { url });
 }
 

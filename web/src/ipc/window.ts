@@ -1,6 +1,6 @@
 // Management of the program's one window ("main"), through the shell's window commands.
 // Sizes and positions are physical pixels unless `logical` says otherwise.
-import { invoke, listen } from "./bridge";
+import { inNativeShell, invoke, listen } from "./bridge";
 
 const LABEL = "main";
 
@@ -53,3 +53,26 @@ export const mainWindow = {
   /** Subscribes to the window's close request; the page closes the window with `destroy`. */
   onCloseRequested: (handler: () => void) => listen("close-requested", () => handler()),
 };
+
+/**
+ * Runs window steps on the program's window. Outside the program (a plain browser) the page has
+ * no hold on its window: nothing runs, and it resolves at once.
+ */
+export function withMainWindow(steps: () => Promise<void>): Promise<void> {
+  return inNativeShell() ? steps() : Promise.resolve();
+}
+
+/** The height of a monitor's work area in logical pixels, whole ones. */
+export function logicalWorkAreaHeight(monitor: Monitor): number {
+  return Math.floor(monitor.workArea.size.height / (monitor.scaleFactor || 1));
+}
+
+/**
+ * The height in logical pixels of the work area of the window's monitor, null when the monitor is
+ * not known. Outside the program: the screen's available height, as the browser gives it.
+ */
+export async function currentWorkAreaHeight(): Promise<number | null> {
+  if (!inNativeShell()) return window.screen.availHeight;
+  const monitor = await mainWindow.currentMonitor();
+  return monitor ? logicalWorkAreaHeight(monitor) : null;
+}

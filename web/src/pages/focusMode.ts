@@ -1,8 +1,8 @@
 // Turns the main window into the focus panel (a narrow window kept on top at the right of the
-// work area) and back, through the shell's window commands. Outside the native shell nothing
-// happens to any window. Every step is awaited before the next.
+// work area) and back, through the shell's window commands. Outside the program nothing happens
+// to any window. Every step is awaited before the next.
 
-import { inNativeShell, mainWindow, type Monitor } from "../ipc";
+import { logicalWorkAreaHeight, mainWindow, withMainWindow, currentWorkAreaHeight, type Monitor } from "../ipc";
 
 export const FOCUS_WINDOW_WIDTH = 380;
 export const FOCUS_WINDOW_MAX_HEIGHT = 760;
@@ -75,8 +75,7 @@ export function storedFocusPlace(): FocusWindowPlace | null {
 /** The panel's height for a monitor: at most 760, else the usable height of its work area. */
 export function panelHeight(monitor: Monitor | null): number {
   if (!monitor) return FOCUS_WINDOW_MAX_HEIGHT;
-  const scale = monitor.scaleFactor || 1;
-  return Math.min(FOCUS_WINDOW_MAX_HEIGHT, Math.floor(monitor.workArea.size.height / scale) - HEIGHT_ALLOWANCE);
+  return Math.min(FOCUS_WINDOW_MAX_HEIGHT, logicalWorkAreaHeight(monitor) - HEIGHT_ALLOWANCE);
 }
 
 /** The panel's default place (physical): its top right corner 12 logical px in from the work
@@ -132,9 +131,8 @@ async function giveBack(saved: SavedMainWindow): Promise<void> {
  * Makes the main window the focus panel. Fails when a window step fails; the window is then given
  * back its size, place, maximised state and minimum size before the failure is passed on.
  */
-export async function enterFocusWindow(): Promise<void> {
-  if (!inNativeShell()) return;
-  return inTurn(enterNow);
+export function enterFocusWindow(): Promise<void> {
+  return withMainWindow(() => inTurn(enterNow));
 }
 
 async function enterNow(): Promise<void> {
@@ -167,11 +165,12 @@ async function enterNow(): Promise<void> {
 
 /** Stores the panel's place and gives the main window back its size, place, maximised state and
  *  minimum size (1,280 × 800, centred, when nothing was remembered). */
-export async function leaveFocusWindow(): Promise<void> {
-  if (!inNativeShell()) return;
-  focusSession += 1;
-  inFocusWindow = false;
-  return inTurn(leaveNow);
+export function leaveFocusWindow(): Promise<void> {
+  return withMainWindow(() => {
+    focusSession += 1;
+    inFocusWindow = false;
+    return inTurn(leaveNow);
+  });
 }
 
 async function leaveNow(): Promise<void> {
@@ -202,18 +201,17 @@ async function leaveNow(): Promise<void> {
   await mainWindow.setFocus();
 }
 
-/** Sets the window's keep-on-top state (nothing outside the native shell). */
-export async function setKeepOnTop(on: boolean): Promise<void> {
-  if (!inNativeShell()) return;
-  await mainWindow.setAlwaysOnTop(on);
+/** Sets the window's keep-on-top state (nothing outside the program). */
+export function setKeepOnTop(on: boolean): Promise<void> {
+  return withMainWindow(async () => {
+    await mainWindow.setAlwaysOnTop(on);
+  });
 }
 
 /** The usable height in logical pixels: the work area's (or screen's) height less 16. */
 export async function workAreaHeight(): Promise<number> {
-  if (!inNativeShell()) return window.screen.availHeight - HEIGHT_ALLOWANCE;
-  const monitor = await mainWindow.currentMonitor();
-  if (!monitor) return FOCUS_WINDOW_MAX_HEIGHT;
-  return Math.floor(monitor.workArea.size.height / (monitor.scaleFactor || 1)) - HEIGHT_ALLOWANCE;
+  const height = await currentWorkAreaHeight();
+  return height === null ? FOCUS_WINDOW_MAX_HEIGHT : height - HEIGHT_ALLOWANCE;
 }
 
 const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
@@ -236,11 +234,12 @@ function nextResize(ms: number): Promise<void> {
 
 /** Sizes the panel so that the page gets `height` logical pixels, and keeps its bottom on the
  *  work area. */
-export async function fitFocusWindow(height: number): Promise<void> {
-  if (!inNativeShell()) return;
-  const session = focusSession;
-  return inTurn(async () => {
-    if (inFocusWindow && session === focusSession) await fitNow(height);
+export function fitFocusWindow(height: number): Promise<void> {
+  return withMainWindow(() => {
+    const session = focusSession;
+    return inTurn(async () => {
+      if (inFocusWindow && session === focusSession) await fitNow(height);
+    });
   });
 }
 

@@ -1,6 +1,5 @@
-import { afterEach, describe, expect, test, vi } from "vitest";
-import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
-import { cassetteLabel, isPlaylistLink, mixLabel, openLink } from "./moodPlaylist";
+import { describe, expect, test } from "vitest";
+import { cassetteLabel, isPlaylistLink, mixLabel } from "./moodPlaylist";
 
 describe("isPlaylistLink", () => {
   test.each([
@@ -73,32 +72,5 @@ describe("labels", () => {
     ["Late drive", "", "Add a playlist link below"],
   ])("the cassette of %j with link %j reads %j", (label, link, text) => {
     expect(cassetteLabel(label, link)).toBe(text);
-  });
-});
-
-describe("openLink", () => {
-  let host: HostDouble | undefined;
-  afterEach(() => {
-    host?.remove();
-    host = undefined;
-    vi.restoreAllMocks();
-  });
-
-  test("inside the program the system opener gets the link; its failure is the call's, and no window is opened", async () => {
-    const open = vi.spyOn(window, "open").mockReturnValue(null);
-    host = installHostDouble(() => null);
-    await openLink("https://example.com/list");
-    expect(host.calls).toEqual([{ command: "plugin:opener|open_url", args: { url: "https://example.com/list" } }]);
-    host.answer(() => {
-      throw new Error("Launcher xdg-open failed with 3");
-    });
-    await expect(openLink("https://example.com/list")).rejects.toThrow("Launcher xdg-open failed with 3");
-    expect(open).not.toHaveBeenCalled();
-  });
-
-  test("outside the program the link opens in a new browser window without access to the page", async () => {
-    const open = vi.spyOn(window, "open").mockReturnValue(null);
-    await openLink("https://example.com/list");
-    expect(open).toHaveBeenCalledWith("https://example.com/list", "_blank", "noopener,noreferrer");
   });
 });

@@ -2,7 +2,7 @@
 // focus mode, and opening the link with the system's handler.
 
 import { mixPlaceholder, trimSpace, WHITE_SPACE_CLASS, type NoticeKind, type Playlist } from "../book";
-import { inNativeShell, openUrl } from "../ipc";
+import { openUrl } from "../ipc";
 import { fillTemplate, interfaceText } from "../text";
 
 // http:// or https:// (any letter case), then a dot between two runs of characters, and to its
@@ -31,26 +31,12 @@ export function cassetteLabel(label: string, link: string): string {
   return isPlaylistLink(link) ? fillTemplate(text.cassetteOpen, { label }) : text.cassetteNoLink;
 }
 
-/**
- * Opens a link with the system's default handler, which takes only http, https, mailto and tel
- * links; fails with the opener's error text when the handler cannot be started. Inside the
- * program a link never opens in a window of its own; outside it (a plain browser) the link opens
- * in a new browser window that gets no hold on this page.
- */
-export async function openLink(url: string): Promise<void> {
-  if (inNativeShell()) {
-    await openUrl(url);
-    return;
-  }
-  window.open(url, "_blank", "noopener,noreferrer");
-}
-
 /** The interface's notice line, as the pages that open the playlist are given it. */
 export type Say = (text: string, kind?: NoticeKind) => void;
 
 /** Opens the playlist's link; when that fails, the error notice says why, in the opener's words. */
 export function openPlaylist(url: string, say: Say): void {
-  openLink(url).catch((error: unknown) =>
+  openUrl(url).catch((error: unknown) =>
     say(fillTemplate(interfaceText.ui.mood.openFailed, { error: error instanceof Error ? error.message : String(error) }), "error"),
   );
 }

@@ -1,7 +1,8 @@
 // App's handler of Make PDF: the notices of each outcome, and the pending save before anything.
 import { afterEach, beforeEach, expect, test, vi } from "vitest";
 import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
-import { defaultBook } from "../book";
+import { BookController, defaultBook } from "../book";
+import { saveDialog } from "../ipc";
 import { makeRecordOfWork, type RecordOfWorkContext } from "./makeRecordOfWork";
 
 const run = vi.hoisted(() => ({ showYourWork: vi.fn<(...args: unknown[]) => Promise<boolean>>() }));
@@ -31,12 +32,20 @@ function context(fields: Partial<RecordOfWorkContext> = {}) {
   return { ctx, order, said };
 }
 
+// Outside the program the save dialog names no file, so a notebook made there has none.
+async function pathOfNotebookMadeOutside(): Promise<string | null> {
+  host?.remove();
+  const controller = new BookController(defaultBook(1), { onPath() {}, onNotice() {}, onDocument() {} });
+  const path = await saveDialog({ defaultPath: "Field.vesperline" });
+  expect(await controller.create(path ?? "", defaultBook(2))).toBe(true);
+  return controller.path;
+}
+
 test.each([
-  ["no notebook is open", { path: null }, false],
-  ["the page is outside the program", {}, true],
-])("when %s it says to open one first", async (_, fields, outside) => {
-  if (outside) host?.remove();
-  const { ctx, order, said } = context(fields);
+  ["no notebook is open", async () => null],
+  ["the page is outside the program", pathOfNotebookMadeOutside],
+])("when %s it says to open one first", async (_, pathNow) => {
+  const { ctx, order, said } = context({ path: await pathNow() });
   await makeRecordOfWork(false, ctx);
   expect(order).toEqual(["close"]);
   expect(said).toEqual([["Open a notebook first, then choose Show Your Work again.", "info"]]);

@@ -2,7 +2,6 @@
 // is pending, then runs Show Your Work (loaded on demand) and tells the user how it went.
 
 import type { BookDocument, NoticeKind } from "../book";
-import { inNativeShell } from "../ipc";
 import { fillTemplate, interfaceText } from "../text";
 import { markStep } from "./runSteps";
 
@@ -39,7 +38,7 @@ export async function makeRecordOfWork(full: boolean, context: RecordOfWorkConte
   const texts = interfaceText.ui.workRecord;
   context.closeDialog();
   const path = context.path;
-  if (!path || !inNativeShell()) {
+  if (!path) {
     context.say(texts.noBook, "info");
     return;
   }
