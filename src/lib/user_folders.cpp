@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -122,7 +124,7 @@ Result<void> replace_whole_file(const std::filesystem::path& path, std::string_v
   }
   std::filesystem::path folder = target.parent_path();
   std::string temporary = ((folder.empty() ? std::filesystem::path(".") : folder) /
-                           ("." + target.filename().string() + ".XXXXXX"))
+                           fmt::format(".{}.XXXXXX", target.filename().string()))
                               .string();
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return fail(os_error_text(errno));

@@ -18,20 +18,16 @@ constexpr std::string_view NEWER_VERSION = "this book was saved by a newer versi
 // A signed 64-bit decimal: an optional sign, then one or more digits and nothing else.
 std::optional<std::int64_t> parse_format_version(std::string_view text) {
   std::string_view digits = text;
-  bool negative = false;
-  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-    negative = digits.front() == '-';
-    digits.remove_prefix(1);
-  }
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
   if (digits.empty()) return std::nullopt;
   for (char c : digits) {
     if (c < '0' || c > '9') return std::nullopt;
   }
-  // Parse with the sign attached so that the most negative value fits.
-  std::string signed_digits = negative ? "-" + std::string(digits) : std::string(digits);
+  // A minus sign stays attached, so that the most negative value fits; from_chars takes no plus.
+  const std::string_view number = text.front() == '+' ? digits : text;
   std::int64_t value = 0;
-  auto [end, error] = std::from_chars(signed_digits.data(), signed_digits.data() + signed_digits.size(), value);
-  if (error != std::errc() || end != signed_digits.data() + signed_digits.size()) return std::nullopt;
+  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
   return value;
 }
 
