@@ -150,7 +150,7 @@ const MIX_NAME_MAX = 20;
  * The playlist name shown when the mix has none: the template filled with the trimmed title when
  * that fits in 20 UTF-16 units, else the title alone when it fits, else the template's bare word.
  */
-export function mixPlaceholder(workingTitle: unknown, template: string = interfaceText.ui.playlist.label): string {
+export function mixPlaceholder(workingTitle: unknown, template: string = interfaceText.playlist.label): string {
   const title = trimSpace(textOf(workingTitle));
   const filled = fillTemplate(template, { title });
   if (filled.length <= MIX_NAME_MAX) return filled;

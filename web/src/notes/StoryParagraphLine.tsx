@@ -16,7 +16,7 @@ export function StoryParagraphLine({ paragraph, onChange }: StoryParagraphLinePr
       <AutoGrowText
         className="notes-line-input is-long"
         value={paragraph}
-        placeholder={interfaceText.ui.story.steps[2]?.placeholder}
+        placeholder={interfaceText.story.steps[2]?.placeholder}
         onChange={onChange}
       />
     </label>

@@ -18,11 +18,12 @@ export interface CastDetailProps {
 
 export function CastDetail({ member, example, image, onChange, onPickImage }: CastDetailProps) {
   const ui = interfaceText.ui.cast;
+  const page = interfaceText.cast;
   const name = useFocusWhenEmpty<HTMLInputElement>(member.name);
   return (
     <>
-      <p className="eyebrow">{ui.eyebrow}</p>
-      <p className="cast-prompt-small">{ui.promptShort}</p>
+      <p className="eyebrow">{page.eyebrow}</p>
+      <p className="cast-prompt-small">{page.promptShort}</p>
       <div className="cast-detail">
         <PhotoButton className="cast-photo" image={image} addText={ui.addPhoto} changeText={ui.changePhoto} onPick={onPickImage} />
         <div className="cast-detail-fields">

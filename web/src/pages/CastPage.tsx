@@ -33,6 +33,7 @@ const CAST_LABELS = { ...interfaceText.ui.cast, add: interfaceText.ui.cast.addSo
 
 export function CastPage({ cast, selectedId, images, onSelect, onAdd, onChange, onAddImage, onMove, onDelete, onTab, builtPages, onDone }: CastPageProps) {
   const ui = interfaceText.ui.cast;
+  const page = interfaceText.cast;
   const selected = cast.find((member) => member.id === selectedId);
 
   const left = selected ? (
@@ -50,8 +51,8 @@ export function CastPage({ cast, selectedId, images, onSelect, onAdd, onChange, 
     />
   ) : (
     <>
-      <p className="eyebrow">{ui.eyebrow}</p>
-      <h1 className="cast-prompt">{ui.prompt}</h1>
+      <p className="eyebrow">{page.eyebrow}</p>
+      <h1 className="cast-prompt">{page.prompt}</h1>
     </>
   );
 

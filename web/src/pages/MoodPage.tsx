@@ -38,7 +38,7 @@ export function MoodPage(props: MoodPageProps) {
       left={
         <>
           <p className="eyebrow">{ui.mood.eyebrow}</p>
-          <h1 className="mood-prompt">{ui.mood.prompt}</h1>
+          <h1 className="mood-prompt">{interfaceText.mood.prompt}</h1>
         </>
       }
       right={

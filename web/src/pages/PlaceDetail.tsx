@@ -18,11 +18,12 @@ export interface PlaceDetailProps {
 
 export function PlaceDetail({ place, example, image, onChange, onPickImage }: PlaceDetailProps) {
   const ui = interfaceText.ui.world;
+  const page = interfaceText.world;
   const name = useFocusWhenEmpty<HTMLInputElement>(place.name);
   return (
     <>
-      <p className="eyebrow">{ui.eyebrow}</p>
-      <p className="cast-prompt-small">{ui.prompt}</p>
+      <p className="eyebrow">{page.eyebrow}</p>
+      <p className="cast-prompt-small">{page.prompt}</p>
       <PhotoButton className="world-photo" image={image} addText={ui.addPhoto} changeText={ui.changePhoto} onPick={onPickImage} />
       <input
         ref={name}

@@ -113,7 +113,7 @@ function useRail(step: number) {
 }
 
 export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, onDone }: StoryPageProps) {
-  const texts = interfaceText.ui.story.steps;
+  const texts = interfaceText.story.steps;
   const ui = interfaceText.ui.story;
   const [nutshellStep, setNutshellStep] = useState<StoryStepKey | null>(null);
   const fields = useRef<(HTMLTextAreaElement | null)[]>([]);

@@ -16,6 +16,7 @@ export interface VowletScreenProps {
 }
 
 export function VowletScreen({ current, onSet, onSkip }: VowletScreenProps) {
+  const page = interfaceText.vowlet;
   const text = interfaceText.ui.vowlet;
   const [pick, setPick] = useState<VowletPick>(() => initialVowletPick(current));
   const choice = vowletChoice(pick);
@@ -29,15 +30,15 @@ export function VowletScreen({ current, onSet, onSkip }: VowletScreenProps) {
       <TopBar status={interfaceText.ui.topBar.choosingVowlet} />
       <div className="vowlet-desk">
         <section className="vowlet-card paper" aria-labelledby="vowlet-heading">
-          <p className="eyebrow">{text.eyebrow}</p>
+          <p className="eyebrow">{page.eyebrow}</p>
           <h1 id="vowlet-heading" className="vowlet-heading">
-            {text.heading}
+            {page.heading}
           </h1>
           <p className="vowlet-body">
-            {text.body.map((run, index) => (run.italic ? <em key={index}>{run.text}</em> : <span key={index}>{run.text}</span>))}
+            {page.body.map((run, index) => (run.italic ? <em key={index}>{run.text}</em> : <span key={index}>{run.text}</span>))}
           </p>
           <div className="vowlet-presets" role="radiogroup" aria-labelledby="vowlet-heading">
-            {text.presets.map((preset, index) => {
+            {page.presets.map((preset, index) => {
               const picked = pick.preset === index;
               return (
                 <button
@@ -55,7 +56,7 @@ export function VowletScreen({ current, onSet, onSkip }: VowletScreenProps) {
           </div>
           <div className="vowlet-own">
             <label className="vowlet-own-label" htmlFor="vowlet-own">
-              {text.writeYourOwnLabel}
+              {page.writeYourOwnLabel}
             </label>
             <input
               id="vowlet-own"

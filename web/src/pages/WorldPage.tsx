@@ -15,6 +15,7 @@ export interface WorldPageProps extends CardPageProps<PlaceFields> {
 
 export function WorldPage({ world, selectedId, images, onSelect, onAdd, onChange, onAddImage, onMove, onDelete, onTab, builtPages, onDone }: WorldPageProps) {
   const ui = interfaceText.ui.world;
+  const page = interfaceText.world;
   const selected = world.find((place) => place.id === selectedId);
 
   const left = selected ? (
@@ -32,8 +33,8 @@ export function WorldPage({ world, selectedId, images, onSelect, onAdd, onChange
     />
   ) : (
     <>
-      <p className="eyebrow">{ui.eyebrow}</p>
-      <h1 className="cast-prompt">{ui.prompt}</h1>
+      <p className="eyebrow">{page.eyebrow}</p>
+      <h1 className="cast-prompt">{page.prompt}</h1>
     </>
   );
 

@@ -2,7 +2,7 @@ import { expect, test } from "vitest";
 import { interfaceText } from "../text";
 import { initialVowletPick, vowletChoice } from "./vowlet";
 
-const presets = interfaceText.ui.vowlet.presets;
+const presets = interfaceText.vowlet.presets;
 
 test.each([
   ["nothing chosen yet", null, { preset: null, own: "" }],

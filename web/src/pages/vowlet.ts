@@ -17,7 +17,7 @@ export interface VowletChoice {
   canSet: boolean;
 }
 
-const { presets, maxWords } = interfaceText.ui.vowlet;
+const { presets, maxWords } = interfaceText.vowlet;
 
 /** The screen's first state for the stored vowlet: its preset picked, or its words in the field. */
 export function initialVowletPick(current: string | null, choices: readonly string[] = presets): VowletPick {

@@ -112,8 +112,8 @@ export function NotebookCover({ wipNumber, title, author, opened, onRename, onAu
         </ClosedNotebook>
         {!opened && (
           <section className="fresh-intro">
-            <h2>{texts.newNotebook.heading}</h2>
-            {texts.newNotebook.body.map((paragraph) => (
+            <h2>{interfaceText.newNotebook.heading}</h2>
+            {interfaceText.newNotebook.body.map((paragraph) => (
               <p key={paragraph}>{paragraph}</p>
             ))}
             <button type="button" className="button-primary" onClick={onOpen}>

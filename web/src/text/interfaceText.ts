@@ -196,29 +196,12 @@ function buildText(optionKey: string) {
         wip: "WIP number",
       },
       newNotebook: {
-        heading: "Your novel starts here.",
-        body: [
-          "Welcome to VESPERLINE, an offline writing companion and notebook made for creative focus. There’s no wrong way to use it. We like it for pre-writing and ongoing notes, character sheets, worldbuilding, and all the mood-setting stuff: playlists, art, vowlets. We’ve also thrown in a focus timer for those of us who get distracted and—ooh, what’s that over there? SHINY!",
-        ],
         wipLabel: "WIP · NO. {number}",
         defaultTitle: "WIP No. {number}",
         rename: "Rename Notebook",
         open: "Open the Notebook",
       },
       vowlet: {
-        eyebrow: "BEFORE ANYTHING",
-        heading: "Choose a vowlet for this novel.",
-        body: vowletBody,
-        presets: [
-          "Can’t fix a blank page.",
-          "Simplify.",
-          "Don’t think, just write.",
-          "Perfect is the enemy of good.",
-          "We love hills.",
-          "Process over pages.",
-        ],
-        writeYourOwnLabel: "OR WRITE YOUR OWN. 8 WORDS OR FEWER",
-        maxWords: 8,
         skip: "Skip for now",
         set: "Set my vowlet",
         ownPlaceholder: "Your words…",
@@ -371,7 +354,6 @@ function buildText(optionKey: string) {
         tabNotBuilt: "Not built yet",
       },
       story: {
-        steps: storySteps,
         keepGoing: "Keep going",
         toCast: "Meet the cast",
         reopen: "Click to change",
@@ -379,11 +361,6 @@ function buildText(optionKey: string) {
         nutshellEmpty: "Your synopsis will show up here as you write it.",
       },
       cast: {
-        eyebrow: "MEET THE CAST",
-        prompt:
-          "If this were a film or show, who would you cast? Are there actors, musicians, or faces from old photos that remind you of your characters? Every writer has their own process for thinking through their vision. Experiment and see what works for you.",
-        promptShort:
-          "If this were a film or show, who would you cast? Are there actors, musicians, or faces from old photos that remind you of your characters?",
         placeholders: {
           name: "Name…",
           role: "Who they are in the story",
@@ -417,9 +394,6 @@ function buildText(optionKey: string) {
         },
       },
       world: {
-        eyebrow: "THE WORLD",
-        prompt:
-          "Does your story take place on a dusty red planet? Or maybe it’s a haunted house, 1930s Amsterdam, or New York in 2098? Add, modify, delete—it’s your universe.",
         placeholders: {
           name: "Name…",
           role: "What happens here in the story",
@@ -447,8 +421,6 @@ function buildText(optionKey: string) {
         },
       },
       mood: {
-        heading: "The mood",
-        prompt: "Add images that capture the feel of your story: places, faces, colors, art.",
         eyebrow: "MOOD BOARD",
         hint: "Drop, paste or drag pictures in · drag to reorder · click to see one whole",
         add: "Add pictures",
@@ -473,7 +445,6 @@ function buildText(optionKey: string) {
         next: "On to your notes",
         toBoard: "See your Board",
       },
-      playlist: { label: "{title} MIX" },
       notes: {
         sections: {
           synopsis: "Synopsis",
@@ -592,6 +563,45 @@ function buildText(optionKey: string) {
         dragHint: "Drag to reorder",
       },
     },
+    newNotebook: {
+      heading: "Your novel starts here.",
+      body: [
+        "Welcome to VESPERLINE, an offline writing companion and notebook made for creative focus. There’s no wrong way to use it. We like it for pre-writing and ongoing notes, character sheets, worldbuilding, and all the mood-setting stuff: playlists, art, vowlets. We’ve also thrown in a focus timer for those of us who get distracted and—ooh, what’s that over there? SHINY!",
+      ],
+    },
+    vowlet: {
+      eyebrow: "BEFORE ANYTHING",
+      heading: "Choose a vowlet for this novel.",
+      body: vowletBody,
+      presets: [
+        "Can’t fix a blank page.",
+        "Simplify.",
+        "Don’t think, just write.",
+        "Perfect is the enemy of good.",
+        "We love hills.",
+        "Process over pages.",
+      ],
+      writeYourOwnLabel: "OR WRITE YOUR OWN. 8 WORDS OR FEWER",
+      maxWords: 8,
+    },
+    story: { steps: storySteps },
+    cast: {
+      eyebrow: "MEET THE CAST",
+      prompt:
+        "If this were a film or show, who would you cast? Are there actors, musicians, or faces from old photos that remind you of your characters? Every writer has their own process for thinking through their vision. Experiment and see what works for you.",
+      promptShort:
+        "If this were a film or show, who would you cast? Are there actors, musicians, or faces from old photos that remind you of your characters?",
+    },
+    world: {
+      eyebrow: "THE WORLD",
+      prompt:
+        "Does your story take place on a dusty red planet? Or maybe it’s a haunted house, 1930s Amsterdam, or New York in 2098? Add, modify, delete—it’s your universe.",
+    },
+    mood: {
+      heading: "The mood",
+      prompt: "Add images that capture the feel of your story: places, faces, colors, art.",
+    },
+    playlist: { label: "{title} MIX" },
   };
 }
 
