@@ -7,18 +7,27 @@
 import { after, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile, spawn } from "node:child_process";
+import { existsSync } from "node:fs";
 import { mkdir, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
+import { join } from "node:path";
 import { promisify } from "node:util";
-import { PROGRAM, SHOTS, endGroup, startXvfb, waitFor } from "./support/app.mjs";
+import { PROGRAM, REPO, SHOTS, endGroup, startXvfb, waitFor } from "./support/app.mjs";
 import { bookDocument } from "./support/book_document.mjs";
 
 const run = promisify(execFile);
-// The gateway as the page calls it, built beside the program.
-const GATEWAY_DRIVER = join(dirname(PROGRAM), "../../tests/tools/gateway_driver");
+// The gateway as the page calls it: a test tool of the dev build tree, which is not installed with
+// the program (so the tests also run against an installed one), or where
+// VESPERLINE_GATEWAY_DRIVER says.
+const GATEWAY_DRIVER = process.env.VESPERLINE_GATEWAY_DRIVER ?? join(REPO, "build/dev/tests/tools/gateway_driver");
 
 async function gateway(env, cmd, args) {
+  if (!existsSync(GATEWAY_DRIVER)) {
+    throw new Error(
+      `gateway_driver is not built (${GATEWAY_DRIVER}): build it with ` +
+        "`cmake --build build/dev --target gateway_driver`, or name it in VESPERLINE_GATEWAY_DRIVER",
+    );
+  }
   const child = spawn(GATEWAY_DRIVER, [], { env, stdio: ["pipe", "pipe", "ignore"] });
   let out = "";
   child.stdout.on("data", (d) => (out += d));
