@@ -35,8 +35,11 @@ export default defineConfig({
     emptyOutDir: true,
     // The document is served from the program itself; no legacy browsers to care for.
     target: "es2022",
-    // Pictures and fonts stay files under /assets/ (the logo and the fonts are fetched by path).
-    assetsInlineLimit: 0,
+    // Pictures and fonts stay files under /assets/ (the logo and the fonts are fetched by path),
+    // except the leather grain, which is written into the style sheet: the web view reads files of
+    // the program's own scheme in parts, and a texture first painted from a part of its bytes
+    // stayed that way (its rows repeated the first ones: the leather showed as vertical stripes).
+    assetsInlineLimit: (file: string) => file.endsWith("/leather-grain.webp"),
     // The Record of Work's PDF writer (with its font engine), loaded on demand, is one chunk of
     // about 1.1 MB; the start-up bundle stays far below this.
     chunkSizeWarningLimit: 1200,
