@@ -5,6 +5,7 @@ import type { Editor } from "@tiptap/core";
 import type { Node as PMNode } from "@tiptap/pm/model";
 import { useEffect, useRef, useState } from "react";
 import { interfaceText } from "../text";
+import { localFrame } from "../widgets/fitScale";
 import { DragGrip } from "./DragGrip";
 import type { BlockRef } from "./editor/blockMove";
 import { MOVE_CONTAINERS, blockAt, moveBlockTo, movePlacement, parentBlock, setMovingBlock } from "./editor/blockMove";
@@ -28,7 +29,7 @@ const GRIP_HALF_HEIGHT_PX = 14;
 
 const gripOffset = (node: PMNode) => (node.type.name === "listItem" ? GRIP_OFFSET_LIST_ITEM_PX : GRIP_OFFSET_PX);
 
-/** The box of the block at `pos`, relative to the wrapper. */
+/** The box of the block at `pos`, in the wrapper's own pixels (the notebook may be drawn scaled). */
 function measure(editor: Editor, wrap: HTMLElement, pos: number): Box | null {
   const element = editor.view.nodeDOM(pos);
   return element instanceof HTMLElement ? boxWithin(element, wrap) : null;
@@ -127,12 +128,12 @@ export function BlockDragHandle({ editor, wrap }: BlockDragHandleProps) {
     const onMove = (event: MouseEvent) => {
       if (dragRef.current || editor.isDestroyed) return;
       if (event.target instanceof Element && event.target.closest(".block-grip")) return;
-      const origin = wrap.getBoundingClientRect();
-      const found = editor.view.posAtCoords({ left: event.clientX + HOVER_PROBE_PX, top: event.clientY });
+      const local = localFrame(wrap);
+      const found = editor.view.posAtCoords({ left: event.clientX + HOVER_PROBE_PX * local.scale, top: event.clientY });
       const block = found ? blockAt(editor.state.doc, found.inside >= 0 ? found.inside + 1 : found.pos) : null;
       const box = block ? measure(editor, wrap, block.pos) : null;
       if (!block || !box) return setHover(null);
-      const x = event.clientX - origin.left;
+      const x = local.x(event.clientX);
       const shown = x >= box.left - gripOffset(block.node) - GRIP_SLACK_LEFT_PX && x <= box.left + GRIP_SLACK_RIGHT_PX;
       setHover(shown ? { block, box } : null);
     };
@@ -158,13 +159,13 @@ export function BlockDragHandle({ editor, wrap }: BlockDragHandleProps) {
   const startDrag = (event: React.PointerEvent<HTMLButtonElement>) => {
     if (event.button !== 0 || !hover || editor.isDestroyed) return;
     event.preventDefault();
-    const origin = wrap.getBoundingClientRect();
+    const local = localFrame(wrap);
     const { block, box } = hover;
     const state: Drag = {
       block,
       box,
-      grabY: event.clientY - origin.top - box.top,
-      y: event.clientY - origin.top,
+      grabY: local.y(event.clientY) - box.top,
+      y: local.y(event.clientY),
       boxes: measureAll(editor, wrap),
       drop: null,
     };
@@ -186,9 +187,9 @@ export function BlockDragHandle({ editor, wrap }: BlockDragHandleProps) {
     const recompute = (pointer: Pointer) => {
       const current = dragRef.current;
       if (!current || editor.isDestroyed) return;
-      const now = wrap.getBoundingClientRect();
-      current.y = pointer.y - now.top;
-      const probe = dropTarget(editor.state.doc, current.block, current.boxes, pointer.x - now.left + DROP_PROBE_PX, current.y);
+      const now = localFrame(wrap);
+      current.y = now.y(pointer.y);
+      const probe = dropTarget(editor.state.doc, current.block, current.boxes, now.x(pointer.x) + DROP_PROBE_PX, current.y);
       if (probe.kind === "none") current.drop = null;
       else if (probe.kind === "drop") {
         const next = probe.drop;

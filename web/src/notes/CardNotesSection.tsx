@@ -6,6 +6,7 @@ import { useEffect, type ReactNode } from "react";
 import { trimSpace, type BookDocument, type CastMember, type Note, type Place } from "../book";
 import { importPictures } from "../pictures/importPictures";
 import { interfaceText } from "../text";
+import { localFrame } from "../widgets/fitScale";
 import { CardPhoto } from "./CardPhoto";
 import { CastNoteFields, PlaceNoteFields } from "./CardFieldLines";
 import { NoteToggle } from "./NoteToggle";
@@ -47,7 +48,7 @@ export function CardNotesSection(props: CardNotesSectionProps) {
     const element = document.querySelector<HTMLElement>(`[data-note="${CSS.escape(broughtId)}"]`);
     const scroller = element?.closest<HTMLElement>(".notes-scroll");
     if (!element || !scroller) return;
-    scroller.scrollTop += element.getBoundingClientRect().top - scroller.getBoundingClientRect().top;
+    scroller.scrollTop += localFrame(scroller).y(element.getBoundingClientRect().top);
   }, [broughtId]);
 
   const move = (from: number, to: number) => {

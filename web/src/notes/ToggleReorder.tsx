@@ -5,6 +5,7 @@
 
 import { useEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent, type ReactNode } from "react";
 import { interfaceText } from "../text";
+import { localFrame } from "../widgets/fitScale";
 import { DragGrip } from "./DragGrip";
 import { boxWithin, followPointerDrag, scrollingArea, type Box, type Pointer } from "./pointerDrag";
 
@@ -71,9 +72,9 @@ export function ToggleReorder({ ids, onMove, children }: ToggleReorderProps) {
   const onMouseMove = (event: React.MouseEvent) => {
     const box = container.current;
     if (!box || dragRef.current || (event.target as Element).closest?.(".block-grip")) return;
-    const c = box.getBoundingClientRect();
-    const x = event.clientX - c.left;
-    const y = event.clientY - c.top;
+    const local = localFrame(box);
+    const x = local.x(event.clientX);
+    const y = local.y(event.clientY);
     for (const id of ids) {
       const row = rowOf(box, id);
       if (!row) continue;
@@ -98,7 +99,7 @@ export function ToggleReorder({ ids, onMove, children }: ToggleReorderProps) {
       const toggle = toggleOf(box, id);
       return toggle ? boxWithin(toggle, box) : { top: -1, left: 0, width: 0, height: 0 };
     });
-    const y = event.clientY - box.getBoundingClientRect().top;
+    const y = localFrame(box).y(event.clientY);
     setDrag({ id: hover.id, from, row: rowBox, grabY: y - rowBox.top, y, boxes, drop: null });
   };
 
@@ -109,7 +110,7 @@ export function ToggleReorder({ ids, onMove, children }: ToggleReorderProps) {
     const recompute = (pointer: Pointer) => {
       const current = dragRef.current;
       if (!current) return;
-      const y = pointer.y - box.getBoundingClientRect().top;
+      const y = localFrame(box).y(pointer.y);
       const found = dropAt(current.boxes, current.from, y);
       const next = { ...current, y, drop: found === undefined ? current.drop : found };
       dragRef.current = next;

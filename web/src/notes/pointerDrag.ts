@@ -3,7 +3,9 @@
 // area scrolling while the pointer stays near its top or bottom edge. What is dragged and where it
 // would land is the caller's.
 
-/** A rectangle relative to a container, in CSS pixels. */
+import { localFrame } from "../widgets/fitScale";
+
+/** A rectangle relative to a container, in the container's own CSS pixels. */
 export interface Box {
   top: number;
   left: number;
@@ -17,11 +19,9 @@ export interface Pointer {
   y: number;
 }
 
-/** The box of `element` relative to `container`. */
-export function boxWithin(element: Element, container: Element): Box {
-  const rect = element.getBoundingClientRect();
-  const origin = container.getBoundingClientRect();
-  return { top: rect.top - origin.top, left: rect.left - origin.left, width: rect.width, height: rect.height };
+/** The box of `element` relative to `container`, in the container's own pixels (the notebook may be drawn scaled). */
+export function boxWithin(element: Element, container: HTMLElement): Box {
+  return localFrame(container).box(element.getBoundingClientRect());
 }
 
 /** The nearest element from `element` outwards (itself included) that scrolls vertically. */

@@ -5,6 +5,7 @@
 
 import { firstSlots, hasNameOrPicture, textOf, trimSpace, type BookDocument, type CastMember, type MoodPicture, type Place } from "../book";
 import { EditableText } from "../widgets/EditableText";
+import { FitDesk } from "../widgets/FitDesk";
 import { FocusButton } from "../widgets/FocusButton";
 import { CassetteIcon, EditIcon } from "../widgets/icons";
 import { TopBar } from "../widgets/TopBar";
@@ -58,7 +59,7 @@ export function Board(props: BoardProps) {
   return (
     <main className="screen board-screen">
       <TopBar status="" actions={<FocusButton />} />
-      <div className="board-desk">
+      <FitDesk className="board-desk">
         <section className="board binder-material">
           <div className="board-content">
             <div className="board-vowlet-row">
@@ -160,7 +161,7 @@ export function Board(props: BoardProps) {
             </div>
           </div>
         </section>
-      </div>
+      </FitDesk>
     </main>
   );
 }

@@ -9,6 +9,7 @@ import { interfaceText } from "../text";
 import { AutoGrowText } from "../widgets/AutoGrowText";
 import { followText } from "../widgets/textChange";
 import { InsidePages } from "../widgets/InsidePages";
+import { localFrame } from "../widgets/fitScale";
 import { STORY_STEPS, type StoryStepKey } from "../book/story";
 
 /** Duration of the rail marker's move between steps. */
@@ -63,10 +64,11 @@ function useRail(step: number) {
   useLayoutEffect(() => {
     const steps = column.current;
     if (!steps || !line.current || !fill.current || !marker.current) return;
+    // In the column's own pixels: the notebook may be drawn scaled.
     const centre = (element: HTMLElement | null | undefined) => {
       if (!element) return 0;
-      const box = element.getBoundingClientRect();
-      return box.top - steps.getBoundingClientRect().top + box.height / 2;
+      const box = localFrame(steps).box(element.getBoundingClientRect());
+      return box.top + box.height / 2;
     };
     const place = (y: number) => {
       const first = centre(dots.current[0]);

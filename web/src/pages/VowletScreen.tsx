@@ -3,6 +3,7 @@
 
 import { useState } from "react";
 import "../style_sheet/vowlet.css";
+import { FitDesk } from "../widgets/FitDesk";
 import { NextIcon } from "../widgets/icons";
 import { TopBar } from "../widgets/TopBar";
 import { fillTemplate, interfaceText } from "../text";
@@ -28,7 +29,7 @@ export function VowletScreen({ current, onSet, onSkip }: VowletScreenProps) {
   return (
     <main className="screen vowlet">
       <TopBar status={interfaceText.ui.topBar.choosingVowlet} />
-      <div className="vowlet-desk">
+      <FitDesk className="vowlet-desk">
         <section className="vowlet-card paper" aria-labelledby="vowlet-heading">
           <p className="eyebrow">{page.eyebrow}</p>
           <h1 id="vowlet-heading" className="vowlet-heading">
@@ -91,7 +92,7 @@ export function VowletScreen({ current, onSet, onSkip }: VowletScreenProps) {
             </button>
           </div>
         </section>
-      </div>
+      </FitDesk>
     </main>
   );
 }

@@ -5,6 +5,7 @@ import { useLayoutEffect, useRef, type RefObject } from "react";
 import { pad2 } from "../book";
 import { fillTemplate, interfaceText } from "../text";
 import { ClosedNotebook } from "../widgets/ClosedNotebook";
+import { FitDesk } from "../widgets/FitDesk";
 import { EditableText } from "../widgets/EditableText";
 import { fitTitle, titleSizeClass } from "./fitTitle";
 import { IconButton } from "../widgets/IconButton";
@@ -67,7 +68,7 @@ export function NotebookCover({ wipNumber, title, author, opened, onRename, onAu
           </IconButton>
         }
       />
-      <div className="fresh-desk">
+      <FitDesk className="fresh-desk" pieceClassName="fresh-row">
         <ClosedNotebook
           width={430}
           height={664}
@@ -122,7 +123,7 @@ export function NotebookCover({ wipNumber, title, author, opened, onRename, onAu
             </button>
           </section>
         )}
-      </div>
+      </FitDesk>
     </main>
   );
 }

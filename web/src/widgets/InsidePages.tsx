@@ -14,6 +14,7 @@
 
 import { memo, type ReactNode } from "react";
 import "../style_sheet/inside.css";
+import { FitDesk } from "./FitDesk";
 import { FocusButton } from "./FocusButton";
 import { BackIcon, NextIcon } from "./icons";
 import { TopBar } from "./TopBar";
@@ -73,7 +74,7 @@ export function InsidePages({ page, onTab, builtPages, left, right, sheet, back,
   return (
     <main className={`screen inside${className ? ` ${className}` : ""}`} data-page={page}>
       {INSIDE_TOP_BAR}
-      <div className="inside-desk">
+      <FitDesk className="inside-desk">
         <div className={`inside-notebook binder-material${isSheet ? " is-sheet" : ""}`}>
           <span className="inside-band-end is-top binder-band" aria-hidden="true" />
           <span className="inside-band-end is-bottom binder-band" aria-hidden="true" />
@@ -108,7 +109,7 @@ export function InsidePages({ page, onTab, builtPages, left, right, sheet, back,
           )}
           <InsideTabs page={page} onTab={onTab} builtPages={builtPages} />
         </div>
-      </div>
+      </FitDesk>
     </main>
   );
 }
