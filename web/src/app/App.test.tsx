@@ -359,3 +359,32 @@ describe("places", () => {
     expect(await screen.findByRole("navigation", { name: "Notes pages" }, { timeout: 15_000 })).toBeInTheDocument();
   });
 });
+
+describe("tooltips", () => {
+  // The web view draws a `title` as a window of the desktop that stays after its element goes;
+  // the interface's tooltips are its own (data-tip, shown by the tooltip layer).
+  test("no screen carries a native title; the tooltips are the interface's own", async () => {
+    answer({ book_open: () => ({ state: JSON.stringify({ ...STORED, vowletScreenSeen: false }), images: {} }) });
+    const user = await startApp();
+    const titled = () => [...document.querySelectorAll("[title]")].map((element) => element.outerHTML.slice(0, 80));
+    const tips = () => [...document.querySelectorAll("[data-tip]")].map((element) => element.getAttribute("data-tip"));
+
+    expect(titled()).toEqual([]);
+    expect(tips()).toContain(OPENED);
+    await menu("open-notebook");
+    await screen.findByRole("heading", { level: 1, name: /Night Train/ });
+    expect(titled()).toEqual([]);
+    expect(tips()).toContain("Double-click to edit");
+    await user.click(screen.getByRole("button", { name: "Open the Notebook" }));
+    expect(titled()).toEqual([]);
+    await user.click(screen.getByRole("button", { name: "Skip for now" }));
+    await user.click(screen.getByRole("button", { name: "Meet the cast" }));
+    expect(titled()).toEqual([]);
+    await user.click(screen.getByRole("button", { name: "Board" }));
+    expect(titled()).toEqual([]);
+    expect(tips()).toEqual(expect.arrayContaining(["Double-click to edit", "Add a picture"]));
+    await user.click(screen.getByRole("button", { name: "Focus" }));
+    await screen.findByRole("button", { name: "Back to the full Notebook" });
+    expect(titled()).toEqual([]);
+  });
+});

@@ -20,6 +20,7 @@ import { menuAction, type MenuAction } from "./menu";
 import { NoticeBar } from "../widgets/NoticeBar";
 import { PlacesContext } from "../widgets/PlacesContext";
 import { ScreenBoundary } from "./ScreenBoundary";
+import { TooltipLayer } from "../widgets/TooltipLayer";
 import { ScreenView, type BookChange, type ScreenProps } from "./ScreenView";
 import { useLeaveGuard } from "./useLeaveGuard";
 import { useMenuEvents } from "./useMenuEvents";
@@ -129,6 +130,7 @@ export function App() {
         />
       )}
       {leaveGuard.question !== null && <LeaveDialog error={leaveGuard.question} onAnswer={leaveGuard.answer} />}
+      <TooltipLayer />
     </PlacesContext.Provider>
   );
 }

@@ -19,7 +19,7 @@ export function DragGrip({ label, dragging, left, top, onPointerDown }: DragGrip
       type="button"
       className={dragging ? "block-grip is-dragging" : "block-grip"}
       aria-label={label}
-      title={label}
+      data-tip={label}
       tabIndex={-1}
       style={{ left, top }}
       onPointerDown={onPointerDown}

@@ -25,7 +25,7 @@ export function ToolbarButton({ label, on, onRun, children }: ToolbarButtonProps
       type="button"
       className={on ? "notes-tool is-on" : "notes-tool"}
       aria-label={label}
-      title={label}
+      data-tip={label}
       aria-pressed={on}
       onMouseDown={(event) => {
         event.preventDefault();

@@ -150,7 +150,7 @@ export function Board(props: BoardProps) {
                     type="button"
                     className="board-mix"
                     aria-label={cassette}
-                    title={cassette}
+                    data-tip={cassette}
                     onClick={() => (isPlaylistLink(link) ? openPlaylist(link, props.say) : props.onMood(true))}
                   >
                     <CassetteIcon size={24} />

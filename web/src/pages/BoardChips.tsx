@@ -43,7 +43,7 @@ export function BoardPlace({ place, image, onOpen }: { place: Place; image: stri
 
 export function EmptySlot({ label, onClick, className = "" }: { label: string; onClick: () => void; className?: string }) {
   return (
-    <button type="button" className={`board-empty ${className}`.trim()} title={label} onClick={onClick}>
+    <button type="button" className={`board-empty ${className}`.trim()} data-tip={label} onClick={onClick}>
       <span aria-hidden="true">+</span>
       <span className="sr-only">{label}</span>
     </button>

@@ -41,7 +41,7 @@ export function SlotRow<T>({ className, slots, total, onMove, render, empty }: S
       <div
         key={filled ? `item-${slot}` : `empty-${slot}`}
         className={classes.filter(Boolean).join(" ")}
-        title={filled !== undefined && movable ? interfaceText.ui.board.dragHint : undefined}
+        data-tip={filled !== undefined && movable ? interfaceText.ui.board.dragHint : undefined}
         {...handlers(slot, filled !== undefined && movable)}
       >
         {filled !== undefined ? render(filled.item, slot) : empty(slot)}

@@ -151,7 +151,7 @@ export function FocusWindow({ draft, onExpand, say }: FocusWindowProps) {
               className={`focus-window-tool${pinned ? " is-on" : ""}`}
               aria-label={text.keepOnTop}
               aria-pressed={pinned}
-              title={pinned ? text.keepOnTop : text.notOnTop}
+              data-tip={pinned ? text.keepOnTop : text.notOnTop}
               onClick={togglePin}
             >
               <PinIcon />
@@ -160,7 +160,7 @@ export function FocusWindow({ draft, onExpand, say }: FocusWindowProps) {
               type="button"
               className="focus-window-tool"
               aria-label={collapsed ? text.uncollapse : text.collapse}
-              title={collapsed ? text.uncollapse : text.collapse}
+              data-tip={collapsed ? text.uncollapse : text.collapse}
               onClick={() => setCollapsed((value) => !value)}
             >
               <ChevronIcon up={!collapsed} />
@@ -169,7 +169,7 @@ export function FocusWindow({ draft, onExpand, say }: FocusWindowProps) {
               type="button"
               className="focus-window-tool"
               aria-label={text.expand}
-              title={text.expand}
+              data-tip={text.expand}
               onClick={() => onExpand({ to: "back" })}
             >
               <ExpandIcon />
@@ -211,7 +211,7 @@ export function FocusWindow({ draft, onExpand, say }: FocusWindowProps) {
           )}
           {chips.length > 0 && (
             <div className="focus-window-cast">
-              <span className="focus-window-label is-light" title={text.castHint}>
+              <span className="focus-window-label is-light" data-tip={text.castHint}>
                 {text.cast}
               </span>
               <div className="focus-window-chips">
@@ -241,7 +241,7 @@ export function FocusWindow({ draft, onExpand, say }: FocusWindowProps) {
             </div>
           )}
           <FocusClock variant="card" />
-          <button type="button" className="focus-window-mix" aria-label={cassette} title={cassette} onClick={onCassette}>
+          <button type="button" className="focus-window-mix" aria-label={cassette} data-tip={cassette} onClick={onCassette}>
             <CassetteIcon size={52} />
             <span className="focus-window-mix-label">{label}</span>
           </button>

@@ -36,7 +36,7 @@ export function PictureViewer({ src, label, onClose }: PictureViewerProps) {
       <div className="mood-viewer-frame">
         <img src={src} alt="" />
       </div>
-      <button ref={close} type="button" className="mood-viewer-close" aria-label={label} title={label}>
+      <button ref={close} type="button" className="mood-viewer-close" aria-label={label} data-tip={label}>
         <svg width="18" height="18" viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="2" strokeLinecap="round" aria-hidden="true" focusable="false">
           <path d="M6 6l12 12" />
           <path d="M18 6L6 18" />

@@ -182,7 +182,7 @@ export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, on
               type="button"
               className="story-step-label"
               disabled={state === "open"}
-              title={state === "done" ? ui.reopen : undefined}
+              data-tip={state === "done" ? ui.reopen : undefined}
               onClick={() => goToStep(index)}
             >
               {words.label}
@@ -192,7 +192,7 @@ export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, on
                 <button
                   type="button"
                   className="story-step-done"
-                  title={ui.reopen}
+                  data-tip={ui.reopen}
                   onClick={() => goToStep(index)}
                   {...hidden("done")}
                 >

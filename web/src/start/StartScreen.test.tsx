@@ -62,7 +62,7 @@ describe("the recent notebooks", () => {
     const { onOpenRecent, onOpenFile, user } = setup(recent);
     const list = screen.getByRole("list");
     const items = within(list).getAllByRole("button");
-    expect(items[0]).toHaveAttribute("title", "/b/Night Train.vesperline");
+    expect(items[0]).toHaveAttribute("data-tip", "/b/Night Train.vesperline");
     expect(items[0]).toHaveTextContent("Night Trainby Ann · opened today");
     expect(items[1]).toHaveTextContent(/^—$/);
     await user.click(items[1]!);

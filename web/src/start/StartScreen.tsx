@@ -151,7 +151,7 @@ export function StartScreen({
             <ul className="start-recent-list">
               {recent.map((book) => (
                 <li key={book.path}>
-                  <button type="button" className="start-recent-item" title={book.path} onClick={() => onOpenRecent(book.path)}>
+                  <button type="button" className="start-recent-item" data-tip={book.path} onClick={() => onOpenRecent(book.path)}>
                     <span className="start-recent-title">{book.title.trim() === "" ? "—" : book.title}</span>
                     <span className="start-recent-meta">{recentMeta(book)}</span>
                   </button>

@@ -101,7 +101,7 @@ export function CardMenu({ label, deleteLabel, confirmDeleteLabel, confirmQuesti
         type="button"
         className={`card-menu-button${open ? " is-open" : ""}`}
         aria-label={label}
-        title={label}
+        data-tip={label}
         aria-haspopup="menu"
         aria-expanded={open}
         onClick={(event) => {

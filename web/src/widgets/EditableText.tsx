@@ -90,7 +90,7 @@ export function EditableText({
       className={classes}
       tabIndex={0}
       aria-label={`${label}: ${value}`}
-      title={interfaceText.ui.edit.hint}
+      data-tip={interfaceText.ui.edit.hint}
       onDoubleClick={(event: MouseEvent) => {
         event.stopPropagation();
         start();

@@ -164,7 +164,7 @@ function Controls({ state, untouched }: { state: FocusState; untouched: boolean 
           type="button"
           className="focus-round is-quiet"
           aria-label={text.startOver}
-          title={text.startOver}
+          data-tip={text.startOver}
           onClick={focusTimer.startOver}
         >
           <StartOverIcon />
@@ -204,7 +204,7 @@ export function FocusClock({ variant }: { variant: FocusClockVariant }) {
       type="button"
       className="focus-digits"
       aria-label={fillTemplate(text.timeLeft, { time })}
-      title={text.change}
+      data-tip={text.change}
       onClick={focusTimer.openPicker}
     >
       {time}

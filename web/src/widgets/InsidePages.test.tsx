@@ -13,7 +13,7 @@ test("built tabs other than the current one go to their page; the others do noth
   expect(tabs.querySelectorAll(".is-built")).toHaveLength(3);
   const mood = screen.getByRole("button", { name: "MOOD" });
   expect(mood).toHaveAttribute("aria-disabled", "true");
-  expect(mood).toHaveAttribute("title", "Not built yet");
+  expect(mood).toHaveAttribute("data-tip", "Not built yet");
   await user.click(cast);
   await user.click(mood);
   await user.click(screen.getByRole("button", { name: "WORLD" }));

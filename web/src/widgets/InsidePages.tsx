@@ -56,7 +56,7 @@ const InsideTabs = memo(function InsideTabs({ page, onTab, builtPages }: Pick<In
             className={classes.filter(Boolean).join(" ")}
             aria-current={current ? "page" : undefined}
             aria-disabled={built ? undefined : true}
-            title={built ? undefined : text.tabNotBuilt}
+            data-tip={built ? undefined : text.tabNotBuilt}
             onClick={() => {
               if (built && !current) onTab(tabPage);
             }}

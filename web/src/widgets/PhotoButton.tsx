@@ -48,7 +48,7 @@ export function PhotoButton({ className, image, addText, changeText, name, empty
         type="button"
         className={classes}
         aria-label={name === undefined ? label : `${label}: ${name}`}
-        title={label}
+        data-tip={label}
         onClick={() => input.current?.click()}
         onDragEnter={acceptFiles}
         onDragOver={acceptFiles}

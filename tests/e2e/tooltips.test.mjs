@@ -1,0 +1,98 @@
+// Tooltips in the real program: the pointer rests on an element and its tooltip shows; then,
+// with the pointer still, the element goes away (another screen, focus mode, a dialog over it)
+// and the tooltip goes with it. Neither the page's tooltip nor a tooltip window of the desktop
+// (the web view draws `title` attributes as such windows) may stay behind.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { join } from "node:path";
+import { By } from "selenium-webdriver";
+import { startApp, waitFor } from "./support/app.mjs";
+import { centreOf, pageOffset } from "./support/desktop.mjs";
+import { notebookPage } from "./support/notebook.mjs";
+
+describe("tooltips", () => {
+  let app;
+  let driver;
+  let pages;
+
+  before(async () => {
+    app = await startApp();
+    await app.waitForPage();
+    driver = app.driver;
+    pages = notebookPage(app);
+    await pages.createNotebook("Night Train", "Ann Author", 0, join(app.home, "Night Train.vesperline"));
+    await app.key("ctrl+shift+o");
+    await pages.waitForStart();
+  });
+  after(() => app?.quit());
+
+  /** The texts of the program's tooltip windows on the screen (the desktop's, not the page's). */
+  async function tooltipWindows() {
+    const ids = (await app.x("xdotool", "search", "--onlyvisible", "--class", "vesperline").catch(() => "")).trim().split("\n").filter(Boolean);
+    const found = [];
+    for (const id of ids) {
+      const type = await app.x("xprop", "-id", id, "_NET_WM_WINDOW_TYPE").catch(() => "");
+      if (type.includes("_NET_WM_WINDOW_TYPE_TOOLTIP")) found.push(id);
+    }
+    return found;
+  }
+  const pageTip = () => driver.executeScript("const t = document.querySelector('.tooltip'); return t ? t.textContent : null");
+
+  /** Rests the pointer on the element until its tooltip shows; returns the text. */
+  async function restOn(css) {
+    const element = await pages.find(css);
+    const offset = await pageOffset(app);
+    const at = await centreOf(app, element, offset);
+    await app.x("xdotool", "mousemove", "--sync", String(at.x - 2), String(at.y));
+    await app.x("xdotool", "mousemove", "--sync", String(at.x), String(at.y));
+    return waitFor(pageTip, { what: `the tooltip of ${css}` });
+  }
+
+  /** A click the page makes itself: the pointer stays where it rests. */
+  const clickInPage = async (css) => driver.executeScript("document.querySelector(arguments[0]).click()", css);
+
+  /** After the change, no tooltip of either kind is left. */
+  async function noneLeft(what) {
+    await new Promise((resolve) => setTimeout(resolve, 1200));
+    assert.equal(await pageTip(), null, `the page's tooltip stays after ${what}`);
+    assert.deepEqual(await tooltipWindows(), [], `a tooltip window stays after ${what}`);
+  }
+
+  test("a recent notebook's path goes when the notebook opens on its cover", async () => {
+    assert.match(await restOn(".start-recent-item"), /Night Train\.vesperline$/);
+    assert.deepEqual(await tooltipWindows(), [], "the path shows as the page's own tooltip");
+    await clickInPage(".start-recent-item");
+    await pages.waitForCover("Night Train");
+    await noneLeft("the cover opened");
+  });
+
+  test("'Click to change' goes when the story gives way to the cast", async () => {
+    await (await pages.find(".fresh-intro .button-primary")).click();
+    await (await waitFor(async () => (await driver.findElements(By.css(".vowlet-actions .button-link")))[0])).click();
+    await (await pages.find(".story-screen textarea")).sendKeys("A night train that never arrives.");
+    await (await pages.find(".story-keep-going, .story-step .button-quiet")).click();
+    assert.equal(await restOn(".story-step-done"), "Click to change");
+    await clickInPage(".inside-tab.is-tab-2");
+    await pages.find(".cast-prompt, .cast-detail");
+    await noneLeft("the cast page came");
+  });
+
+  test("'Heading' goes when the Show Your Work dialog comes over the notes", async () => {
+    await clickInPage(".inside-tab.is-tab-5");
+    await pages.find(".notes-tool");
+    assert.equal(await restOn(".notes-tool"), "Heading");
+    await driver.executeScript("window.__VESPERLINE__.emit('menu', 'show-your-work')");
+    await pages.find(".show-work[role=dialog]");
+    await noneLeft("the dialog opened");
+    await driver.executeScript("document.querySelector('.show-work .button-quiet').click()");
+  });
+
+  test("'Double-click to edit' goes when the board gives way to the focus panel", async () => {
+    await clickInPage(".places-item:not(.is-current)");
+    await pages.find(".board");
+    assert.equal(await restOn("h1.board-title"), "Double-click to edit");
+    await driver.executeScript("document.querySelector('.topbar-actions button[aria-label=Focus]').click()");
+    await pages.find(".focus-window");
+    await noneLeft("focus mode began");
+  });
+});
