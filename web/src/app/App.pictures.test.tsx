@@ -5,11 +5,15 @@ import { act, fireEvent, render, screen, waitFor } from "@testing-library/react"
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
+import { dataUrl, pngHeader, webpHeader } from "../../test/support/pictureHeaders";
 
 vi.mock("../pictures/pictureCodec", () => ({
   decodePicture: vi.fn(),
   drawPicture: vi.fn(() => ({ width: 40, height: 30 })),
-  encodeCanvas: vi.fn(async () => "data:image/webp;base64,UklGRg=="),
+  encodeCanvas: vi.fn(async () => {
+    const { dataUrl, webpHeader } = await import("../../test/support/pictureHeaders");
+    return dataUrl("image/webp", webpHeader("VP8X", 40, 30));
+  }),
 }));
 
 import { decodePicture, type DecodedPicture } from "../pictures/pictureCodec";
@@ -104,7 +108,7 @@ describe.each(imports)("$what", ({ tab, stored: pictureShown }) => {
     await user.click(screen.getByRole("button", { name: tab }));
     const release = holdNextDecode();
     const input = document.querySelector<HTMLInputElement>('input[type="file"]')!;
-    fireEvent.change(input, { target: { files: [new File(["photo"], "photo.png", { type: "image/png" })] } });
+    fireEvent.change(input, { target: { files: [new File([pngHeader(40, 30)], "photo.png", { type: "image/png" })] } });
     await waitFor(() => expect(decodePicture).toHaveBeenCalled());
     return { user, release };
   }
@@ -147,7 +151,7 @@ describe.each([
   { what: "a place's picture", tab: "WORLD", list: "world", change: "Change picture" },
 ] as const)("$what that cannot be read", ({ tab, list, change }) => {
   test("leaves the card as it was, its picture and all, and shows the picture notice", async () => {
-    const OLD = "data:image/webp;base64,T0xE";
+    const OLD = dataUrl("image/webp", webpHeader("VP8X", 120, 90));
     host.answer((command) => {
       if (command === "plugin:dialog|open") return FIRST;
       if (command === "book_open") {

@@ -1,8 +1,13 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
+import { dataUrl, hugePng, pngHeader, webpHeader } from "../../test/support/pictureHeaders";
 import { dataUrlToBlob, displayImagesOf, displayUrl, releaseDisplayUrls } from "./displayImages";
 
-const PNG = "data:image/png;base64,iVBORw0KGgo=";
-const WEBP = "data:image/webp;base64,UklGRg==";
+const PNG = dataUrl("image/png", pngHeader(400, 300));
+const WEBP = dataUrl("image/webp", webpHeader("VP8X", 1600, 1200));
+const HUGE = dataUrl("image/png", hugePng());
+/** A data URL written with percent-escapes instead of base64. */
+const percentEncoded = (mime: string, bytes: Uint8Array) =>
+  `data:${mime},${Array.from(bytes, (b) => `%${b.toString(16).padStart(2, "0")}`).join("")}`;
 
 describe("dataUrlToBlob", () => {
   test("gives the type and the decoded bytes of a base64 data URL", () => {
@@ -75,8 +80,24 @@ describe("displayUrl", () => {
   });
 
   test("shows a raster data URL that is not base64 as it stands", () => {
-    const text = "data:image/png,%89PNG";
+    const text = percentEncoded("image/png", pngHeader(40, 30));
     expect(displayUrl("x", text)).toBe(text);
     expect(made).toHaveLength(0);
+  });
+
+  test.each([
+    ["16,000 × 16,000 PNG", HUGE],
+    ["picture one row over 50 megapixels", dataUrl("image/png", pngHeader(10_000, 5_001))],
+    ["picture whose size cannot be read", "data:image/png;base64,iVBORw0KGgo="],
+    ["huge PNG written with percent-escapes", percentEncoded("image/png", pngHeader(16_000, 16_000))],
+  ])("a stored %s is never decoded: it shows as missing, and stays in the book", (_, text) => {
+    const images = Object.freeze({ a: PNG, big: text });
+    const image = vi.spyOn(window, "Image");
+    expect(displayUrl("big", text)).toBeNull();
+    const shown = displayImagesOf(images);
+    expect(Object.keys(shown)).toEqual(["a"]);
+    expect(made).toHaveLength(1);
+    expect(image).toHaveBeenCalledTimes(1);
+    expect(images.big).toBe(text);
   });
 });

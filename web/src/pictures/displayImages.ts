@@ -1,9 +1,12 @@
 // Display URLs for the book's pictures. Pages never show the stored data URLs themselves: each
 // picture id gets an object URL made from its bytes, cached while its data URL is unchanged and
 // released as soon as the id leaves the book's pictures. Only raster pictures are ever shown;
-// a type that could carry script (SVG and the like) gets no display URL at all.
+// a type that could carry script (SVG and the like) gets no display URL at all, and neither does a
+// picture whose header gives no size within the pixel budget (it shows as missing, and stays in
+// the book as it was).
 
 import { useMemo } from "react";
+import { withinPixelBudget } from "./pictureHeader";
 
 // The picture types the interface shows.
 const RASTER_TYPES = new Set([
@@ -56,13 +59,33 @@ function release(entry: CacheEntry): void {
   if (entry.url?.startsWith("blob:")) URL.revokeObjectURL(entry.url);
 }
 
+// The bytes of a data URL written with percent-escapes (not base64); null when it has no comma.
+function percentDecodedBytes(text: string): Uint8Array | null {
+  const comma = text.indexOf(",");
+  if (comma < 0) return null;
+  const body = text.slice(comma + 1);
+  const bytes: number[] = [];
+  for (let i = 0; i < body.length; i += 1) {
+    const hex = body[i] === "%" ? body.slice(i + 1, i + 3) : "";
+    if (/^[0-9a-fA-F]{2}$/.test(hex)) {
+      bytes.push(Number.parseInt(hex, 16));
+      i += 2;
+    } else {
+      bytes.push(body.charCodeAt(i) & 0xff);
+    }
+  }
+  return Uint8Array.from(bytes);
+}
+
 // A text that is not a base64 data URL is shown as it stands only when it is a data URL of a
-// raster type or one of the page's own object URLs.
+// raster type within the pixel budget, or one of the page's own object URLs.
 function shownAsWritten(text: string): string | null {
   if (text.startsWith("blob:")) return text;
   if (text.startsWith("data:")) {
     const end = text.search(/[;,]/);
-    return end > 0 && isRasterType(text.slice("data:".length, end)) ? text : null;
+    if (end <= 0 || !isRasterType(text.slice("data:".length, end))) return null;
+    const bytes = percentDecodedBytes(text);
+    return bytes && withinPixelBudget(bytes) ? text : null;
   }
   return null;
 }
@@ -86,7 +109,7 @@ export function displayUrl(id: string, dataUrl: string): string | null {
   }
   const parsed = dataUrlToBlob(dataUrl);
   if (!parsed) return shownAsWritten(dataUrl);
-  if (!isRasterType(parsed.mime)) {
+  if (!isRasterType(parsed.mime) || !withinPixelBudget(parsed.bytes)) {
     cache.set(id, { dataUrl, url: null, decoded: null });
     return null;
   }

@@ -6,12 +6,22 @@ vi.mock("./pictureCodec", () => ({
   encodeCanvas: vi.fn(),
 }));
 
+import { hugePng, pngHeader } from "../../test/support/pictureHeaders";
 import { decodePicture, drawPicture, encodeCanvas, type DecodedPicture } from "./pictureCodec";
+import { pictureSizeOf } from "./pictureHeader";
 import { abandonPictureImports, imageFilesOf, importPicture, importPictures, onPictureTrouble } from "./importPictures";
 
-// A file whose text is "w×h" decodes to a picture of that size; any other text is not a picture.
+// A file named "w×h" is a PNG of that size (its header; the decoding is a double), any other text
+// a file that is no picture.
 function pictureFile(text: string): Blob {
-  return new Blob([text], { type: "image/png" });
+  const size = /^(\d+)×(\d+)$/.exec(text);
+  return new Blob([size ? pngHeader(Number(size[1]), Number(size[2])) : text], { type: "image/png" });
+}
+
+/** "w×h" for a file whose header gives that size, else null. */
+async function sizeText(file: Blob): Promise<string | null> {
+  const size = pictureSizeOf(new Uint8Array(await file.arrayBuffer()));
+  return size ? `${size.width}×${size.height}` : null;
 }
 
 let closed: string[];
@@ -20,7 +30,7 @@ let removeListener: (() => void) | undefined;
 beforeEach(() => {
   closed = [];
   vi.mocked(decodePicture).mockImplementation(async (file: Blob): Promise<DecodedPicture> => {
-    const text = await file.text();
+    const text = (await sizeText(file)) ?? "";
     const size = /^(\d+)×(\d+)$/.exec(text);
     if (!size) throw new Error("not a picture");
     return {
@@ -57,8 +67,18 @@ describe("importPicture", () => {
   });
 
   test("fails for a file that does not decode", async () => {
-    await expect(importPicture(pictureFile("a letter"))).rejects.toThrow("not a picture");
+    vi.mocked(decodePicture).mockRejectedValueOnce(new Error("not a picture"));
+    await expect(importPicture(pictureFile("20×10"))).rejects.toThrow("not a picture");
     expect(encodeCanvas).not.toHaveBeenCalled();
+  });
+
+  test.each([
+    ["a 16,000 × 16,000 PNG (one gigabyte decoded)", () => new Blob([hugePng()], { type: "image/png" })],
+    ["a picture one row over 50 megapixels", () => pictureFile("10000×5001")],
+    ["a file whose size cannot be read", () => pictureFile("a letter")],
+  ])("refuses %s before decoding anything", async (_, file) => {
+    await expect(importPicture(file())).rejects.toThrow("no size within the pixel budget");
+    expect(decodePicture).not.toHaveBeenCalled();
   });
 });
 
@@ -66,7 +86,7 @@ describe("importPictures", () => {
   test("keeps the pictures that worked, in file order, and reports the batch's trouble once", async () => {
     const trouble = vi.fn();
     removeListener = onPictureTrouble(trouble);
-    const urls = await importPictures([pictureFile("10×20"), pictureFile("notes.txt"), pictureFile("30×40")]);
+    const urls = await importPictures([pictureFile("10×20"), new Blob([hugePng()]), pictureFile("notes.txt"), pictureFile("30×40")]);
     expect(urls).toEqual(["data:image/webp;base64,10x20", "data:image/webp;base64,30x40"]);
     expect(trouble).toHaveBeenCalledTimes(1);
   });
@@ -116,13 +136,15 @@ describe("with picture workers", () => {
   test("uses the worker's data URL, and imports on the page when the worker fails", async () => {
     vi.resetModules();
     const inWorker = vi.fn(async (file: Blob) => {
-      if ((await file.text()) === "4×3") return "data:image/webp;base64,worker";
+      if ((await sizeText(file)) === "4×3") return "data:image/webp;base64,worker";
       throw new Error("the picture worker stopped");
     });
     vi.doMock("./workerPool", () => ({ workersAvailable: () => true, importInWorker: inWorker }));
     const fresh = await import("./importPictures");
     await expect(fresh.importPicture(pictureFile("4×3"))).resolves.toBe("data:image/webp;base64,worker");
     await expect(fresh.importPicture(pictureFile("8×6"))).resolves.toBe("data:image/webp;base64,8x6");
+    expect(inWorker).toHaveBeenCalledTimes(2);
+    await expect(fresh.importPicture(new Blob([hugePng()]))).rejects.toThrow("no size within the pixel budget");
     expect(inWorker).toHaveBeenCalledTimes(2);
   });
 });

@@ -1,8 +1,10 @@
 // The one import every picture passes through (picked, dropped or pasted): decode, scale down to
 // at most 1,600 px on the longer side, encode again as WebP (PNG where WebP fails) into a data
-// URL. Pictures that cannot be decoded are left out and reported once per batch.
+// URL. Pictures that cannot be decoded, or whose header gives no size within the pixel budget,
+// are left out and reported once per batch.
 
 import { decodePicture, drawPicture, encodeCanvas } from "./pictureCodec";
+import { withinPixelBudget } from "./pictureHeader";
 import { fittedPictureSize } from "./pictureSize";
 import { importInWorker, workersAvailable } from "./workerPool";
 
@@ -27,10 +29,15 @@ export function onPictureTrouble(listener: TroubleListener): () => void {
   };
 }
 
-// One file → a data URL; fails when the file cannot be decoded as a picture. The work is done
-// in a picture worker when the engine allows, so the page keeps drawing; where the worker cannot
-// (no OffscreenCanvas, a kind only an image element decodes, a failed worker) the page does it.
+// One file → a data URL; fails when the file cannot be decoded as a picture, and, before any
+// decoding, when its header gives no size or one over the pixel budget (a picture is decoded
+// whole). The work is done in a picture worker when the engine allows, so the page keeps drawing;
+// where the worker cannot (no OffscreenCanvas, a kind only an image element decodes, a failed
+// worker) the page does it.
 export async function importPicture(file: Blob): Promise<string> {
+  if (!withinPixelBudget(new Uint8Array(await file.arrayBuffer()))) {
+    throw new Error("the picture has no size within the pixel budget");
+  }
   if (workersAvailable()) {
     try {
       return await importInWorker(file);
