@@ -131,9 +131,9 @@ test("unpinning lets the window go from the top, pinning again keeps it there", 
   fireEvent.click(pin);
   expect(vi.mocked(setKeepOnTop).mock.calls).toEqual([[false]]);
   expect(pin).toHaveAttribute("aria-pressed", "false");
-  expect(pin).toHaveAttribute("title", "Not kept on top");
+  expect(pin).toHaveAttribute("data-tip", "Not kept on top");
   fireEvent.click(pin);
   expect(vi.mocked(setKeepOnTop).mock.calls).toEqual([[false], [true]]);
-  expect(pin).toHaveAttribute("title", "Keep on top of other windows");
+  expect(pin).toHaveAttribute("data-tip", "Keep on top of other windows");
   await settle();
 });
