@@ -36,6 +36,16 @@ describe("NotesEditor", () => {
     expect(screen.queryByLabelText("Synopsis")).toBeNull();
   });
 
+  test("drawn again with the body it reported, as every key typed makes its owner do, the editor keeps its options and its document", () => {
+    const { editor, onChange, view } = mount("<p>one</p>");
+    const setOptions = vi.spyOn(editor, "setOptions");
+    const before = editor.state.doc;
+    view.rerender(<NotesEditor html="<p>one two</p>" label="Synopsis" placeholder="Say something" onChange={onChange} />);
+    expect(setOptions).not.toHaveBeenCalled();
+    expect(editor.state.doc).toBe(before);
+    expect(noteHtml(editor)).toBe("<p>one</p>");
+  });
+
   test("typing a letter reports its paragraph; deleting it reports the empty text", () => {
     const { editor, onChange } = mount("");
     act(() => {

@@ -35,19 +35,21 @@ export function NotesEditor({ html, placeholder = "", label, onChange, onFocus, 
   const handlers = useRef({ onChange, onFocus, onReady });
   handlers.current = { onChange, onFocus, onReady };
   const [wrap, setWrap] = useState<HTMLDivElement | null>(null);
-  // Built once: the editor is made once per mounted component.
+  // Built once: the editor is made once per mounted component. Its options stay the same objects
+  // from one drawing to the next (the body is read once), so drawing the component again, as every
+  // key typed in the note does, never hands the editor new options to apply to the whole note.
   const [extensions] = useState(() => notesExtensions({ placeholder }));
+  const [content] = useState(html);
+  const [editorProps] = useState(() => ({ attributes: { class: "note-text", "aria-label": label, spellcheck: "true" } }));
 
   const editor = useEditor({
     extensions,
-    content: html,
+    content,
     parseOptions: NOTE_PARSE_OPTIONS,
     immediatelyRender: true,
     shouldRerenderOnTransaction: false,
     autofocus: autoFocus ? "end" : false,
-    editorProps: {
-      attributes: { class: "note-text", "aria-label": label, spellcheck: "true" },
-    },
+    editorProps,
     onUpdate: ({ editor: current }) => handlers.current.onChange?.(noteHtml(current)),
     onFocus: ({ editor: current }) => handlers.current.onFocus?.(current),
   });
