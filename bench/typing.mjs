@@ -4,7 +4,8 @@
 // the note, KEYS real key presses (WebDriver key actions, GAP ms apart) go to the program and
 // then to a bare page with the same field: a plain text area or input of the same size and font,
 // or a plain contenteditable holding the same 5,000 paragraphs in a scrolling box of the note's
-// size. Printed for each, program beside bare page, with the ratio:
+// size. Each field first takes 10 keys that are not measured (typing that goes on is measured,
+// with the page's script compiled). Printed for each, program beside bare page, with the ratio:
 //   keydown → frame: median time from the key's event to the end of the first frame that shows
 //     the character (the frame's rendering done, measured by a message posted from its
 //     animation-frame callback);
@@ -35,6 +36,7 @@ const TITLE = "Typing Bench";
 const PARAGRAPHS = 5_000;
 const PICTURES = 20;
 const TAIL_MS = 400;
+const WARM_UP_KEYS = 10;
 const TYPED = "the harbour smelled of tar and old rope ";
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -130,7 +132,7 @@ const RECORDER = `
     return inside ? element.querySelector(inside) : element;
   };
   const length = () => { const f = field(); return f ? ("value" in f ? f.value.length : f.textContent.length) : -1; };
-  const record = { keys: [], longest: 0, on: false, start: length() };
+  const record = { keys: [], longest: 0, on: false, start: 0 };
   window.__typing = record;
   const afterTask = (then) => { const channel = new MessageChannel(); channel.port1.onmessage = then; channel.port2.postMessage(null); };
   addEventListener("keydown", (event) => {
@@ -150,6 +152,12 @@ const RECORDER = `
     const key = record.keys[record.keys.length - 1];
     if (record.on && key && key.handled === undefined) queueMicrotask(() => { key.handled = performance.now(); });
   });
+  // Measuring starts: the typed text's length now, no key seen yet.
+  record.begin = () => {
+    record.start = length();
+    record.keys = [];
+    record.on = true;
+  };
   record.loop = () => {
     let last = null;
     record.looping = true;
@@ -239,9 +247,9 @@ const PLACE_CARET = `
   }
   return document.activeElement === field || field.contains(document.activeElement);`;
 
-async function typeKeys(driver) {
+async function typeKeys(driver, count = KEYS) {
   let actions = driver.actions({ async: true });
-  for (let i = 0; i < KEYS; i += 1) {
+  for (let i = 0; i < count; i += 1) {
     const ch = TYPED[i % TYPED.length];
     actions = actions.keyDown(ch).keyUp(ch).pause(GAP);
   }
@@ -253,8 +261,11 @@ async function measure(app, target) {
   const { driver } = app;
   await driver.executeScript(RECORDER, target.selector, target.middle ? `p:nth-child(${PARAGRAPHS / 2})` : null);
   if (!(await driver.executeScript(PLACE_CARET, target.selector, target.middle ?? null))) throw new Error(`${target.name}: no focus`);
-  await pause(1500);
-  await driver.executeScript("window.__typing.on = true");
+  // A few keys first, as a writer's first words, so the figures are of typing that goes on (the
+  // script engine has compiled the page's handlers); then the autosave they start is let run.
+  await typeKeys(driver, WARM_UP_KEYS);
+  await pause(2500);
+  await driver.executeScript("window.__typing.begin()");
   const before = await webProcessTicks(app.display);
   await typeKeys(driver);
   await pause(TAIL_MS - GAP);
@@ -269,7 +280,7 @@ async function measure(app, target) {
   await driver.executeScript("window.__typing.on = false");
   // Let the autosave of what was typed run before the second run.
   await pause(2500);
-  await driver.executeScript("window.__typing.loop(); window.__typing.on = true");
+  await driver.executeScript("window.__typing.loop(); window.__typing.begin()");
   await typeKeys(driver);
   await pause(TAIL_MS - GAP);
   const longest = await driver.executeScript("const r = window.__typing; r.on = false; r.looping = false; return r.longest;");

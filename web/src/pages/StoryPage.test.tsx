@@ -1,4 +1,4 @@
-import { render, screen } from "@testing-library/react";
+import { render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { expect, test, vi } from "vitest";
@@ -96,5 +96,6 @@ test("the nutshell follows what is typed in a step, the lead of the text it show
   const nutshell = screen.getByRole("textbox", { name: "IN A NUTSHELL" });
   await user.clear(openField());
   await user.type(openField(), "A boy finds a map.");
-  expect(nutshell).toHaveValue("A boy finds a map. It leads home. She goes.");
+  // It follows on the frame after the one that shows the key.
+  await waitFor(() => expect(nutshell).toHaveValue("A boy finds a map. It leads home. She goes."));
 });

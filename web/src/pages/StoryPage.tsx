@@ -146,13 +146,26 @@ export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, on
   };
 
   const shownKey = nutshellStep ?? latestStep(story);
-  // The nutshell follows the story a change at a time: typing in a step changes a few characters
-  // of the text it shows, and only those are laid out and painted again.
+  // The nutshell shows the story's change one frame after the step typed in shows the key: the
+  // frame that answers a key paints the key's field alone, and the nutshell, a large text that the
+  // engine lays out and paints again whole, comes in the next. Keys typed faster than frames are
+  // shown in it once. While it has the focus it is the field typed in, and already shows its text.
   const nutshell = useRef<HTMLTextAreaElement>(null);
   const shownText = story[shownKey];
+  const wanted = useRef(shownText);
+  wanted.current = shownText;
+  const pending = useRef(0);
   useLayoutEffect(() => {
-    if (nutshell.current) followText(nutshell.current, shownText);
+    const area = nutshell.current;
+    if (!area || area.value === shownText || pending.current !== 0) return;
+    pending.current = requestAnimationFrame(() => {
+      pending.current = requestAnimationFrame(() => {
+        pending.current = 0;
+        followText(area, wanted.current);
+      });
+    });
   }, [shownText]);
+  useEffect(() => () => cancelAnimationFrame(pending.current), []);
   const shownClass = shownKey === "twoSentences" ? " is-two" : shownKey === "paragraph" ? " is-paragraph" : "";
 
   const left = (
