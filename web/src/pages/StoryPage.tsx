@@ -152,6 +152,8 @@ export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, on
   // shown in it once. While it has the focus it is the field typed in, and already shows its text.
   const nutshell = useRef<HTMLTextAreaElement>(null);
   const shownText = story[shownKey];
+  // Its text is given once; React's writing a new default text would lay it out again at once.
+  const [firstText] = useState(shownText);
   const wanted = useRef(shownText);
   wanted.current = shownText;
   const pending = useRef(0);
@@ -262,7 +264,7 @@ export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, on
         id="story-nutshell"
         className={`story-sentence${shownClass}`}
         placeholder={ui.nutshellEmpty}
-        defaultValue={story[shownKey]}
+        defaultValue={firstText}
         onFocus={() => setNutshellStep(latestStep(story))}
         onBlur={() => setNutshellStep(null)}
         onChange={(event) => onChange({ [shownKey]: event.target.value })}
