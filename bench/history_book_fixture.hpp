@@ -37,8 +37,9 @@ inline std::string note_body(std::mt19937& random) {
   return body;
 }
 
-// The document text, deterministic for a seed.
-inline std::string large_book(unsigned seed = 1) {
+// The document text, deterministic for a seed; 300 notes make about 1 MB, and the size grows with
+// the number of notes.
+inline std::string large_book(unsigned seed = 1, int note_count = 300) {
   std::mt19937 random(seed);
   nlohmann::json book = {{"wipNumber", 7},
                          {"workingTitle", "The Lantern Harbour"},
@@ -66,7 +67,7 @@ inline std::string large_book(unsigned seed = 1) {
     book[list] = cards;
   }
   nlohmann::json notes = nlohmann::json::array();
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < note_count; ++i) {
     notes.push_back({{"id", fake_id(random)},
                      {"createdAt", "2026-03-01T09:30:00.000Z"},
                      {"updatedAt", "2026-03-01T09:30:00.000Z"},

@@ -11,6 +11,7 @@ import { createRequire } from "node:module";
 import { join } from "node:path";
 import { REPO, startApp, waitFor } from "../tests/e2e/support/app.mjs";
 import { bookDocument } from "../tests/e2e/support/book_document.mjs";
+import { takeOpenTime, watchFileOpens } from "./program_support.mjs";
 
 const { By } = createRequire(join(REPO, "tests/e2e/package.json"))("selenium-webdriver");
 const ROUNDS = Number(process.env.ROUNDS ?? 8);
@@ -147,15 +148,7 @@ try {
     const found = await driver.findElements(By.css("h1.fresh-title"));
     return found[0] ? found[0].getAttribute("textContent") : null;
   };
-  // Inside the page: from the menu's event reaching the page to the new cover's title in the
-  // document, less the time the test's stand-in for the open dialog took to answer.
-  await driver.executeScript(`
-    window.__VESPERLINE__.on("menu", (id) => { if (id === "open-notebook") window.__openBench = { menu: performance.now(), title: window.__openTitle }; });
-    new MutationObserver(() => {
-      const bench = window.__openBench;
-      const title = document.querySelector("h1.fresh-title");
-      if (bench && !bench.cover && title && title.textContent === bench.title) bench.cover = performance.now();
-    }).observe(document.body, { subtree: true, childList: true, characterData: true });`);
+  await watchFileOpens(driver);
   const opens = [];
   const inPage = [];
   const rss = [];
@@ -167,9 +160,8 @@ try {
     await app.key("ctrl+o");
     await waitFor(async () => (await coverTitle()) === title, { interval: 5, what: `the cover of ${title}` });
     opens.push(performance.now() - start);
-    const marks = await driver.executeScript("return window.__openBench");
-    if (marks?.cover) inPage.push(marks.cover - marks.menu);
-    await driver.executeScript("window.__openBench = null");
+    const inThePage = await takeOpenTime(driver);
+    if (inThePage !== null) inPage.push(inThePage);
     await new Promise((r) => setTimeout(r, 1500));
     rss.push(await webProcessRss(app.display));
   }

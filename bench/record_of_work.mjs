@@ -7,13 +7,13 @@
 // of the rows (build/dev/bench/work_record_bench). Run through bench/record_of_work.sh.
 //
 //   VESPERLINE_PROGRAM=… node bench/record_of_work.mjs GATEWAY_DRIVER   (RUNS=N, default 3)
-import { spawn } from "node:child_process";
 import { existsSync, statSync } from "node:fs";
 import { mkdir, readdir, rm } from "node:fs/promises";
 import { createRequire } from "node:module";
 import { join } from "node:path";
 import { REPO, startApp, waitFor } from "../tests/e2e/support/app.mjs";
 import { bookDocument } from "../tests/e2e/support/book_document.mjs";
+import { driveGateway } from "./program_support.mjs";
 
 // The WebDriver client is the end-to-end tests' own.
 const { By } = createRequire(join(REPO, "tests/e2e/package.json"))("selenium-webdriver");
@@ -43,19 +43,6 @@ function state(save) {
   );
 }
 
-/** Runs gateway_driver over the command lines; resolves with its reply lines. */
-function drive(lines, env) {
-  return new Promise((resolve, reject) => {
-    const child = spawn(driverTool, [], { env, stdio: ["pipe", "pipe", "inherit"] });
-    let out = "";
-    child.stdout.setEncoding("utf8");
-    child.stdout.on("data", (d) => (out += d));
-    child.once("error", reject);
-    child.once("exit", (code) => (code === 0 ? resolve(out.split("\n").filter(Boolean)) : reject(new Error(`gateway_driver exited with ${code}`))));
-    child.stdin.end(lines.map((l) => JSON.stringify(l)).join("\n") + "\n");
-  });
-}
-
 async function makeNotebook(path, env) {
   const start = Date.UTC(2025, 0, 6, 9);
   const lines = [{ cmd: "book_create", args: { path, state: state(0), at: new Date(start).toISOString(), replace: false } }];
@@ -71,9 +58,7 @@ async function makeNotebook(path, env) {
     }
   }
   lines.push({ cmd: "book_history_check", args: { path } });
-  const replies = await drive(lines, env);
-  const failed = replies.find((r) => !r.startsWith('{"ok"'));
-  if (failed) throw new Error(`a command failed: ${failed}`);
+  const replies = await driveGateway(driverTool, lines, env);
   return { saves: save, records: JSON.parse(replies[replies.length - 1]).ok.entries };
 }
 

@@ -1,7 +1,9 @@
 // `book_work_record` on a history of 50,000 and of 200,000 records (saves of about eighteen records
 // each, as a writer's autosaves leave them: edits with and without a fingerprint, pastes, a tally a
 // day), against the floor: opening the same file and stepping through the rows it returns,
-// touching every column's bytes.
+// touching every column's bytes. The chain check alone is shown beside them.
+//
+//   build/dev/bench/work_record_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "base/allocator.hpp"
 #include "history/chain.hpp"
 #include "lib/history_commands.hpp"
 #include "notebook_file/book_db.hpp"
@@ -128,6 +131,8 @@ BENCHMARK(BM_BookWorkRecord)->Arg(50'000)->Arg(200'000)->Unit(benchmark::kMillis
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The allocator as the program sets it at start-up.
+  vesperline::keep_large_buffers();
   return vesperline::bench::run_with_ratios(argc, argv,
                                             {{"BM_BookWorkRecord/50000", "BM_ReadRows/50000"},
                                              {"BM_BookWorkRecord/200000", "BM_ReadRows/200000"},

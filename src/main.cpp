@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/allocator.hpp"
 #include "lib/app_context.hpp"
 #include "lib/gateway.hpp"
 #include "platform/spell_checking.hpp"
@@ -43,6 +44,10 @@ shell::LaunchOptions launch_options(int argc, char** argv) {
 }
 
 void run(int argc, char** argv) {
+  // A large book's state, its save and a long work record are buffers of tens of megabytes: they
+  // come from the heap and go back to it, rather than fresh from the system each time.
+  keep_large_buffers();
+
   // Every editable field of the page checks spelling.
   platform::enable_continuous_spell_checking();
 

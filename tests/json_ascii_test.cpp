@@ -40,11 +40,24 @@ std::vector<std::string> texts() {
   };
 }
 
+// Every character that is not copied as it stands, at every place of a run of plain text long
+// enough to be read a word at a time, and plain bytes close to them.
+std::vector<std::string> texts_in_runs() {
+  std::vector<std::string> specials = {"\"", "\\", "\x7F", "\xC3\xA9", "\xE2\x80\x94", "\xF0\x9F\x8C\x8A", "\xC3", "!", "#", "[", "]", "~"};
+  for (char c = 0; c < 0x20; ++c) specials.emplace_back(1, c);
+  std::vector<std::string> out;
+  for (const auto& special : specials) {
+    for (std::size_t at = 0; at < 17; ++at) out.push_back(std::string(at, 'a') + special + std::string(20 - at, 'z'));
+  }
+  return out;
+}
+
 class JsonLiteral : public testing::TestWithParam<bool> {};
 
 TEST_P(JsonLiteral, WritesWhatTheLibraryWrites) {
   const bool ascii = GetParam();
   for (const auto& text : texts()) EXPECT_EQ(ours(text, ascii), library(text, ascii)) << library(text, ascii);
+  for (const auto& text : texts_in_runs()) EXPECT_EQ(ours(text, ascii), library(text, ascii)) << library(text, ascii);
 }
 
 TEST_P(JsonLiteral, AppendsAfterWhatTheTextHolds) {

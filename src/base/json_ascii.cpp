@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +42,18 @@ std::pair<std::uint32_t, std::size_t> decode(std::string_view text, std::size_t 
   return {point, length};
 }
 
+// Whether all eight bytes of `word` are copied as they stand in either form: none is a control
+// character, a quote, a backslash, or from 0x7F up. (The test may take a plain byte for one that
+// is not, never the other way; such a byte is then looked at alone.)
+bool plain_word(std::uint64_t word) {
+  constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+  constexpr std::uint64_t HIGHS = 0x8080808080808080ULL;
+  const auto has_zero_byte = [](std::uint64_t v) { return (v - ONES) & ~v & HIGHS; };
+  const std::uint64_t below_space = (word - ONES * 0x20) & ~word & HIGHS;
+  return (below_space | (word & HIGHS) | has_zero_byte(word ^ (ONES * '"')) | has_zero_byte(word ^ (ONES * '\\')) |
+          has_zero_byte(word ^ (ONES * 0x7F))) == 0;
+}
+
 // Both forms in one walk, plain runs copied whole: with `ascii` every character from U+007F up is
 // escaped; without it, well-formed UTF-8 (U+007F included) is copied as it stands.
 void append_literal(std::string& out, std::string_view text, bool ascii) {
@@ -49,6 +62,11 @@ void append_literal(std::string& out, std::string_view text, bool ascii) {
   out += '"';
   std::size_t run = 0;
   for (std::size_t i = 0; i < text.size();) {
+    // Plain text goes eight bytes at a step.
+    if (std::uint64_t word; i + 8 <= text.size() && (std::memcpy(&word, text.data() + i, 8), plain_word(word))) {
+      i += 8;
+      continue;
+    }
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x20 && c != '"' && c != '\\' && (c < 0x7F || (c == 0x7F && !ascii))) {
       ++i;

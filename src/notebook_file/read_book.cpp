@@ -98,48 +98,78 @@ Result<sqlite::Database> open_readable_book(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// The text of a statement's state column as a view into its row, or the typed-access error.
+Result<std::string_view> state_text(const sqlite::Statement& stmt) {
+  if (stmt.column_type(0) != sqlite::StorageClass::Text) return fail(stmt.text(0).error());
+  return stmt.raw_text(0);
+}
+
+// Reads the notebook and shows `use` its state where the database holds it (valid during the call
+// only) and its pictures; `use`'s failure is the result.
+Result<void> with_stored_book(const std::string& path,
+                              const std::function<Result<void>(std::string_view, std::map<std::string, std::string>&)>& use) {
+  auto db = open_readable_book(path);
+  if (!db) return fail(db.error());
+  auto stmt = state_row(*db);
+  if (!stmt) return fail(stmt.error());
+  auto state = state_text(*stmt);
+  if (!state) return fail(state.error());
+  auto images = read_images(*db);
+  if (!images) return fail(images.error());
+  return use(*state, *images);
+}
+
+}  // namespace
+
 Result<void> read_stored_state(const std::string& path, const std::function<void(std::string_view)>& use) {
   auto db = open_readable_book(path);
   if (!db) return fail(db.error());
   auto stmt = state_row(*db);
   if (!stmt) return fail(stmt.error());
-  if (stmt->column_type(0) != sqlite::StorageClass::Text) return fail(stmt->text(0).error());
-  use(stmt->raw_text(0));
+  auto state = state_text(*stmt);
+  if (!state) return fail(state.error());
+  use(*state);
   return {};
 }
 
 Result<StoredBook> read_book(const std::string& path) {
-  auto db = open_readable_book(path);
-  if (!db) return fail(db.error());
-  auto state = read_book_state(*db);
-  if (!state) return fail(state.error());
-  auto images = read_images(*db);
-  if (!images) return fail(images.error());
-  return StoredBook{std::move(*state), std::move(*images)};
+  StoredBook book;
+  auto read = with_stored_book(path, [&book](std::string_view state, std::map<std::string, std::string>& images) {
+    book = StoredBook{std::string(state), std::move(images)};
+    return Result<void>();
+  });
+  if (!read) return fail(read.error());
+  return book;
 }
 
 Result<std::string> book_open(const std::string& path, const std::string& at, const RememberRecent& remember) {
-  auto book = read_book(path);
-  if (!book) return fail(book.error());
-  if (auto ok = remember(path, at); !ok) return fail(ok.error());
-  // Written by hand: the reply's members come in a fixed order, `state` first, the pictures by
-  // their ids. Every character beyond ASCII is written as its escape: a reply of ASCII alone is
-  // carried to the page and read there at one byte a character, where a single accented letter in
-  // the book would double the whole reply, pictures and all.
-  std::size_t size = book->state.size() + 32;
-  for (const auto& [id, url] : book->images) size += id.size() + url.size() + 6;
   std::string reply;
-  reply.reserve(size);
-  reply += R"({"state":)";
-  append_json_ascii(reply, book->state);
-  reply += R"(,"images":{)";
-  for (const auto& [id, url] : book->images) {
-    if (reply.back() != '{') reply += ',';
-    append_json_ascii(reply, id);
-    reply += ':';
-    append_json_ascii(reply, url);
-  }
-  reply += "}}";
+  // The reply is written from the state where the database holds it: a large book's state is not
+  // copied whole on the way.
+  auto opened = with_stored_book(path, [&](std::string_view state, std::map<std::string, std::string>& images) {
+    if (auto ok = remember(path, at); !ok) return ok;
+    // Written by hand: the reply's members come in a fixed order, `state` first, the pictures by
+    // their ids. Every character beyond ASCII is written as its escape: a reply of ASCII alone is
+    // carried to the page and read there at one byte a character, where a single accented letter in
+    // the book would double the whole reply, pictures and all.
+    std::size_t size = state.size() + 32;
+    for (const auto& [id, url] : images) size += id.size() + url.size() + 6;
+    reply.reserve(size);
+    reply += R"({"state":)";
+    append_json_ascii(reply, state);
+    reply += R"(,"images":{)";
+    for (const auto& [id, url] : images) {
+      if (reply.back() != '{') reply += ',';
+      append_json_ascii(reply, id);
+      reply += ':';
+      append_json_ascii(reply, url);
+    }
+    reply += "}}";
+    return Result<void>();
+  });
+  if (!opened) return fail(opened.error());
   return reply;
 }
 
