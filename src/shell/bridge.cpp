@@ -93,8 +93,9 @@ void Bridge::receive(JSCValue* message, WebKitScriptMessageReply* reply) {
       // The gateway's arguments and reply pass through as the JSON texts they are; a long text goes
       // beside the arguments.
       auto answer = routes_.run_application(shell_, call.name, call.args, std::move(text));
-      post_to_main([this, pending = std::move(pending), answer = std::move(answer)]() mutable {
-        replies_.answer(std::move(pending), std::move(answer));
+      post_to_main([this, pending = std::move(pending), answer = std::move(answer),
+                    reply_id = std::move(call.reply_id)]() mutable {
+        replies_.answer(std::move(pending), std::move(answer), std::move(reply_id));
       });
       return;
     }

@@ -1,5 +1,6 @@
 #include "shell/bridge_message.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -54,6 +55,16 @@ std::optional<std::optional<TextPieces>> text_pieces(JSCValue* message) {
   return std::optional<TextPieces>(std::move(pieces));
 }
 
+// The id a call's reply text may come under, when it is one the shared memory's message can carry.
+std::string reply_id(JSCValue* message) {
+  auto id = text_member(message, "reply");
+  const auto allowed = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+  };
+  if (!id || id->empty() || id->size() > 64 || !std::all_of(id->begin(), id->end(), allowed)) return {};
+  return std::move(*id);
+}
+
 }  // namespace
 
 std::optional<CallMessage> read_call(JSCValue* message, std::string_view token) {
@@ -64,7 +75,7 @@ std::optional<CallMessage> read_call(JSCValue* message, std::string_view token) 
   if (!sent_token || *sent_token != token || !name || !args) return std::nullopt;
   auto pieces = text_pieces(message);
   if (!pieces) return std::nullopt;
-  return CallMessage{std::move(*name), std::move(*args), std::move(*pieces)};
+  return CallMessage{std::move(*name), std::move(*args), std::move(*pieces), reply_id(message)};
 }
 
 }  // namespace vesperline::shell

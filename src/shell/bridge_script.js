@@ -41,7 +41,7 @@
     } catch (error) {
       return Promise.reject(error);
     }
-    return post(message).then(readReply);
+    return call(message).then(({ reply, text }) => readReply(reply, text));
   }
   /** @param {string} text */
   function wellFormed(text) {
@@ -78,37 +78,63 @@
     } catch (error) {
       return Promise.reject(error);
     }
-    return post(message).then((reply) => {
+    return call(message).then(({ reply, text }) => {
       const note = reply && typeof reply === "object" ? /** @type {Record<string, unknown>} */ (reply)[resendNote] : undefined;
       if (typeof note === "string") return /** @type {{ resend: true }} */ ({ resend: true });
-      return { reply: readReply(reply) };
+      return { reply: readReply(reply, text) };
     });
   }
   // Large replies: the program's extension of this page's process gives their text here under an
-  // id, and the reply itself then carries only `{ shared: id }`.
-  /** @type {Map<string, string>} */
-  const sharedReplies = new Map();
+  // id, and the reply itself then carries only `{ shared: id }`. Each call names the id its reply's
+  // text may come under (`reply`); a text is kept only under the id of a call still waiting for
+  // its reply, once, and goes when that reply has been read or the call has failed.
+  /** @type {Map<string, string | null>} */
+  const waiting = new Map();
+  let calls = 0;
+  /**
+   * Posts a call under a reply id of its own; resolves with the host's reply and the text given
+   * under that id, if any.
+   * @param {Record<string, unknown>} message
+   * @returns {Promise<{ reply: unknown, text: { id: string, text: string | null } }>}
+   */
+  function call(message) {
+    calls += 1;
+    const id = `r${calls}`;
+    waiting.set(id, null);
+    const done = () => {
+      const text = waiting.get(id) ?? null;
+      waiting.delete(id);
+      return { id, text };
+    };
+    return post({ ...message, reply: id }).then(
+      (reply) => ({ reply, text: done() }),
+      (error) => {
+        done();
+        throw error;
+      },
+    );
+  }
   /**
    * @param {unknown} id
    * @param {unknown} text
    */
   function takeReply(id, text) {
     if (typeof id !== "string" || typeof text !== "string") throw new TypeError("a shared reply is an id and a text");
-    sharedReplies.set(id, text);
+    if (waiting.get(id) !== null) throw new Error("no call waits for a reply's text under that id");
+    waiting.set(id, text);
   }
   /**
    * A command's reply as the host answered it: its JSON text, or a note that its text was given
-   * to `takeReply` under an id.
+   * to `takeReply` under the call's id.
    * @param {unknown} reply
+   * @param {{ id: string, text: string | null }} given
    */
-  function readReply(reply) {
+  function readReply(reply, given) {
     if (typeof reply === "string") return JSON.parse(reply);
     const id = reply && typeof reply === "object" ? /** @type {{ shared?: unknown }} */ (reply).shared : undefined;
     if (typeof id !== "string") return null;
-    const text = sharedReplies.get(id);
-    sharedReplies.delete(id);
-    if (text === undefined) throw new Error("the reply's text did not reach the page");
-    return JSON.parse(text);
+    if (id !== given.id || given.text === null) throw new Error("the reply's text did not reach the page");
+    return JSON.parse(given.text);
   }
   /**
    * @param {unknown} event

@@ -1,5 +1,7 @@
 #include "shell/reply_order.hpp"
 
+#include <utility>
+
 #include "shell/automation.hpp"
 #include "shell/shared_reply.hpp"
 #include "shell/shared_reply_sender.hpp"
@@ -7,23 +9,23 @@
 
 namespace vesperline::shell {
 
-void ReplyOrder::answer(std::shared_ptr<PendingReply> pending, Result<std::string> reply) {
-  waiting_.emplace_back(std::move(pending), std::move(reply));
+void ReplyOrder::answer(std::shared_ptr<PendingReply> pending, Result<std::string> reply, std::string reply_id) {
+  waiting_.push_back({std::move(pending), std::move(reply), std::move(reply_id)});
   send_waiting();
 }
 
 void ReplyOrder::send_waiting() {
   while (!shared_in_flight_ && !waiting_.empty()) {
-    auto [pending, reply] = std::move(waiting_.front());
+    auto [pending, reply, reply_id] = std::move(waiting_.front());
     waiting_.pop_front();
     WebKitWebView* view = shell_.web_view();
-    if (!reply || reply->size() < SHARED_REPLY_SIZE || !page_has_extension_ || view == nullptr) {
+    if (!reply || reply->size() < SHARED_REPLY_SIZE || !page_has_extension_ || view == nullptr || reply_id.empty()) {
       pending->send(std::move(reply));
       continue;
     }
     shared_in_flight_ = true;
     const std::size_t size = reply->size();
-    send_shared(view, std::move(pending), std::move(*reply), [this, size](SharedReply how) {
+    send_shared(view, std::move(pending), std::move(reply_id), std::move(*reply), [this, size](SharedReply how) {
       shared_in_flight_ = false;
       if (how == SharedReply::NoExtension) page_has_extension_ = false;
       log_large_reply_for_tests(shell_, size, how == SharedReply::Taken);

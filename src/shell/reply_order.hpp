@@ -6,7 +6,6 @@
 #include <deque>
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "base/result.hpp"
 #include "shell/pending_reply.hpp"
@@ -21,14 +20,20 @@ class ReplyOrder {
   ReplyOrder(const ReplyOrder&) = delete;
   ReplyOrder& operator=(const ReplyOrder&) = delete;
 
-  // On the main thread: sends `reply` after every reply given here before it.
-  void answer(std::shared_ptr<PendingReply> pending, Result<std::string> reply);
+  // On the main thread: sends `reply` after every reply given here before it; a large one through
+  // shared memory under `reply_id`, the id the page takes its text under (empty: never so).
+  void answer(std::shared_ptr<PendingReply> pending, Result<std::string> reply, std::string reply_id);
 
  private:
   void send_waiting();
 
   Shell& shell_;
-  std::deque<std::pair<std::shared_ptr<PendingReply>, Result<std::string>>> waiting_;
+  struct Waiting {
+    std::shared_ptr<PendingReply> pending;
+    Result<std::string> reply;
+    std::string reply_id;
+  };
+  std::deque<Waiting> waiting_;
   bool shared_in_flight_ = false;
   // False once the page's process was found without the program's extension.
   bool page_has_extension_ = true;

@@ -49,7 +49,7 @@ void answered(GObject* source, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
-void send_shared(WebKitWebView* view, std::shared_ptr<PendingReply> pending, std::string text,
+void send_shared(WebKitWebView* view, std::shared_ptr<PendingReply> pending, std::string id, std::string text,
                  std::function<void(SharedReply)> done) {
   const int fd = sealed_copy(text);
   if (fd < 0) {
@@ -58,11 +58,10 @@ void send_shared(WebKitWebView* view, std::shared_ptr<PendingReply> pending, std
     return;
   }
   GObjectRef<GUnixFDList> fds(g_unix_fd_list_new_from_array(&fd, 1));
-  const std::string id = GText(g_uuid_string_random()).get();
   WebKitUserMessage* message = webkit_user_message_new_with_fd_list(
       web_extension::REPLY_MESSAGE,
       g_variant_new(web_extension::REPLY_PARAMETERS, id.c_str(), static_cast<guint64>(text.size())), fds.get());
-  auto* sent = new Sent{std::move(pending), id, std::move(text), std::move(done)};
+  auto* sent = new Sent{std::move(pending), std::move(id), std::move(text), std::move(done)};
   webkit_web_view_send_message_to_page(view, message, nullptr, answered, sent);
 }
 

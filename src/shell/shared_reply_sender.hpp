@@ -17,9 +17,10 @@ namespace vesperline::shell {
 // was sent the ordinary way), or not taken because the page's process has no such extension.
 enum class SharedReply { Taken, NotTaken, NoExtension };
 
-// Answers `pending` with `text` through shared memory, or the ordinary way whenever the page did
-// not take it so; `done` learns how it went once the reply is sent.
-void send_shared(WebKitWebView* view, std::shared_ptr<PendingReply> pending, std::string text,
+// Answers `pending` with `text` through shared memory under `id`, the id the page's call takes its
+// reply's text under, or the ordinary way whenever the page did not take it so; `done` learns how
+// it went once the reply is sent.
+void send_shared(WebKitWebView* view, std::shared_ptr<PendingReply> pending, std::string id, std::string text,
                  std::function<void(SharedReply)> done);
 
 }  // namespace vesperline::shell

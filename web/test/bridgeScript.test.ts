@@ -2,7 +2,7 @@
 // what its calls put in their messages and how it reads the host's answers.
 import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
-import { beforeAll, beforeEach, expect, test } from "vitest";
+import { beforeAll, beforeEach, describe, expect, test } from "vitest";
 import type { HostBridge } from "../src/ipc/bridge";
 
 const RESEND = "resend";
@@ -37,7 +37,16 @@ const withText = (changed: (number | string)[], keys = "{\nn#0\n}") =>
 test("a call with a long text sends its arguments as JSON and the text's keys, changed pieces and call names beside them", async () => {
   const note = JSON.stringify({ body: 'a "long" note\n \u2028 🌊' });
   await expect(withText([1, note])).resolves.toEqual({ reply: { args: '{"path":"/b"}' } });
-  expect(last()).toEqual({ token: "t0k", cmd: "book_save", args: '{"path":"/b"}', keys: "{\nn#0\n}", changed: [1, note], call: "p-2", base: "p-1" });
+  expect(last()).toEqual({
+    token: "t0k",
+    cmd: "book_save",
+    args: '{"path":"/b"}',
+    keys: "{\nn#0\n}",
+    changed: [1, note],
+    call: "p-2",
+    base: "p-1",
+    reply: expect.stringMatching(/^r\d+$/),
+  });
 });
 
 test("the host's note that it does not hold the pieces left out is no reply: the call is to go again", async () => {
@@ -61,15 +70,79 @@ test.each([
   expect(sent.length).toBe(before);
 });
 
-test("a large reply's text given to the bridge under an id is the reply; a reply whose text never came fails", async () => {
+describe("a large reply's text, given by the program's extension under the call's id", () => {
   const text = JSON.stringify({ state: '{"workingTitle":"Salt \u2028 Road"}', images: { a: "data:image/webp;base64,AAAA" } });
-  answerNext = () => {
-    bridge.takeReply!("reply-1", text);
-    return Promise.resolve({ shared: "reply-1" });
-  };
-  await expect(bridge.invoke("book_open", { path: "/b.vesperline" })).resolves.toEqual(JSON.parse(text));
-  // A reply whose text the bridge was never given fails; it does not answer null.
-  answerNext = () => Promise.resolve({ shared: "reply-2" });
-  await expect(bridge.invoke("book_open", {})).rejects.toThrow("the reply's text did not reach the page");
-  expect(() => bridge.takeReply!("x", 5 as unknown as string)).toThrow(TypeError);
+  /** The host's answer, held until the test gives it. */
+  function holdAnswer() {
+    let answer!: (reply: unknown) => void;
+    let fail!: (error: Error) => void;
+    let message!: Message;
+    answerNext = (m) => {
+      message = m;
+      return new Promise((resolve, reject) => {
+        answer = resolve;
+        fail = reject;
+      });
+    };
+    return { answer: (reply: unknown) => answer(reply), fail: (error: Error) => fail(error), id: () => message.reply as string };
+  }
+
+  test("is the reply of the call that waits under that id, once", async () => {
+    answerNext = (message) => {
+      bridge.takeReply!(message.reply as string, text);
+      return Promise.resolve({ shared: message.reply });
+    };
+    await expect(bridge.invoke("book_open", { path: "/b.vesperline" })).resolves.toEqual(JSON.parse(text));
+    // Each call waits under an id of its own.
+    const ids = sent.slice(-1).map((message) => message.reply);
+    await bridge.invoke("recent_books", {});
+    expect(last().reply).not.toBe(ids[0]);
+    // Taken, it is gone: the id takes nothing more.
+    expect(() => bridge.takeReply!(ids[0] as string, text)).toThrow();
+  });
+
+  test("a reply whose text never came, or came under another call's id, fails; it does not answer null", async () => {
+    answerNext = (message) => Promise.resolve({ shared: message.reply });
+    await expect(bridge.invoke("book_open", {})).rejects.toThrow("the reply's text did not reach the page");
+    const first = holdAnswer();
+    const firstCall = bridge.invoke("book_open", {});
+    const firstId = first.id();
+    answerNext = (message) => {
+      bridge.takeReply!(message.reply as string, text);
+      return Promise.resolve({ shared: firstId });
+    };
+    await expect(bridge.invoke("book_open", {})).rejects.toThrow("the reply's text did not reach the page");
+    first.answer("null");
+    await expect(firstCall).resolves.toBeNull();
+  });
+
+  test.each([
+    ["an id no call waits under", () => "r999999"],
+    ["no text", () => null],
+  ])("is refused, and not kept, for %s", async (_, idOf) => {
+    const held = holdAnswer();
+    const waiting = bridge.invoke("book_open", {});
+    const id = idOf() ?? held.id();
+    expect(() => bridge.takeReply!(id, idOf() === null ? (5 as unknown as string) : text)).toThrow();
+    held.answer({ shared: held.id() });
+    await expect(waiting).rejects.toThrow("the reply's text did not reach the page");
+  });
+
+  test("is kept once while its call waits, and goes when the call ends, answered or failed", async () => {
+    for (const end of ["answered", "failed"] as const) {
+      const held = holdAnswer();
+      const waiting = bridge.invoke("book_open", {});
+      bridge.takeReply!(held.id(), text);
+      expect(() => bridge.takeReply!(held.id(), "another text")).toThrow();
+      if (end === "answered") {
+        // Answered the ordinary way: the text given is dropped.
+        held.answer(JSON.stringify({ plain: true }));
+        await expect(waiting).resolves.toEqual({ plain: true });
+      } else {
+        held.fail(new Error("database is locked"));
+        await expect(waiting).rejects.toThrow("database is locked");
+      }
+      expect(() => bridge.takeReply!(held.id(), text)).toThrow();
+    }
+  });
 });
