@@ -142,6 +142,36 @@ export async function startXvfb(screen = "1600x1000") {
   return { display: `:${number}`, pgid: xvfb.pid };
 }
 
+/** Starts openbox on the display of `env` and waits until it manages the screen. A manager that
+ *  ends before that (seen on a heavily loaded machine) is started again, twice at most; its own
+ *  words are in the error when it never comes up. */
+async function startWindowManager(env, processes) {
+  let said = "";
+  for (let attempt = 1; ; attempt += 1) {
+    const manager = spawn("openbox", ["--sm-disable"], { env, detached: true, stdio: ["ignore", "ignore", "pipe"] });
+    await remember(manager.pid);
+    processes.push(manager.pid);
+    let ended = false;
+    manager.once("exit", (code, signal) => {
+      ended = true;
+      said += `openbox ended (${code ?? signal})\n`;
+    });
+    // Read to the end (a closed pipe would end openbox at its next warning), keeping the start.
+    manager.stderr.on("data", (d) => (said = (said + d).slice(0, 4000)));
+    manager.stderr.unref();
+    manager.unref();
+    const managing = async () =>
+      (await run("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"], { env })).stdout.includes("window id");
+    try {
+      await waitFor(async () => ended || (await managing()), { timeout: START_TIMEOUT, what: "the window manager" });
+    } catch (error) {
+      throw new Error(`${error.message}\n${said}`);
+    }
+    if (!ended) return;
+    if (attempt === 3) throw new Error(`the window manager did not start:\n${said}`);
+  }
+}
+
 /** Starts the program; see the top of this file. With `windowManager`, the display gets a
  *  window manager (openbox) first, for what only a window manager shows (keep-above). With
  *  `root`, the program starts again in the folders of an earlier run that was ended with
@@ -199,15 +229,7 @@ export async function startApp({ windowManager = false, fakeOpener = false, root
       env.PATH = `${bin}:${env.PATH}`;
     }
     app.env = env;
-    if (windowManager) {
-      const manager = spawn("openbox", ["--sm-disable"], { env, detached: true, stdio: "ignore" });
-      await remember(manager.pid);
-      processes.push(manager.pid);
-      await waitFor(
-        async () => (await run("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"], { env })).stdout.includes("window id"),
-        { timeout: START_TIMEOUT, what: "the window manager" },
-      );
-    }
+    if (windowManager) await startWindowManager(env, processes);
     const port = await freePort();
     const webdriver = spawn("WebKitWebDriver", [`--port=${port}`], { env, detached: true, stdio: "ignore" });
     await remember(webdriver.pid);
