@@ -5,6 +5,7 @@
 # show what accelerated compositing over software GL costs. RUNS=N as for startup.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/node_env.sh
 program=${1:-build/dev/src/shell/vesperline}
 mkdir -p build/bench-startup
 without=build/bench-startup/without-compositing

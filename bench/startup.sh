@@ -3,6 +3,7 @@
 # RUNS=N sets the number of measured starts of each (default 7).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/node_env.sh
 program=build/release/src/shell/vesperline
 [ -x "$program" ] || scripts/build.sh release
 mkdir -p build/bench-startup

@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 scripts/setup.sh
+source scripts/node_env.sh
 
 echo "== build"
 scripts/build.sh dev

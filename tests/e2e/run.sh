@@ -8,6 +8,7 @@ files=()
 for file in "$@"; do files+=("$(realpath "$file")"); done
 cd "$(dirname "$0")"
 repo=$(cd ../.. && pwd)
+source "$repo/scripts/node_env.sh"
 program=${VESPERLINE_PROGRAM:-$repo/build/dev/src/shell/vesperline}
 if [ ! -x "$program" ]; then
   echo "e2e: the program is not built ($program); run scripts/build.sh dev first" >&2
