@@ -4,7 +4,7 @@
 
 import type { ReactNode } from "react";
 import type { Slot } from "../book";
-import { useReorderDrag } from "./boardReorderDrag";
+import { useReorderDrag } from "./useReorderDrag";
 import { interfaceText } from "../text";
 
 interface SlotRowProps<T> {

@@ -4,7 +4,7 @@ import { describe, expect, test, vi } from "vitest";
 import { newCastMember, type CastMember } from "../book";
 import { interfaceText } from "../text";
 import { CardGrid } from "./CardGrid";
-import { roleSubline } from "./CastPage";
+import { roleSubline } from "./CardPage";
 
 const labels = { ...interfaceText.ui.cast, add: interfaceText.ui.cast.addSomeone };
 

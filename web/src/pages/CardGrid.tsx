@@ -11,11 +11,11 @@
 //   images      picture id → display URL
 //   onSelect (id), onAdd (), onMove (from, to), onDelete (id)
 
-import { memo, useEffect, useMemo, useRef, useState, type DragEvent } from "react";
+import { memo, useMemo } from "react";
 import { boardNoteIndex, hasNameOrPicture, textOf, trimSpace, type Card } from "../book";
-import { endReorderDrag, startReorderDrag } from "../pictures/reorderDrag";
 import { fillTemplate } from "../text";
 import { AddTile, BoardDivider } from "./BoardTiles";
+import { useReorderDrag, type ReorderEvents } from "./useReorderDrag";
 import { CardMenu } from "../widgets/CardMenu";
 import "../style_sheet/card.css";
 
@@ -46,14 +46,9 @@ export interface CardGridProps {
 export const BOARD_CARDS = 4;
 
 /** What a tile reports to its grid; made once per grid, so that a tile that did not change is not drawn again. */
-interface TileEvents {
+interface TileEvents extends ReorderEvents {
   select(id: string): void;
   remove(id: string): void;
-  dragStart(index: number, event: DragEvent): void;
-  dragOver(index: number, event: DragEvent): void;
-  dragLeave(index: number, event: DragEvent): void;
-  drop(index: number, event: DragEvent): void;
-  dragEnd(): void;
 }
 
 interface CardTileProps {
@@ -114,60 +109,15 @@ const CardTile = memo(function CardTile({ card, index, labels, subline, wide, se
 });
 
 export function CardGrid({ items, labels, subline, wide = false, selectedId, images, onSelect, onAdd, onMove, onDelete }: CardGridProps) {
-  const [dragged, setDragged] = useState<number | null>(null);
-  const [target, setTarget] = useState<number | null>(null);
+  // Every drag over a tile is taken: a drop that is not one of the grid's own does nothing there.
+  const { dragged, target, events: drag } = useReorderDrag(
+    (from, to) => {
+      if (from !== to) onMove(from, to);
+    },
+    { everyDrag: true },
+  );
   const divider = boardNoteIndex(items, hasNameOrPicture, BOARD_CARDS);
-  const draggedNow = useRef(dragged);
-  draggedNow.current = dragged;
-
-  // A drag ends with its drop anywhere in the page too: WebKitGTK may never send "dragend".
-  const dragging = dragged !== null;
-  useEffect(() => {
-    if (!dragging) return;
-    const ended = () => {
-      setDragged(null);
-      setTarget(null);
-    };
-    window.addEventListener("drop", ended);
-    window.addEventListener("dragend", ended);
-    return () => {
-      window.removeEventListener("drop", ended);
-      window.removeEventListener("dragend", ended);
-    };
-  }, [dragging]);
-
-  const events = useMemo<TileEvents>(() => {
-    const clear = () => {
-      setDragged(null);
-      setTarget(null);
-    };
-    return {
-      select: onSelect,
-      remove: onDelete,
-      dragStart: (index, event) => {
-        setDragged(index);
-        startReorderDrag(event);
-      },
-      dragOver: (index, event) => {
-        event.preventDefault();
-        setTarget(index);
-      },
-      dragLeave: (index, event) => {
-        if (event.currentTarget.contains(event.relatedTarget as Node | null)) return;
-        setTarget((current) => (current === index ? null : current));
-      },
-      drop: (index, event) => {
-        event.preventDefault();
-        const from = draggedNow.current;
-        if (from !== null && from !== index) onMove(from, index);
-        clear();
-      },
-      dragEnd: () => {
-        endReorderDrag();
-        clear();
-      },
-    };
-  }, [onSelect, onDelete, onMove]);
+  const events = useMemo<TileEvents>(() => ({ ...drag, select: onSelect, remove: onDelete }), [drag, onSelect, onDelete]);
 
   return (
     <div className="card-list">

@@ -5,7 +5,7 @@
 import { useState, type KeyboardEvent } from "react";
 import { boardNoteIndex, type MoodPicture } from "../book";
 import { fillTemplate, interfaceText } from "../text";
-import { useReorderDrag } from "./boardReorderDrag";
+import { useReorderDrag } from "./useReorderDrag";
 import { AddTile, BoardDivider } from "./BoardTiles";
 import { CardMenu } from "../widgets/CardMenu";
 import { PictureViewer } from "./MoodPictureViewer";
