@@ -33,7 +33,7 @@ export interface CardMenuProps {
   className?: string;
 }
 
-interface PopupPlace {
+interface PopupPosition {
   right: number;
   bottom: number;
 }
@@ -44,7 +44,7 @@ const POPUP_GAP = 6;
 export function CardMenu({ label, deleteLabel, confirmDeleteLabel, confirmQuestion, onDelete, className }: CardMenuProps) {
   const [open, setOpen] = useState(false);
   const [confirming, setConfirming] = useState(false);
-  const [place, setPlace] = useState<PopupPlace | null>(null);
+  const [position, setPosition] = useState<PopupPosition | null>(null);
   const wrapper = useRef<HTMLDivElement>(null);
   const button = useRef<HTMLButtonElement>(null);
   const popup = useRef<HTMLDivElement>(null);
@@ -82,7 +82,7 @@ export function CardMenu({ label, deleteLabel, confirmDeleteLabel, confirmQuesti
 
   const toggle = () => {
     const box = button.current?.getBoundingClientRect();
-    if (box) setPlace({ right: window.innerWidth - box.right, bottom: window.innerHeight - box.top + POPUP_GAP });
+    if (box) setPosition({ right: window.innerWidth - box.right, bottom: window.innerHeight - box.top + POPUP_GAP });
     if (open) close();
     else setOpen(true);
   };
@@ -121,7 +121,7 @@ export function CardMenu({ label, deleteLabel, confirmDeleteLabel, confirmQuesti
             ref={popup}
             className="card-menu-popup"
             role="menu"
-            style={place ? { right: `${place.right}px`, bottom: `${place.bottom}px` } : undefined}
+            style={position ? { right: `${position.right}px`, bottom: `${position.bottom}px` } : undefined}
             onClick={stop}
             onMouseDown={stop}
             onPointerDown={stop}
