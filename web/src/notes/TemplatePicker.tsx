@@ -6,6 +6,7 @@ import { fillTemplate, interfaceText } from "../text";
 import "../style_sheet/templates.css";
 import { outlineTemplates, useOutlineTemplates, type OutlineTemplate } from "./outlineTemplates";
 import { BUILT_IN_TEMPLATES } from "./templates";
+import { useDismiss } from "../widgets/useDismiss";
 
 interface TemplatePickerProps {
   outlineHasText: boolean;
@@ -25,21 +26,7 @@ export function TemplatePicker({ outlineHasText, onPick, onEdit }: TemplatePicke
     setAsking(null);
   };
 
-  useEffect(() => {
-    if (!open) return;
-    const onDown = (event: MouseEvent) => {
-      if (!container.current?.contains(event.target as Node)) close();
-    };
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Escape") close();
-    };
-    document.addEventListener("mousedown", onDown);
-    document.addEventListener("keydown", onKey);
-    return () => {
-      document.removeEventListener("mousedown", onDown);
-      document.removeEventListener("keydown", onKey);
-    };
-  }, [open]);
+  useDismiss(open, [container], close);
 
   const pick = (html: string) => {
     close();

@@ -17,6 +17,7 @@
 import { useEffect, useRef, useState } from "react";
 import { createPortal } from "react-dom";
 import "../style_sheet/card_menu.css";
+import { useDismiss } from "./useDismiss";
 
 export interface ConfirmQuestion {
   text: string;
@@ -55,25 +56,15 @@ export function CardMenu({ label, deleteLabel, confirmDeleteLabel, confirmQuesti
     setConfirming(false);
   };
 
-  useEffect(() => {
-    if (!open) return;
-    const onPress = (event: MouseEvent) => {
-      const target = event.target as Node | null;
-      if (target && (wrapper.current?.contains(target) || popup.current?.contains(target))) return;
+  useDismiss(
+    open,
+    [wrapper, popup],
+    (how) => {
       close();
-    };
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== "Escape") return;
-      close();
-      button.current?.focus();
-    };
-    document.addEventListener("mousedown", onPress, true);
-    document.addEventListener("keydown", onKey);
-    return () => {
-      document.removeEventListener("mousedown", onPress, true);
-      document.removeEventListener("keydown", onKey);
-    };
-  }, [open]);
+      if (how === "escape") button.current?.focus();
+    },
+    { capture: true },
+  );
 
   const asking = open && confirming && confirmQuestion !== undefined;
   useEffect(() => {
