@@ -106,32 +106,36 @@ Result<std::string_view> state_text(const sqlite::Statement& stmt) {
   return stmt.raw_text(0);
 }
 
-// Reads the notebook and shows `use` its state where the database holds it (valid during the call
-// only) and its pictures; `use`'s failure is the result.
-Result<void> with_stored_book(const std::string& path,
-                              const std::function<Result<void>(std::string_view, std::map<std::string, std::string>&)>& use) {
+// Reads the notebook and shows `use` its database and its state where the database holds it (valid
+// during the call only); `use`'s failure is the result.
+Result<void> with_stored_state(const std::string& path,
+                               const std::function<Result<void>(sqlite::Database&, std::string_view)>& use) {
   auto db = open_readable_book(path);
   if (!db) return fail(db.error());
   auto stmt = state_row(*db);
   if (!stmt) return fail(stmt.error());
   auto state = state_text(*stmt);
   if (!state) return fail(state.error());
-  auto images = read_images(*db);
-  if (!images) return fail(images.error());
-  return use(*state, *images);
+  return use(*db, *state);
+}
+
+// The same, showing `use` the state and the notebook's pictures.
+Result<void> with_stored_book(const std::string& path,
+                              const std::function<Result<void>(std::string_view, std::map<std::string, std::string>&)>& use) {
+  return with_stored_state(path, [&use](sqlite::Database& db, std::string_view state) -> Result<void> {
+    auto images = read_images(db);
+    if (!images) return fail(images.error());
+    return use(state, *images);
+  });
 }
 
 }  // namespace
 
 Result<void> read_stored_state(const std::string& path, const std::function<void(std::string_view)>& use) {
-  auto db = open_readable_book(path);
-  if (!db) return fail(db.error());
-  auto stmt = state_row(*db);
-  if (!stmt) return fail(stmt.error());
-  auto state = state_text(*stmt);
-  if (!state) return fail(state.error());
-  use(*state);
-  return {};
+  return with_stored_state(path, [&use](sqlite::Database&, std::string_view state) {
+    use(state);
+    return Result<void>();
+  });
 }
 
 Result<StoredBook> read_book(const std::string& path) {
