@@ -241,37 +241,36 @@ class StyleItem final : public MenuCheckItem {
 
   // The marks are set by a command on the command thread; the widgets change on the main thread.
   Result<void> set_enabled(bool enabled) override {
-    Result<void> result;
-    run_on_main([&] {
-      if (widget_ == nullptr) {
-        result = fail("the menu item no longer exists");
-        return;
-      }
-      gtk_widget_set_sensitive(widget_, enabled ? TRUE : FALSE);
-      changed();
-    });
-    return result;
+    return change([&] { gtk_widget_set_sensitive(widget_, enabled ? TRUE : FALSE); });
   }
 
   Result<void> set_checked(bool checked) override {
-    Result<void> result;
-    run_on_main([&] {
-      if (widget_ == nullptr) {
-        result = fail("the menu item no longer exists");
-        return;
-      }
+    return change([&] {
       // Setting the mark activates the item; that is no choice of the user's.
       g_signal_handler_block(widget_, chosen_handler_);
       gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget_), checked ? TRUE : FALSE);
       g_signal_handler_unblock(widget_, chosen_handler_);
-      changed();
     });
-    return result;
   }
 
   GtkWidget* widget() const { return widget_; }
 
  private:
+  // Runs `apply` on the main thread while the widget still exists, then records the marks.
+  template <typename Apply>
+  Result<void> change(const Apply& apply) {
+    Result<void> result;
+    run_on_main([&] {
+      if (widget_ == nullptr) {
+        result = fail("the menu item no longer exists");
+        return;
+      }
+      apply();
+      changed();
+    });
+    return result;
+  }
+
   void changed();
 
   Shell& shell_;
