@@ -160,12 +160,15 @@ TEST(SaveRequest, AStateGivenApartReadsAsTheStateWrittenFirst) {
   EXPECT_EQ(outcome(decode_save_request("5", state)), "error: invalid type: integer `5`, expected an object");
 }
 
+enum class Readers { both, general_alone, neither };
+
 struct ReaderCase {
   const char* name;
   std::string json;
   State state;
-  // The fast reader reads this one itself (else it declines, and the general reader decides).
-  bool fast_reads;
+  // Who reads this one as a request: both readers, the general one alone (the fast one declines and
+  // the general one decides), or neither (the fast one declines and the general one refuses).
+  Readers reads;
 };
 
 void PrintTo(const ReaderCase& c, std::ostream* out) { *out << c.name; }
@@ -177,7 +180,8 @@ TEST_P(SaveRequestReaders, TheFastReaderAgreesWithTheGeneralOne) {
   const auto& c = GetParam();
   const auto fast = save_request::read_common_case(c.json, c.state);
   const auto general = save_request::read_any_case(c.json, c.state);
-  ASSERT_EQ(fast.has_value(), c.fast_reads) << outcome(general);
+  ASSERT_EQ(fast.has_value(), c.reads == Readers::both) << outcome(general);
+  EXPECT_EQ(general.has_value(), c.reads != Readers::neither) << outcome(general);
   if (fast) {
     EXPECT_EQ(outcome(*fast), outcome(general));
   }
@@ -193,27 +197,50 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"AsThePageSends",
                    R"({"state":"{\"a\":\"\\\"q\\\" \\u2028 ü\"}","add_images":{"p":"data:image/webp;base64,QUJD"},)"
                    R"("remove_images":["old"],"changes":["notes","cast"],"pasted":12,"at":"2026-03-01T10:00:00.000Z"})",
-                   State::in_text, true},
+                   State::in_text, Readers::both},
         ReaderCase{"MembersInAnyOrderAndUnknownOnes",
-                   R"({"at":"t","x":{"state":1,"at":[2]},"pasted":-9223372036854775808,"state":"s"})", State::in_text, true},
-        ReaderCase{"EscapesAndPairs", R"({"state":"\u00e9\ud83c\udf0a\\\/\b\f\n\r\t","at":"\u0074"})", State::in_text, true},
+                   R"({"at":"t","x":{"state":1,"at":[2]},"pasted":-9223372036854775808,"state":"s"})", State::in_text, Readers::both},
+        ReaderCase{"EscapesAndPairs", R"({"state":"\u00e9\ud83c\udf0a\\\/\b\f\n\r\t","at":"\u0074"})", State::in_text, Readers::both},
         ReaderCase{"ARepeatedPictureIdTheLastHolds", R"({"state":"","at":"","add_images":{"p":"a","p":"b"}})",
-                   State::in_text, true},
+                   State::in_text, Readers::both},
         ReaderCase{"SpacesBetweenTokens", R"( { "state" : "" , "at" : "" , "pasted" : 9223372036854775807 } )",
-                   State::in_text, true},
-        ReaderCase{"LineBreaksBetweenTokens", "{\"state\":\"\",\n\"at\":\"\"}", State::in_text, false},
-        ReaderCase{"ARepeatedMember", R"({"state":"","at":"","at":""})", State::in_text, false},
-        ReaderCase{"PastedAsAFraction", R"({"state":"","at":"","pasted":1.0})", State::in_text, false},
-        ReaderCase{"PastedBeyond64Bits", R"({"state":"","at":"","pasted":9223372036854775808})", State::in_text, false},
-        ReaderCase{"TheArrayForm", R"(["s",{},[],[],0,"t"])", State::in_text, false},
-        ReaderCase{"NoTime", R"({"state":""})", State::in_text, false},
-        ReaderCase{"ALoneSurrogate", R"({"state":"\udc00","at":""})", State::in_text, false},
-        ReaderCase{"NotJson", R"({"state":"","at":""} x)", State::in_text, false},
+                   State::in_text, Readers::both},
+        ReaderCase{"LineBreaksBetweenTokens", "{\"state\":\"\",\n\"at\":\"\"}", State::in_text, Readers::general_alone},
+        ReaderCase{"ARepeatedMember", R"({"state":"","at":"","at":""})", State::in_text, Readers::neither},
+        ReaderCase{"PastedAsAFraction", R"({"state":"","at":"","pasted":1.0})", State::in_text, Readers::neither},
+        ReaderCase{"PastedBeyond64Bits", R"({"state":"","at":"","pasted":9223372036854775808})", State::in_text, Readers::neither},
+        ReaderCase{"TheArrayForm", R"(["s",{},[],[],0,"t"])", State::in_text, Readers::general_alone},
+        ReaderCase{"NoTime", R"({"state":""})", State::in_text, Readers::neither},
+        ReaderCase{"ALoneSurrogate", R"({"state":"\udc00","at":""})", State::in_text, Readers::neither},
+        ReaderCase{"NotJson", R"({"state":"","at":""} x)", State::in_text, Readers::neither},
+        ReaderCase{"EscapedMemberNames", R"({"st\u0061te":"s","\u0061t":"t","p\u0061sted":3})", State::in_text, Readers::both},
+        ReaderCase{"UnicodeWrittenAsItIs", R"({"état":"x","state":"日本語 🌊","at":"ü","changes":["€"]})", State::in_text, Readers::both},
+        ReaderCase{"ADeleteCharacterInAText", "{\"state\":\"a\x7f\",\"at\":\"\"}", State::in_text, Readers::both},
+        ReaderCase{"DeepNestingInAnUnknownMember", R"({"x":[[[{"y":[{"z":null}],"w":true}]]],"state":"","at":"","changes":[]})",
+                   State::in_text, Readers::both},
+        ReaderCase{"EmptyListsAndPictures", R"({"state":"","at":"","add_images":{},"remove_images":[],"changes":[],"pasted":0})",
+                   State::in_text, Readers::both},
+        ReaderCase{"PastedAsNegativeZero", R"({"state":"","at":"","pasted":-0})", State::in_text, Readers::both},
+        ReaderCase{"PastedWithAnExponent", R"({"state":"","at":"","pasted":1e2})", State::in_text, Readers::neither},
+        ReaderCase{"PastedAsAText", R"({"state":"","at":"","pasted":"12"})", State::in_text, Readers::neither},
+        ReaderCase{"PastedAsNull", R"({"state":"","at":"","pasted":null})", State::in_text, Readers::neither},
+        ReaderCase{"AChangeThatIsNotAText", R"({"state":"","at":"","changes":["a",["b"]]})", State::in_text, Readers::neither},
+        ReaderCase{"APictureThatIsNotAText", R"({"state":"","at":"","add_images":{"p":1}})", State::in_text, Readers::neither},
+        ReaderCase{"TheStateAsAnObject", R"({"state":{"a":1},"at":""})", State::in_text, Readers::neither},
+        ReaderCase{"ABrokenUtf8Byte", "{\"state\":\"\xff\",\"at\":\"\"}", State::in_text, Readers::neither},
+        ReaderCase{"ATabInsideAText", "{\"state\":\"a\tb\",\"at\":\"\"}", State::in_text, Readers::neither},
+        ReaderCase{"TabsAndReturnsBetweenTokens", "{\t\"state\":\"\",\r\n\"at\":\"\"\t}", State::in_text, Readers::general_alone},
+        ReaderCase{"ANoBreakSpaceBetweenTokens", "{\"state\":\"\",\xc2\xa0\"at\":\"\"}", State::in_text, Readers::neither},
+        ReaderCase{"AByteOrderMark", "\xef\xbb\xbf{\"state\":\"\",\"at\":\"\"}", State::in_text, Readers::general_alone},
+        ReaderCase{"ATrailingComma", R"({"state":"","at":"",})", State::in_text, Readers::neither},
+        ReaderCase{"AnUnclosedObject", R"({"state":"","at":"")", State::in_text, Readers::neither},
+        ReaderCase{"AnEmptyObject", "{}", State::in_text, Readers::neither},
+        ReaderCase{"NoTextAtAll", "", State::in_text, Readers::neither},
         ReaderCase{"ApartAsThePageSends", R"({"add_images":{},"remove_images":[],"changes":["notes"],"pasted":0,"at":"t"})",
-                   State::given_apart, true},
-        ReaderCase{"ApartWithAStateInside", R"({"at":"t","state":""})", State::given_apart, false},
-        ReaderCase{"ApartAsAnArray", R"(["s",{},[],[],0,"t"])", State::given_apart, false},
-        ReaderCase{"ApartWithoutTime", R"({"pasted":0})", State::given_apart, false}),
+                   State::given_apart, Readers::both},
+        ReaderCase{"ApartWithAStateInside", R"({"at":"t","state":""})", State::given_apart, Readers::neither},
+        ReaderCase{"ApartAsAnArray", R"(["s",{},[],[],0,"t"])", State::given_apart, Readers::neither},
+        ReaderCase{"ApartWithoutTime", R"({"pasted":0})", State::given_apart, Readers::neither}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
