@@ -127,8 +127,8 @@ TEST_F(GatewayDriver, ReportsErrorsUnknownNamesMenuMarksAndOpenings) {
   EXPECT_EQ(lines[2], R"({"ok":null})");
   EXPECT_EQ(lines[3],
             R"({"menu":[["notebook",true,false],["oxblood",true,false],["claret",true,true],["forest",true,false]]})");
-  const json launcher_error = {{"err", "Launcher \"xdg-open\" \"" + pdf + "\" failed with exit status: 1"}};
-  EXPECT_EQ(lines[4], launcher_error.dump());
+  const json not_opened = {{"ok", {{"error", "Launcher \"xdg-open\" \"" + pdf + "\" failed with exit status: 1"}, {"opened", false}}}};
+  EXPECT_EQ(lines[4], not_opened.dump());
   EXPECT_EQ(lines[5], R"({"ok":null})");
   EXPECT_EQ(test_support::file_bytes(pdf), "%PDF-\n");
   std::istringstream opened(test_support::file_bytes(dir.file("opened.txt")));

@@ -110,13 +110,20 @@ TEST_F(SavePdf, MissingFolderFailsWithTheSystemTextAndOpensNothing) {
   EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(SavePdf, OpenerFailureIsTheReplyAndTheFileStays) {
+// With no viewer for PDFs (xdg-open exits 3), or no opener at all, the file is still written: the
+// reply says it was not opened and gives the opener's text, not an error that the save failed.
+TEST_F(SavePdf, AnOpenerThatFailsIsPartOfTheReplyAndTheFileStays) {
   const std::string path = dir.file("r.pdf");
-  opener_failure = "Launcher \"xdg-open\" \"" + path + "\" failed with exit status: 3";
-  auto reply = save(path, "JVBERi0xLjcK");
-  ASSERT_FALSE(reply);
-  EXPECT_EQ(reply.error(), *opener_failure);
-  EXPECT_EQ(file_bytes(path), "%PDF-1.7\n");
+  for (const std::string& failure : {"Launcher \"xdg-open\" \"" + path + "\" failed with exit status: 3",
+                                     std::string("No such file or directory (os error 2)")}) {
+    opener_failure = failure;
+    std::filesystem::remove(path);
+    auto reply = save(path, "JVBERi0xLjcK");
+    ASSERT_TRUE(reply) << failure << ": " << reply.error();
+    EXPECT_EQ(nlohmann::json::parse(*reply), (nlohmann::json{{"opened", false}, {"error", failure}}));
+    EXPECT_EQ(file_bytes(path), "%PDF-1.7\n");
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{path, path}));
 }
 
 // A disk that fills up half-way (here: a file size limit) must not cost the PDF already there: the new

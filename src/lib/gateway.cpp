@@ -95,7 +95,10 @@ Reply save_pdf_command(std::string_view name, CommandArgs& args, AppContext& con
   if (!path) return fail(path.error());
   auto base64 = args.text(name, "base64");
   if (!base64) return fail(base64.error());
-  if (auto saved = save_pdf(*path, *base64, context); !saved) return fail(saved.error());
+  auto saved = save_pdf(*path, *base64, context);
+  if (!saved) return fail(saved.error());
+  // Written but not opened: the page says where the file is and why it did not open.
+  if (saved->not_opened) return json_text({{"opened", false}, {"error", *saved->not_opened}});
   return std::string(NULL_REPLY);
 }
 

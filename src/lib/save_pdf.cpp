@@ -31,17 +31,18 @@ bool has_pdf_extension(std::string_view path) {
   return true;
 }
 
-Result<void> save_pdf(const std::string& path, std::string_view base64, AppContext& context) {
+Result<SavedPdf> save_pdf(const std::string& path, std::string_view base64, AppContext& context) {
   if (auto absolute = require_absolute(path); !absolute) return fail(absolute.error());
   if (!has_pdf_extension(path)) return fail("Only PDFs can be saved here.");
   auto bytes = base64_decode(base64);
   if (!bytes) return fail(bytes.error());
   auto written = replace_whole_file(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-  if (!written) return written;
+  if (!written) return fail(written.error());
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return fail(os_error_text(errno));
-  if (!context.open_with_system) return fail("no system opener is configured");
-  return context.open_with_system(path);
+  if (!context.open_with_system) return SavedPdf{.not_opened = "no system opener is configured"};
+  if (auto opened = context.open_with_system(path); !opened) return SavedPdf{.not_opened = opened.error()};
+  return SavedPdf{};
 }
 
 }  // namespace vesperline

@@ -2,6 +2,7 @@
 // the user's viewer. Called by the command gateway for `save_pdf`.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,9 +14,18 @@ namespace vesperline {
 // True when the path, lower-cased, ends with ".pdf" (so ".PDF" and ".Pdf" pass).
 bool has_pdf_extension(std::string_view path);
 
-// Checks that the path is absolute and its extension, decodes the strict base64, writes the bytes to `path` exactly as named,
-// looks the file up and runs the system opener on it. The first failure's text is returned;
-// nothing is written when the path, the extension or the base64 is refused.
-Result<void> save_pdf(const std::string& path, std::string_view base64, AppContext& context);
+// A PDF written where it was asked to be. `not_opened` holds the system opener's failure (it could
+// not be started, or it exited unsuccessfully, e.g. when there is no PDF viewer); empty when the
+// file was opened.
+struct SavedPdf {
+  std::optional<std::string> not_opened;
+};
+
+// Checks that the path is absolute and its extension, decodes the strict base64, writes the bytes
+// to `path` exactly as named, looks the file up and runs the system opener on it. Fails with the
+// first failure's text up to the look-up: nothing is written when the path, the extension or the
+// base64 is refused. Once the file is there, the opener's failure is part of the result, not a
+// failure of the save.
+Result<SavedPdf> save_pdf(const std::string& path, std::string_view base64, AppContext& context);
 
 }  // namespace vesperline

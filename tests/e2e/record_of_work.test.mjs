@@ -201,4 +201,26 @@ describe("Show Your Work", () => {
     assert.deepEqual(await app.opened(), [record]);
     assert.deepEqual(await readdir(join(app.home, "Records")), ["Night Ledger record.pdf"]);
   });
+
+  test("with nothing to open the PDF, it is still saved, the notice says where and why, and goes with the notebook", async () => {
+    await app.openerExits(3);
+    const chosen = join(app.home, "Records", "Unopened record");
+    await app.answerDialog(chosen);
+    await chooseShowYourWork();
+    const dialog = await find("[role=dialog][aria-labelledby=show-work-title]");
+    await (await dialog.findElement(By.css(".button-primary"))).click();
+    const saved = `${chosen}.pdf`;
+    const expected = `Saved your Record of Work as ${saved}. It couldn’t be opened: Launcher "xdg-open" "${saved}" failed with exit status: 3`;
+    const message = () =>
+      driver.executeScript("const n = document.querySelector('.notice .notice-text'); return n ? n.textContent : null");
+    await waitFor(async () => (await message()) === expected, { timeout: 60_000, what: "the saved-but-not-opened notice" });
+    assert.ok(existsSync(saved), "the PDF is written");
+    assert.deepEqual(await app.opened(), [record, saved]);
+    // The notice stays while the notebook is open, and not onto the start screen.
+    await new Promise((r) => setTimeout(r, 2_000));
+    assert.equal(await message(), expected);
+    await app.key("ctrl+shift+o");
+    await find(".start-title");
+    assert.equal(await noticeText(), null);
+  });
 });

@@ -221,11 +221,18 @@ export async function startApp({ windowManager = false, fakeOpener = false, root
     delete env.DBUS_SESSION_BUS_ADDRESS;
     delete env.XDG_RUNTIME_DIR;
     if (fakeOpener) {
-      // The system opener of this run only writes down what it was given.
+      // The system opener of this run only writes down what it was given, then exits with the
+      // status `openerExits` set (0 at first).
       const bin = join(root, "bin");
       await mkdir(bin);
       app.openedFile = join(root, "opened.txt");
-      await writeFile(join(bin, "xdg-open"), `#!/bin/sh\nprintf '%s\\n' "$*" >> '${app.openedFile}'\n`, { mode: 0o755 });
+      const status = join(root, "opener-status");
+      await writeFile(
+        join(bin, "xdg-open"),
+        `#!/bin/sh\nprintf '%s\\n' "$*" >> '${app.openedFile}'\n[ -f '${status}' ] && exit "$(cat '${status}')"\nexit 0\n`,
+        { mode: 0o755 },
+      );
+      app.openerExits = (code) => writeFile(status, String(code));
       env.PATH = `${bin}:${env.PATH}`;
     }
     app.env = env;

@@ -6,7 +6,7 @@ import { importPictures } from "../pictures/importPictures";
 import { App } from "./App";
 
 // The Record of Work's own run is tested beside it; here only App's part is.
-const recordOfWork = vi.hoisted(() => ({ showYourWork: vi.fn(async () => true) }));
+const recordOfWork = vi.hoisted(() => ({ showYourWork: vi.fn(async () => ({ opened: true, path: "/home/w/Record.pdf" })) }));
 vi.mock("../workRecord/showYourWork", () => recordOfWork);
 
 const BOOKS = "/home/w/Books";

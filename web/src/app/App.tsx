@@ -5,7 +5,7 @@
 // notebook passes the leave guard (`useLeaveGuard`).
 
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { defaultBook, useBookController, type BookDocument } from "../book";
+import { defaultBook, errorText, useBookController, type BookDocument } from "../book";
 import { readableBook } from "../book/readable";
 import { revealItemInDir, takeRestartMark } from "../ipc";
 import { onTemplateStoreTrouble } from "../notes/outlineTemplates";
@@ -27,11 +27,6 @@ import { useMenuEvents } from "./useMenuEvents";
 import { useNotebookFlows } from "./useNotebookFlows";
 import { useScreenFlow } from "./useScreenFlow";
 import { useShownStyle } from "./useShownStyle";
-
-/** The text of what was thrown: an Error's message, else the value as text. */
-function errorText(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
-}
 
 export function App() {
   const [book, setBook] = useState<BookDocument>(() => defaultBook(1));

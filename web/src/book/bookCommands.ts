@@ -33,6 +33,9 @@ export interface OpenedBook {
   images: BookImages;
 }
 
+/** A PDF written by `save_pdf`: opened in the default viewer, or not, with the opener's failure. */
+export type PdfSaved = { opened: true } | { opened: false; error: string };
+
 function imagesOf(value: unknown): BookImages {
   if (!isRecord(value)) return {};
   return Object.fromEntries(Object.entries(value).filter(([, url]) => typeof url === "string")) as BookImages;
@@ -72,9 +75,15 @@ export const bookCommands = {
   /** The notebook's writing history as the Record of Work reads it: its check, records and head. */
   workRecord: (path: string) => invoke<unknown>("book_work_record", { path }),
 
-  /** Writes a PDF (its bytes in base64) to the path and opens it in the default viewer. */
-  savePdf: async (path: string, base64: string): Promise<void> => {
-    await invoke("save_pdf", { path, base64 });
+  /**
+   * Writes a PDF (its bytes in base64) to the path and opens it in the default viewer. Resolves
+   * once the file is written, telling whether it was opened (the host replies null when it was,
+   * else `{opened: false, error}` with the system opener's text); rejects when it was not written.
+   */
+  savePdf: async (path: string, base64: string): Promise<PdfSaved> => {
+    const reply = await invoke<unknown>("save_pdf", { path, base64 });
+    if (isRecord(reply) && reply.opened === false) return { opened: false, error: String(reply.error) };
+    return { opened: true };
   },
 
   /**

@@ -441,6 +441,21 @@ describe("create, open and close", () => {
     expect(c.controller.path).toBe(PATH);
   });
 
+  test.each([
+    ["closed", (c: ReturnType<typeof makeController>) => c.controller.close()],
+    ["left for another", (c: ReturnType<typeof makeController>) => c.controller.openPath("/home/w/Other.vesperline")],
+    ["left for a new one", (c: ReturnType<typeof makeController>) => c.controller.create("/home/w/New.vesperline", defaultBook())],
+  ])("a notice about the notebook goes when the notebook is %s; others stay", async (_, leave) => {
+    const text = "Saved your Record of Work as /r/a.pdf. It couldn’t be opened: Launcher failed";
+    for (const [scope, stays] of [["notebook", false], [undefined, true]] as const) {
+      const c = await openBook();
+      c.controller.say(text, "error", scope);
+      expect(c.controller.notice).toEqual(scope ? { text, kind: "error", scope } : { text, kind: "error" });
+      await leave(c);
+      expect(c.controller.notice?.text ?? null).toBe(stays ? text : null);
+    }
+  });
+
   test("close saves, then forgets the notebook", async () => {
     const c = await openBook();
     c.edit((d) => ({ ...d, author: "Ada" }));

@@ -9,12 +9,13 @@ import { bookCommands } from "./bookCommands";
 import { migrateBook, stripImages, type BookDocument } from "./document";
 import { nowIso } from "./ids";
 import { freezeDeep } from "./immutable";
-import { NoticeLine, type Notice, type NoticeKind } from "./notices";
+import { errorText } from "./errorText";
+import { NoticeLine, type Notice, type NoticeKind, type NoticeScope } from "./notices";
 import { pasteCounter } from "./pasteCounter";
 import { composeSave, partTexts, type PartTexts } from "./saveRequest";
 
 export { INFO_NOTICE_MS } from "./notices";
-export type { Notice, NoticeKind } from "./notices";
+export type { Notice, NoticeKind, NoticeScope } from "./notices";
 
 /** Time from the last change to the autosave. */
 export const AUTOSAVE_DELAY_MS = 800;
@@ -26,11 +27,6 @@ export interface BookControllerEvents {
   onNotice(notice: Notice | null): void;
   /** The controller adopted a document (a notebook was created or opened): the App shows it. */
   onDocument(doc: BookDocument): void;
-}
-
-/** The text of a failure: an Error's message, else the value as text. */
-function errorText(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
 }
 
 /** A lead-in of the text table followed by the error's text. */
@@ -176,9 +172,12 @@ export class BookController {
     return true;
   }
 
-  /** Shows a notice in place of the current one; an info notice goes after 1,600 ms. */
-  say(text: string, kind: NoticeKind = "error"): void {
-    this.notices.say(text, kind);
+  /**
+   * Shows a notice in place of the current one; an info notice goes after 1,600 ms, and one about
+   * the notebook when the notebook is left.
+   */
+  say(text: string, kind: NoticeKind = "error", scope?: NoticeScope): void {
+    this.notices.say(text, kind, scope);
   }
 
   /** Removes the notice. */
@@ -254,10 +253,12 @@ export class BookController {
 
   /**
    * A new path (or none) starts a new count of pasted characters, and gives up the pictures still
-   * being imported: they belong to the notebook they were started in, which is no longer open.
+   * being imported and the notice about the notebook left: they belong to the notebook they were
+   * started in, which is no longer open.
    */
   private setPath(path: string | null): void {
     abandonPictureImports();
+    if (this.notices.notice?.scope === "notebook") this.notices.dismiss();
     this.filePath = path;
     pasteCounter.reset();
     pasteCounter.listen();

@@ -6,9 +6,13 @@ export const INFO_NOTICE_MS = 1600;
 
 export type NoticeKind = "error" | "info";
 
+/** A notice about the open notebook goes when that notebook is closed or another takes its place. */
+export type NoticeScope = "notebook";
+
 export interface Notice {
   text: string;
   kind: NoticeKind;
+  scope?: NoticeScope;
 }
 
 export class NoticeLine {
@@ -23,8 +27,8 @@ export class NoticeLine {
   }
 
   /** Shows a notice in place of the current one. */
-  say(text: string, kind: NoticeKind = "error"): void {
-    this.show({ text, kind });
+  say(text: string, kind: NoticeKind = "error", scope?: NoticeScope): void {
+    this.show(scope === undefined ? { text, kind } : { text, kind, scope });
   }
 
   dismiss(): void {

@@ -1,7 +1,7 @@
 // The book controller as a React hook: App creates exactly one, hands it every new document, and
 // calls its members from the start screen, the menu and the Record of Work.
 import { useEffect, useMemo, useRef, useState } from "react";
-import { BookController, type LeaveOptions, type Notice, type NoticeKind } from "./controller";
+import { BookController, type LeaveOptions, type Notice, type NoticeKind, type NoticeScope } from "./controller";
 import type { BookDocument } from "./document";
 
 export interface BookControllerApi {
@@ -10,7 +10,8 @@ export interface BookControllerApi {
   /** The notice line to show; null when none. */
   notice: Notice | null;
   dismissNotice(): void;
-  say(text: string, kind?: NoticeKind): void;
+  /** Shows a notice; one about the notebook (`scope`) goes when the notebook is left. */
+  say(text: string, kind?: NoticeKind, scope?: NoticeScope): void;
   /** Makes a new notebook file from the document and adopts it; false when it was not made. */
   create(path: string, doc: BookDocument, options?: LeaveOptions): Promise<boolean>;
   /** Opens a notebook file and adopts its document; null when it could not be opened. */
@@ -57,7 +58,7 @@ export function useBookController(
   const members = useMemo(
     () => ({
       dismissNotice: () => controller.dismissNotice(),
-      say: (text: string, kind?: NoticeKind) => controller.say(text, kind),
+      say: (text: string, kind?: NoticeKind, scope?: NoticeScope) => controller.say(text, kind, scope),
       create: (p: string, doc: BookDocument, options?: LeaveOptions) => controller.create(p, doc, options),
       openPath: (p: string, options?: LeaveOptions) => controller.openPath(p, options),
       flush: () => controller.flush(),

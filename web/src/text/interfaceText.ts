@@ -234,6 +234,7 @@ function buildText(optionKey: string) {
         fileName: "{title} · Record of Work · {date}",
         kind: "PDF",
         saved: "Saved and opened your Record of Work",
+        savedNotOpened: "Saved your Record of Work as {path}. It couldn’t be opened: {error}",
         noBook: "Open a notebook first, then choose Show Your Work again.",
         failed: "Couldn’t make the Record of Work: {error}",
         dialog: {

@@ -4,8 +4,9 @@ import { installHostDouble, type HostDouble } from "../../test/support/hostDoubl
 import { BookController, defaultBook } from "../book";
 import { saveDialog } from "../ipc";
 import { makeRecordOfWork, type RecordOfWorkContext } from "./makeRecordOfWork";
+import type { RecordSaved } from "./showYourWork";
 
-const run = vi.hoisted(() => ({ showYourWork: vi.fn<(...args: unknown[]) => Promise<boolean>>() }));
+const run = vi.hoisted(() => ({ showYourWork: vi.fn<(...args: unknown[]) => Promise<RecordSaved | null>>() }));
 vi.mock("./showYourWork", () => run);
 
 let host: HostDouble | undefined;
@@ -17,7 +18,7 @@ afterEach(() => host?.remove());
 
 function context(fields: Partial<RecordOfWorkContext> = {}) {
   const order: string[] = [];
-  const said: Array<[string, string | undefined]> = [];
+  const said: Array<[string, string | undefined, string | undefined]> = [];
   const ctx: RecordOfWorkContext = {
     path: "/b/Field.vesperline",
     book: defaultBook(1),
@@ -26,7 +27,7 @@ function context(fields: Partial<RecordOfWorkContext> = {}) {
       order.push("flush");
       return true;
     },
-    say: (text, kind) => said.push([text, kind]),
+    say: (text, kind, scope) => said.push([text, kind, scope]),
     ...fields,
   };
   return { ctx, order, said };
@@ -48,7 +49,7 @@ test.each([
   const { ctx, order, said } = context({ path: await pathNow() });
   await makeRecordOfWork(false, ctx);
   expect(order).toEqual(["close"]);
-  expect(said).toEqual([["Open a notebook first, then choose Show Your Work again.", "info"]]);
+  expect(said).toEqual([["Open a notebook first, then choose Show Your Work again.", "info", undefined]]);
   expect(run.showYourWork).not.toHaveBeenCalled();
 });
 
@@ -58,29 +59,38 @@ test("saves first, then makes the record, busy meanwhile, and says it was saved 
   let busyDuringRun: string | null = null;
   run.showYourWork.mockImplementation(async () => {
     busyDuringRun = busy();
-    return true;
+    return { opened: true, path: "/r/Field.pdf" };
   });
   const { ctx, order, said } = context();
   await makeRecordOfWork(true, ctx);
   expect(order).toEqual(["close", "flush"]);
   expect(run.showYourWork).toHaveBeenCalledWith("/b/Field.vesperline", ctx.book, true);
-  expect(said).toEqual([["Saved and opened your Record of Work", "info"]]);
+  expect(said).toEqual([["Saved and opened your Record of Work", "info", undefined]]);
   expect(busyDuringRun).toBe("record-of-work");
   expect(busy()).toBeNull();
 });
 
 test("a cancelled save dialog ends quietly", async () => {
-  run.showYourWork.mockResolvedValue(false);
+  run.showYourWork.mockResolvedValue(null);
   const { ctx, said } = context();
   await makeRecordOfWork(false, ctx);
   expect(said).toEqual([]);
 });
 
-test("a failure is shown in the error notice with its text", async () => {
+test("a failure is shown in the error notice with its text, a notice about the notebook", async () => {
   run.showYourWork.mockRejectedValue(new Error("Only PDFs can be saved here."));
   const { ctx, said } = context();
   await makeRecordOfWork(false, ctx);
-  expect(said).toEqual([["Couldn’t make the Record of Work: Only PDFs can be saved here.", "error"]]);
+  expect(said).toEqual([["Couldn’t make the Record of Work: Only PDFs can be saved here.", "error", "notebook"]]);
+  expect(busy()).toBeNull();
+});
+
+test("a record written that the system cannot open says where it was saved, and why it did not open", async () => {
+  const launcher = 'Launcher "xdg-open" "/r/Field.pdf" failed with exit status: 3';
+  run.showYourWork.mockResolvedValue({ opened: false, error: launcher, path: "/r/Field.pdf" });
+  const { ctx, said } = context();
+  await makeRecordOfWork(true, ctx);
+  expect(said).toEqual([[`Saved your Record of Work as /r/Field.pdf. It couldn’t be opened: ${launcher}`, "error", "notebook"]]);
   expect(busy()).toBeNull();
 });
 

@@ -1,7 +1,7 @@
 // App's handler of the Show Your Work dialog's button: checks that a notebook is open, saves what
 // is pending, then runs Show Your Work (loaded on demand) and tells the user how it went.
 
-import type { BookDocument, NoticeKind } from "../book";
+import { errorText, type BookDocument, type NoticeKind, type NoticeScope } from "../book";
 import { fillTemplate, interfaceText } from "../text";
 import { markStep } from "./runSteps";
 
@@ -13,7 +13,8 @@ export interface RecordOfWorkContext {
   closeDialog(): void;
   /** Saves what is pending; false when that save failed (its error notice is then showing). */
   flush(): Promise<boolean>;
-  say(text: string, kind?: NoticeKind): void;
+  /** Shows a notice; one about the notebook (`scope`) goes when the notebook is left. */
+  say(text: string, kind?: NoticeKind, scope?: NoticeScope): void;
 }
 
 // While a record is made and saved the page shows it is busy (the progress pointer, and
@@ -27,10 +28,6 @@ function markBusy(busy: boolean): void {
     root.removeAttribute("data-busy");
     root.removeAttribute("aria-busy");
   }
-}
-
-function messageOf(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
 }
 
 /** Makes the Record of Work, the summary or (with `full`) the full record. Never rejects. */
@@ -50,9 +47,15 @@ export async function makeRecordOfWork(full: boolean, context: RecordOfWorkConte
     if (!(await context.flush())) return;
     markStep("flushed");
     const { showYourWork } = await import("./showYourWork");
-    if (await showYourWork(path, context.book, full)) context.say(texts.saved, "info");
+    const saved = await showYourWork(path, context.book, full);
+    if (saved?.opened) {
+      context.say(texts.saved, "info");
+    } else if (saved) {
+      // Written, but the system found nothing to open it with: say where it is, and why.
+      context.say(fillTemplate(texts.savedNotOpened, { path: saved.path, error: saved.error }), "error", "notebook");
+    }
   } catch (error) {
-    context.say(fillTemplate(texts.failed, { error: messageOf(error) }), "error");
+    context.say(fillTemplate(texts.failed, { error: errorText(error) }), "error", "notebook");
   } finally {
     markBusy(false);
   }

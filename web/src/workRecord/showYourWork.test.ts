@@ -45,7 +45,10 @@ function book(fields: Partial<BookDocument> = {}): BookDocument {
 
 describe("showYourWork", () => {
   test("asks for the record, lays it out, proposes a name in the notebook's folder and saves", async () => {
-    await expect(showYourWork("/home/ada/Books/Field.vesperline", book(), true)).resolves.toBe(true);
+    await expect(showYourWork("/home/ada/Books/Field.vesperline", book(), true)).resolves.toEqual({
+      opened: true,
+      path: "/home/ada/Books/Chosen.pdf",
+    });
     expect(host.commands()).toEqual(["book_work_record", "plugin:app|version", "plugin:dialog|save", "save_pdf"]);
     expect(host.calls[0]!.args).toEqual({ path: "/home/ada/Books/Field.vesperline" });
     const [summary, title, author, version, full] = layout.workRecordPdf.mock.calls[0] as unknown as unknown[];
@@ -62,7 +65,7 @@ describe("showYourWork", () => {
 
   test("cancelling the save dialog saves nothing", async () => {
     chosen = null;
-    await expect(showYourWork("/b/Field.vesperline", book(), false)).resolves.toBe(false);
+    await expect(showYourWork("/b/Field.vesperline", book(), false)).resolves.toBeNull();
     expect(host.commands()).not.toContain("save_pdf");
   });
 
@@ -84,6 +87,17 @@ describe("showYourWork", () => {
       return command === "book_work_record" ? RECORD : command === "plugin:dialog|save" ? "/x/a.pdf" : "0.6.0";
     });
     await expect(showYourWork("/b/Field.vesperline", book(), false)).rejects.toThrow("Permission denied (os error 13)");
+  });
+
+  const launcher = 'Launcher "xdg-open" "/x/a.pdf" failed with exit status: 3';
+  test.each([
+    ["opened", null, { opened: true }],
+    ["written but not opened", { opened: false, error: launcher }, { opened: false, error: launcher }],
+  ])("a PDF the host wrote and %s resolves with where it is and the opener's outcome", async (_, reply, outcome) => {
+    host.answer((command) =>
+      command === "save_pdf" ? reply : command === "book_work_record" ? RECORD : command === "plugin:dialog|save" ? "/x/a" : "0.6.0",
+    );
+    await expect(showYourWork("/b/Field.vesperline", book(), false)).resolves.toEqual({ ...outcome, path: "/x/a.pdf" });
   });
 });
 

@@ -2,7 +2,7 @@
 // dialog, and the host writing the file and opening it. Loaded on demand the first time a Record
 // of Work is made; it loads the summary and the layout in turn.
 
-import { bookCommands, type BookDocument } from "../book";
+import { bookCommands, type BookDocument, type PdfSaved } from "../book";
 import { appVersion, saveDialog } from "../ipc";
 import { fillTemplate, interfaceText } from "../text";
 import { markStep } from "./runSteps";
@@ -35,12 +35,16 @@ function noteKinds(book: BookDocument): Map<string, string> {
   return kinds;
 }
 
+/** A Record of Work written where the user chose: its path, and whether it was opened. */
+export type RecordSaved = PdfSaved & { path: string };
+
 /**
  * Makes the Record of Work of the notebook at `path` and saves it where the user chooses.
- * Resolves true when the PDF was written (and opened), false when the save dialog was cancelled;
- * rejects on any failure. The PDF is made before the dialog opens.
+ * Resolves with where it was written and whether it was opened, or null when the save dialog was
+ * cancelled; rejects on any failure before the file is written. The PDF is made before the dialog
+ * opens.
  */
-export async function showYourWork(path: string, book: BookDocument, full: boolean): Promise<boolean> {
+export async function showYourWork(path: string, book: BookDocument, full: boolean): Promise<RecordSaved | null> {
   const { summarize, longDate } = await import("./workRecord");
   const { workRecordPdf, toBase64 } = await import("./workRecordPdf");
   markStep("loaded");
@@ -62,8 +66,9 @@ export async function showYourWork(path: string, book: BookDocument, full: boole
     filters: [{ name: texts.kind, extensions: ["pdf"] }],
   });
   markStep("dialog");
-  if (!chosen) return false;
-  await bookCommands.savePdf(withPdfExtension(chosen), toBase64(pdf));
+  if (!chosen) return null;
+  const target = withPdfExtension(chosen);
+  const saved = await bookCommands.savePdf(target, toBase64(pdf));
   markStep("saved");
-  return true;
+  return { ...saved, path: target };
 }
