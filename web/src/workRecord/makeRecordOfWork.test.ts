@@ -1,5 +1,5 @@
 // App's handler of Make PDF: the notices of each outcome, and the pending save before anything.
-import { afterEach, beforeEach, expect, test, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
 import { BookController, defaultBook } from "../book";
 import { saveDialog } from "../ipc";
@@ -94,9 +94,27 @@ test("a record written that the system cannot open says where it was saved, and 
   expect(busy()).toBeNull();
 });
 
-test("when the pending changes cannot be saved, no record is made and the save's error stays", async () => {
-  const { ctx, said } = context({ flush: async () => false });
-  await makeRecordOfWork(false, ctx);
-  expect(run.showYourWork).not.toHaveBeenCalled();
-  expect(said).toEqual([]);
+describe("when the pending changes cannot be saved, the record is made from the history as it stands", () => {
+  const launcher = 'Launcher "xdg-open" "/r/Field.pdf" failed with exit status: 3';
+  test.each([
+    ["opened: the save's error notice stays", { opened: true, path: "/r/Field.pdf" }, []],
+    [
+      "not opened: where it is, and why",
+      { opened: false, error: launcher, path: "/r/Field.pdf" },
+      [[`Saved your Record of Work as /r/Field.pdf. It couldn’t be opened: ${launcher}`, "error", "notebook"]],
+    ],
+  ] as const)("%s", async (_, saved, notices) => {
+    run.showYourWork.mockResolvedValue(saved);
+    const { ctx, order, said } = context({
+      flush: async () => {
+        order.push("flush");
+        return false;
+      },
+    });
+    await makeRecordOfWork(false, ctx);
+    expect(order).toEqual(["close", "flush"]);
+    expect(run.showYourWork).toHaveBeenCalledWith("/b/Field.vesperline", ctx.book, false);
+    expect(said).toEqual(notices);
+    expect(busy()).toBeNull();
+  });
 });

@@ -42,14 +42,15 @@ export async function makeRecordOfWork(full: boolean, context: RecordOfWorkConte
   markBusy(true);
   markStep("begin");
   try {
-    // A record that left out the latest changes would not be the book's: when they could not be
-    // saved, the save's own error stays showing and no record is made.
-    if (!(await context.flush())) return;
+    // The pending save runs first, so that the history holds the latest changes. When it fails,
+    // the record is made from the history as it stands, and the save's error notice stays
+    // (the viewer shows the record; the notice, that the latest changes are not in the file).
+    const savedAll = await context.flush();
     markStep("flushed");
     const { showYourWork } = await import("./showYourWork");
     const saved = await showYourWork(path, context.book, full);
     if (saved?.opened) {
-      context.say(texts.saved, "info");
+      if (savedAll) context.say(texts.saved, "info");
     } else if (saved) {
       // Written, but the system found nothing to open it with: say where it is, and why.
       context.say(fillTemplate(texts.savedNotOpened, { path: saved.path, error: saved.error }), "error", "notebook");
