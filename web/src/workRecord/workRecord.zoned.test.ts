@@ -128,11 +128,16 @@ describe("time texts", () => {
     expect(parseTimeText(text)).toBeNull();
   });
 
-  test("the page's form and ISO forms with an offset are read exactly", () => {
-    expect(parseTimeText("2025-03-05T10:00:00.123Z")).toBe(Date.UTC(2025, 2, 5, 10, 0, 0, 123));
-    expect(parseTimeText("2024-02-29T23:59:59Z")).toBe(Date.UTC(2024, 1, 29, 23, 59, 59));
-    expect(parseTimeText("2025-03-05T15:30:00.000+05:30")).toBe(Date.UTC(2025, 2, 5, 10));
-    expect(parseTimeText("0099-01-01T00:00:00.000Z")).toBe(new Date("0099-01-01T00:00:00.000Z").getTime());
+  test.each([
+    ["2025-03-05T10:00:00.123Z", Date.UTC(2025, 2, 5, 10, 0, 0, 123)],
+    ["2024-02-29T23:59:59Z", Date.UTC(2024, 1, 29, 23, 59, 59)],
+    ["2025-03-05T15:30:00.000+05:30", Date.UTC(2025, 2, 5, 10)],
+    ["2025-03-05T04:30:00.000-05:30", Date.UTC(2025, 2, 5, 10)],
+    ["2025-03-04T22:00:00-12:00", Date.UTC(2025, 2, 5, 10)],
+    ["2025-03-05T10:00:00.000-00:00", Date.UTC(2025, 2, 5, 10)],
+    ["0099-01-01T00:00:00.000Z", new Date("0099-01-01T00:00:00.000Z").getTime()],
+  ])("%j is read exactly, its offset east of UTC or west of it", (text, instant) => {
+    expect(parseTimeText(text)).toBe(instant);
   });
 
   test("records whose time cannot be read are left out, not a failure", () => {
@@ -358,6 +363,34 @@ describe("summarize", () => {
     expect(s.brokenAt).toBe(3);
     expect(s.recordId).toBe("0123 4567 89AB CDEF 0123 4567");
     expect(summarize(record([], "")).recordId).toBeNull();
+  });
+
+  test.each([
+    ["intact", { entries: 2, intact: true, broken_at: null }, true, null],
+    ["altered from entry 2", { entries: 2, intact: false, broken_at: 2 }, false, 2],
+    ["checked with an intact that is not true", { entries: 2, intact: "yes", broken_at: null }, false, null],
+    ["not checked at all", undefined, false, null],
+  ])("a history %s", (_, check, intact, brokenAt) => {
+    const entries = [begin(local(2025, 3, 5, 9)), edit(local(2025, 3, 5, 10), "story/sentence", 60)];
+    const s = summarize({ entries, head: null, check } as unknown as WorkRecord);
+    expect([s.intact, s.brokenAt]).toEqual([intact, brokenAt]);
+  });
+
+  test("the totals are the sums of the days: typed, pasted and cut", () => {
+    const s = summarize(
+      record([
+        pastes(local(2025, 3, 1)),
+        edit(local(2025, 3, 5, 10), "story/sentence", 120, 30),
+        paste(local(2025, 3, 5, 10), 50),
+        remove(local(2025, 3, 6, 10), "cast/c1/role", 45),
+        edit(local(2025, 3, 6, 11), "vowlet", 12, 7),
+      ]),
+    );
+    expect(s.days.map((d) => [d.typed, d.pasted, d.removed])).toEqual([
+      [70, 50, 30],
+      [12, 0, 52],
+    ]);
+    expect({ typed: s.typed, pasted: s.pasted, removed: s.removed }).toEqual({ typed: 82, pasted: 50, removed: 82 });
   });
 
   test("a paste without a save of the same time is ignored", () => {

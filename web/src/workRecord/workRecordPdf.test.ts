@@ -3,9 +3,10 @@
 // what lands where; the fonts are the real WOFF files, served to the layout's fetch from disk.
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { PDFDocument, type PDFPage } from "pdf-lib";
+import { PDFDocument, type PDFPage, type RGB } from "pdf-lib";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { HEAT_COLORS, PDF_FONT_URLS, PdfPageWriter, pdfRgb, toBase64, workRecordPdf, wrapWords } from "./workRecordPdf";
+import { interfaceText } from "../text";
 import type { WorkDay, WorkSummary } from "./workRecord";
 
 const require = createRequire(import.meta.url);
@@ -22,20 +23,41 @@ interface Draw {
   y: number;
   size: number;
   font: string;
+  color: RGB;
   page: number;
 }
 
+/** A rectangle or a line drawn: a rectangle's corner and size, or a line's two ends. */
+interface Shape {
+  kind: "rect" | "line";
+  at: number[];
+  /** Unset for a line in the rule colour by default. */
+  color?: RGB;
+  thickness?: number;
+}
+
 let draws: Draw[] = [];
+let shapes: Shape[] = [];
 const pageNumbers = new Map<PDFPage, number>();
 
 beforeEach(() => {
   draws = [];
+  shapes = [];
   vi.stubGlobal("fetch", async (url: string) => new Response(readFileSync(fontFile(url))));
-  const place = PdfPageWriter.prototype.place;
+  const { place, rect, line } = PdfPageWriter.prototype;
   vi.spyOn(PdfPageWriter.prototype, "place").mockImplementation(function (this: PdfPageWriter, text, options) {
     if (!pageNumbers.has(this.page)) pageNumbers.set(this.page, pageNumbers.size);
-    draws.push({ text, x: options.x, y: options.y, size: options.size, font: options.font.name, page: pageNumbers.get(this.page) as number });
+    const { x, y, size, font, color } = options;
+    draws.push({ text, x, y, size, font: font.name, color, page: pageNumbers.get(this.page) as number });
     place.call(this, text, options);
+  });
+  vi.spyOn(PdfPageWriter.prototype, "rect").mockImplementation(function (this: PdfPageWriter, x, y, width, height, color) {
+    shapes.push({ kind: "rect", at: [x, y, width, height], color });
+    rect.call(this, x, y, width, height, color);
+  });
+  vi.spyOn(PdfPageWriter.prototype, "line").mockImplementation(function (this: PdfPageWriter, x1, y1, x2, y2, thickness, color) {
+    shapes.push({ kind: "line", at: [x1, y1, x2, y2], thickness, color });
+    line.call(this, x1, y1, x2, y2, thickness, color);
   });
 });
 
@@ -99,6 +121,22 @@ function summaryOf(fields: Partial<WorkSummary> = {}): WorkSummary {
     ...fields,
   };
 }
+
+// The record's colours, by their digits.
+const INK = pdfRgb("#1E1E1C");
+const SOFT = pdfRgb("#55534D");
+const FAINT = pdfRgb("#A39C93");
+const ACCENT = pdfRgb("#963F26");
+const GREEN = pdfRgb("#3F6844");
+const PAPER = pdfRgb("#FFFCF8");
+const SHADES = ["#F3ECE3", "#EBCDB8", "#D9A386", "#BB6A4D", "#8A3720"].map(pdfRgb);
+
+/** The texts drawn in a font at a size, in drawing order, joined as the lines of a paragraph. */
+const paragraphsIn = (font: RegExp, size: number) =>
+  draws
+    .filter((d) => font.test(d.font) && d.size === size)
+    .map((d) => d.text)
+    .join(" ");
 
 const make = (summary: WorkSummary, { title = "The Long Field", author = "Ada Quill", full = false } = {}) =>
   workRecordPdf(summary, title, author, "0.6.0", full);
@@ -215,6 +253,70 @@ describe("workRecordPdf", { timeout: 30_000 }, () => {
     expect(drawsOf("Altered")).toHaveLength(1);
     expect(drawsOf("Intact")).toHaveLength(0);
     expect(allText()).toContain(expected);
+  });
+
+  test.each([
+    ["intact", true, "Intact", GREEN, [[0, 5, 4.5, 0], [4.5, 0, 13, 11]]],
+    ["altered", false, "Altered", ACCENT, [[0, 0, 10, 10], [0, 10, 10, 0]]],
+  ])("an %s record has its mark and its word in its colour", async (_, intact, word, color, strokes) => {
+    await make(summaryOf({ intact, brokenAt: intact ? null : 4 }));
+    const said = drawsOf(word)[0] as Draw;
+    expect(said.color).toEqual(color);
+    // The mark's strokes, from the corner at x 56, one point above the word's baseline.
+    const mark = shapes.filter((shape) => shape.kind === "line" && shape.thickness === 2);
+    expect(mark.map((shape) => shape.color)).toEqual([color, color]);
+    expect(mark.map(({ at: [x1, y1, x2, y2] }) => [x1! - 56, y1! - said.y - 1, x2! - 56, y2! - said.y - 1])).toEqual(strokes);
+  });
+
+  test("the calendar's shades: a worked day by its level, the rest of the worked range, and the days outside it", async () => {
+    const days = [4, 5, 6, 10].map((d, i) => day(at(2025, 3, d, 10), { level: (i + 1) as WorkDay["level"] }));
+    await make(summaryOf({ days, started: at(2025, 3, 3, 9) }));
+    // Each day's number sits 2 pt right of and 4 pt above its cell's corner.
+    const cell = (n: number) => {
+      const number = draws.find((d) => d.text === String(n) && d.size === 6) as Draw;
+      const fill = shapes.find((shape) => shape.kind === "rect" && shape.at[0] === number.x - 2 && shape.at[1] === number.y - 4);
+      return [n, fill?.color, number.color];
+    };
+    expect([1, 3, 4, 5, 6, 7, 10, 20].map(cell)).toEqual([
+      [1, PAPER, FAINT],
+      [3, SHADES[0], SOFT],
+      [4, SHADES[1], INK],
+      [5, SHADES[2], INK],
+      [6, SHADES[3], PAPER],
+      [7, SHADES[0], SOFT],
+      [10, SHADES[4], PAPER],
+      [20, PAPER, FAINT],
+    ]);
+    const legend = shapes.filter((shape) => shape.kind === "rect" && shape.at[2] === 9 && shape.at[3] === 9);
+    expect(legend.map((shape) => shape.color)).toEqual(SHADES.slice(1));
+  });
+
+  test.each([
+    ["kept from the start", null, ""],
+    ["begun later", at(2025, 3, 1), "This book was started before VESPERLINE kept a record. The record begins on Mar 1, 2025."],
+  ])("a record %s says so under the introduction", async (_, recordSince, expected) => {
+    await make(summaryOf({ recordSince }));
+    expect(paragraphsIn(/Italic/, 9.5)).toBe(expected);
+  });
+
+  test.each([
+    ["counted from the start", { pastesSince: at(2025, 3, 5, 9, 1) }, ""],
+    [
+      "not counted yet",
+      { pastesSince: null },
+      "Pastes aren’t counted in this record yet: they’re counted from the next save on. Until then, a large addition in a single save is shown as “at once” rather than as typed.",
+    ],
+    [
+      "counted since a later day",
+      { pastesSince: at(2025, 3, 5, 9, 2) },
+      "Pastes have been counted since Mar 5, 2025. Before that, a large addition in a single save is shown as “at once” rather than as typed.",
+    ],
+  ])("the full record, pastes %s: what the notes under the log say of them", async (_, fields, expected) => {
+    await make(summaryOf(fields), { full: true });
+    const about = interfaceText.ui.workRecord.pdf.about;
+    const notes = paragraphsIn(/Italic/, 8.5);
+    expect(notes.startsWith(about.slice(0, 40))).toBe(true);
+    expect(notes.slice(notes.indexOf("Times are this computer’s local time.") + 37).trim()).toBe(expected);
   });
 
   test("nine milestones run five down the left, four down the right", async () => {
