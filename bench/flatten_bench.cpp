@@ -1,7 +1,7 @@
 // Reading and flattening a 1 MB book, against a bare parse of the same text.
 #include <benchmark/benchmark.h>
 
-#include "history/book_state.hpp"
+#include "history/flat_state.hpp"
 #include "history_book_fixture.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "history/book_state.hpp"
+#include "history/flat_state.hpp"
 #include "history/init_history.hpp"
 #include "history/record_save.hpp"
 #include "history_book_fixture.hpp"

@@ -4,7 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "history/book_state.hpp"
+#include "history/flat_state.hpp"
+#include "history/leaves.hpp"
 #include "history/plain_text.hpp"
 #include "support/case_name.hpp"
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "history/leaves.hpp"
 #include "history/plain_text.hpp"
 
 namespace vesperline::history {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "base/result.hpp"
-#include "history/book_state.hpp"
+#include "history/flat_state.hpp"
 #include "sqlite/sqlite.hpp"
 
 namespace vesperline::history {

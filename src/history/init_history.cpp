@@ -1,6 +1,6 @@
 #include "history/init_history.hpp"
 
-#include "history/book_state.hpp"
+#include "history/flat_state.hpp"
 #include "history/chain.hpp"
 
 namespace vesperline::history {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "history/book_state.hpp"
+#include "history/state_reader.hpp"
 
 namespace vesperline::history {
 namespace {

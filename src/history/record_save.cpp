@@ -2,7 +2,8 @@
 
 #include <optional>
 
-#include "history/book_state.hpp"
+#include "history/flat_state.hpp"
+#include "history/leaves.hpp"
 #include "history/chain.hpp"
 #include "history/char_diff.hpp"
 #include "history/plain_text.hpp"

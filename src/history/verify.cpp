@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/json_ascii.hpp"
-#include "history/book_state.hpp"
+#include "history/state_reader.hpp"
 #include "history/chain.hpp"
 #include "history/json_reader.hpp"
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <system_error>
 
-#include "history/book_state.hpp"
+#include "history/state_reader.hpp"
 #include "base/config.hpp"
 #include "lib/user_folders.hpp"
 #include "notebook_file/book_db.hpp"
