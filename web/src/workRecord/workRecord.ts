@@ -1,13 +1,15 @@
 // The work-record summary: turns the book's writing history, as `book_work_record` hands it out,
-// into the figures of the Record of Work (days, sittings, sessions, words, milestones, calendar),
-// and the date, time and word formatting that the PDF layout uses. Pure functions, no state.
-// Calendar arithmetic is in the computer's local time zone; names of months and weekdays come
-// from our own US-English tables, so the output is the same in every web engine and locale.
+// into the figures of the Record of Work (days, sittings, sessions, words, milestones, calendar).
+// Pure functions, no state. Calendar arithmetic is in the computer's local time zone. The module
+// also hands on the date, time and word forms that the PDF layout uses (recordFormat) and the
+// reading of time texts (timeText): the layout and Show Your Work reach them through this module.
 
 import { interfaceText } from "../text";
+import { dayKey, type CalendarMonth } from "./recordFormat";
+import { parseTimeText, type Instant } from "./timeText";
 
-/** A moment in time, as milliseconds since the epoch. */
-export type Instant = number;
+export * from "./recordFormat";
+export * from "./timeText";
 
 export interface HistoryCheck {
   entries: number;
@@ -51,12 +53,6 @@ export interface WorkDay {
   level: 1 | 2 | 3 | 4;
 }
 
-export interface CalendarMonth {
-  year: number;
-  /** 0 for January to 11 for December. */
-  month: number;
-}
-
 export interface Milestone {
   label: string;
   at: Instant;
@@ -82,7 +78,6 @@ export interface WorkSummary {
 }
 
 export const SITTING_GAP_MS = 1_800_000;
-export const CHARS_PER_WORD = 6;
 export const AT_ONCE_CHARS = 400;
 export const MOVE_MIN_CHARS = 200;
 export const MOVE_TOLERANCE = 0.05;
@@ -113,131 +108,6 @@ type MilestoneKey = keyof typeof interfaceText.ui.workRecord.pdf.milestone;
 const SECTIONS = interfaceText.ui.workRecord.pdf.sections;
 /** The order of every `where` list: the order of the sections table. */
 const SECTION_ORDER: ReadonlyMap<string, number> = new Map(Object.values(SECTIONS).map((text, i) => [text, i]));
-
-// ---- US-English names and number forms -------------------------------------------------------
-
-const MONTHS = [
-  "January",
-  "February",
-  "March",
-  "April",
-  "May",
-  "June",
-  "July",
-  "August",
-  "September",
-  "October",
-  "November",
-  "December",
-] as const;
-const MONTHS_SHORT = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"] as const;
-const WEEKDAYS_SHORT = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"] as const;
-
-function asDate(instant: Instant | Date): Date {
-  return instant instanceof Date ? instant : new Date(instant);
-}
-
-function pad(n: number, width: number): string {
-  return String(n).padStart(width, "0");
-}
-
-/** A whole number with a comma every three digits (1,234,567). */
-export function groupDigits(n: number): string {
-  const whole = Math.trunc(n);
-  const digits = String(Math.abs(whole));
-  let out = "";
-  for (let i = 0; i < digits.length; i++) {
-    if (i > 0 && (digits.length - i) % 3 === 0) out += ",";
-    out += digits[i];
-  }
-  return whole < 0 ? `-${out}` : out;
-}
-
-/** The local date of an instant as "2025-03-05". */
-export function dayKey(instant: Instant | Date): string {
-  const d = asDate(instant);
-  return `${pad(d.getFullYear(), 4)}-${pad(d.getMonth() + 1, 2)}-${pad(d.getDate(), 2)}`;
-}
-
-/** The local date of an instant as "Mar 5, 2025". */
-export function longDate(instant: Instant | Date): string {
-  const d = asDate(instant);
-  return `${MONTHS_SHORT[d.getMonth()]} ${d.getDate()}, ${d.getFullYear()}`;
-}
-
-/** The local weekday and date of an instant as "Wed, Mar 5". */
-export function weekdayDate(instant: Instant | Date): string {
-  const d = asDate(instant);
-  return `${WEEKDAYS_SHORT[d.getDay()]}, ${MONTHS_SHORT[d.getMonth()]} ${d.getDate()}`;
-}
-
-/** A calendar month's name and year, "March 2025". */
-export function monthName(month: CalendarMonth): string {
-  return `${MONTHS[month.month]} ${month.year}`;
-}
-
-function clock(d: Date): { time: string; mark: string } {
-  const hours = d.getHours();
-  const shown = hours % 12 === 0 ? 12 : hours % 12;
-  return { time: `${shown}:${pad(d.getMinutes(), 2)}`, mark: hours < 12 ? "am" : "pm" };
-}
-
-/** The local clock span of a day's work: "9:05 am", "9:05–11:40 am" or "11:50 am–1:10 pm". */
-export function timeSpan(first: Instant | Date, last: Instant | Date): string {
-  const a = clock(asDate(first));
-  const b = clock(asDate(last));
-  if (a.mark === b.mark) return a.time === b.time ? `${a.time} ${a.mark}` : `${a.time}\u2013${b.time} ${a.mark}`;
-  return `${a.time} ${a.mark}\u2013${b.time} ${b.mark}`;
-}
-
-/** Characters as a rounded number of words: halves up, and to the nearest ten from 100 on. */
-export function words(characters: number): string {
-  const chars = Math.max(0, Math.floor(characters));
-  let w = Math.floor((chars + CHARS_PER_WORD / 2) / CHARS_PER_WORD);
-  if (w >= 100) w = Math.floor((w + 5) / 10) * 10;
-  return groupDigits(w);
-}
-
-// ---- Time texts -------------------------------------------------------------------------------
-
-// An ISO-8601 time with a zone: the page writes "2025-03-05T09:05:00.000Z"; a fraction of any
-// length and a numeric offset are read too. Anything else is not a time.
-const TIME_TEXT = /^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2})(?:\.(\d{1,9}))?)?(Z|[+-]\d{2}:\d{2})$/;
-
-/** The instant of a time text, or null when the text is not a valid ISO-8601 time with a zone. */
-export function parseTimeText(text: unknown): Instant | null {
-  if (typeof text !== "string") return null;
-  const m = TIME_TEXT.exec(text);
-  if (!m) return null;
-  const [year, month, day, hour, minute] = [m[1], m[2], m[3], m[4], m[5]].map(Number) as [
-    number,
-    number,
-    number,
-    number,
-    number,
-  ];
-  const second = m[6] === undefined ? 0 : Number(m[6]);
-  const millis = m[7] === undefined ? 0 : Math.floor(Number(`0.${m[7]}`) * 1000);
-  if (month < 1 || month > 12 || hour > 23 || minute > 59 || second > 59) return null;
-  const daysInMonth = new Date(Date.UTC(2001, month, 0)).getUTCDate() + (month === 2 ? leapDay(year) : 0);
-  if (day < 1 || day > daysInMonth) return null;
-  let offset = 0;
-  const zone = m[8] as string;
-  if (zone !== "Z") {
-    const zoneHours = Number(zone.slice(1, 3));
-    const zoneMinutes = Number(zone.slice(4, 6));
-    if (zoneHours > 23 || zoneMinutes > 59) return null;
-    offset = (zone[0] === "-" ? -1 : 1) * (zoneHours * 60 + zoneMinutes) * 60_000;
-  }
-  const utc = new Date(0);
-  utc.setUTCFullYear(year, month - 1, day);
-  utc.setUTCHours(hour, minute, second, millis);
-  return utc.getTime() - offset;
-}
-
-function leapDay(year: number): number {
-  return (year % 4 === 0 && year % 100 !== 0) || year % 400 === 0 ? 1 : 0;
-}
 
 // ---- The summary ------------------------------------------------------------------------------
 
