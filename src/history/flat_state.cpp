@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -102,7 +103,11 @@ class FastFlattener {
     }
   }
 
-  void leaf(const std::string& path, Json&& value) { map_.insert_or_assign(path, std::move(value)); }
+  // Leaves mostly come in the map's order (members are walked by name), so each is placed first
+  // just after the one before: a single comparison instead of a search down the whole tree.
+  void leaf(const std::string& path, Json&& value) {
+    next_ = std::next(map_.insert_or_assign(next_, path, std::move(value)));
+  }
 
   void descend(Element child, std::string_view segment, std::string& path) {
     std::size_t mark = path.size();
@@ -146,14 +151,18 @@ class FastFlattener {
   }
 
   void walk_array(simdjson::dom::array array, std::string& path) {
-    bool by_id = array.size() > 0;
+    std::vector<std::string_view> ids;
+    ids.reserve(array.size());
     for (Element element : array) {
-      if (by_id && !text_id(element)) by_id = false;
+      auto id = text_id(element);
+      if (!id) break;
+      ids.push_back(*id);
     }
+    const bool by_id = !ids.empty() && ids.size() == array.size();
     std::size_t index = 0;
     for (Element element : array) {
       if (by_id) {
-        descend(element, *text_id(element), path);
+        descend(element, ids[index], path);
       } else {
         descend(element, std::to_string(index), path);
       }
@@ -162,6 +171,7 @@ class FastFlattener {
   }
 
   FlatState& map_;
+  FlatState::iterator next_ = map_.end();
 };
 
 }  // namespace
