@@ -1,15 +1,20 @@
 // Start-up to the page's first rendered frame, and resident memory, of the program beside a bare
-// WebKitGTK window that loads one static page from a custom scheme. Each is started RUNS times
-// (after one unmeasured start) under its own Xvfb, alternating; medians and their ratio are
+// WebKitGTK window that loads one static page from a custom scheme. Both paint the same way: without
+// accelerated compositing when the machine has no GPU render node, WebKit's default otherwise (the
+// baseline says which it used, and the run stops if that is not the program's). Each is started
+// RUNS times (after one unmeasured start) under one Xvfb, alternating; medians and their ratios are
 // printed. Run through bench/startup.sh.
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
 const [program, baseline] = process.argv.slice(2);
 const RUNS = Number(process.env.RUNS ?? 7);
 const SETTLE_MS = 1500;
+// The program's own rule (choose_acceleration): compositing only with a GPU render node.
+let compositingSaid = false;
+const COMPOSITING = existsSync("/dev/dri") && readdirSync("/dev/dri").some((name) => name.startsWith("renderD")) ? "on" : "off";
 
 function startXvfb() {
   return new Promise((resolve, reject) => {
@@ -71,6 +76,14 @@ function once(binary, env) {
     }, 60_000);
     child.stdout.on("data", (d) => {
       out += d;
+      const mode = /compositing (on|off)/.exec(out);
+      if (mode) compositingSaid = true;
+      if (mode && mode[1] !== COMPOSITING) {
+        child.kill("SIGKILL");
+        clearTimeout(timer);
+        reject(new Error(`${binary} painted with compositing ${mode[1]}, the program with compositing ${COMPOSITING}`));
+        return;
+      }
       const match = /first-frame (\d+)/.exec(out);
       if (!match || out.includes("#done")) return;
       out += "#done";
@@ -118,8 +131,9 @@ try {
         `resident memory: median ${rss.toFixed(0)} MiB (${sample.rss.parts.join(", ")} MiB)`,
     );
   }
-  console.log(`ratio    first frame ${(summary.program.ms / summary.baseline.ms).toFixed(2)}× the baseline (goal ≤ 1.5×); ` +
-    `memory ${(summary.program.rss / summary.baseline.rss).toFixed(2)}×`);
+  if (compositingSaid) console.log(`compositing ${COMPOSITING} in both`);
+  console.log(`ratio    first frame ${(summary.program.ms / summary.baseline.ms).toFixed(2)}× the baseline (goal ≤ 1.3×); ` +
+    `memory ${(summary.program.rss / summary.baseline.rss).toFixed(2)}× (goal ≤ 1.2×)`);
 } finally {
   xvfb.kill("SIGTERM");
   rmSync(home, { recursive: true, force: true });

@@ -1,6 +1,10 @@
 /* The floor for the program's start-up: a bare GTK window of the same size with one web view that
  * loads one small static page from a custom secure scheme, and reports its first rendered frame
- * the way the program does ("first-frame <monotonic µs>" on standard output). */
+ * the way the program does ("first-frame <monotonic µs>" on standard output). It paints the way the
+ * program does too: without accelerated compositing when the machine has no GPU render node
+ * (/dev/dri/renderD*), WebKit's default otherwise; "compositing on|off" on standard output says
+ * which. */
+#include <dirent.h>
 #include <gtk/gtk.h>
 #include <stdio.h>
 #include <string.h>
@@ -33,6 +37,17 @@ static void first_frame(WebKitUserContentManager *manager, gpointer result, gpoi
   fflush(stdout);
 }
 
+static gboolean has_gpu_render_node(void) {
+  DIR *dri = opendir("/dev/dri");
+  if (dri == NULL) return FALSE;
+  gboolean found = FALSE;
+  for (struct dirent *entry = readdir(dri); entry != NULL && !found; entry = readdir(dri)) {
+    found = strncmp(entry->d_name, "renderD", 7) == 0;
+  }
+  closedir(dri);
+  return found;
+}
+
 int main(int argc, char **argv) {
   gtk_init(&argc, &argv);
   WebKitWebContext *context = webkit_web_context_new();
@@ -44,7 +59,13 @@ int main(int argc, char **argv) {
   WebKitUserScript *script = webkit_user_script_new(FIRST_FRAME, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, NULL, NULL);
   webkit_user_content_manager_add_script(content, script);
-  GtkWidget *view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, NULL));
+  WebKitSettings *settings = webkit_settings_new();
+  const gboolean compositing = has_gpu_render_node();
+  if (!compositing) webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  printf("compositing %s\n", compositing ? "on" : "off");
+  fflush(stdout);
+  GtkWidget *view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+                                            "settings", settings, NULL));
   GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 1280, 800);
   gtk_container_add(GTK_CONTAINER(window), view);
