@@ -64,6 +64,13 @@ async function makeNotebook(path, env) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
+// From the button to the PDF written, and to the save dialog, at most (seconds), by history size.
+const GOALS = [
+  { records: 50_000, written: 1.5, dialog: 1 },
+  { records: 200_000, written: 5 },
+];
+const formFigures = {};
+
 const app = await startApp({ fakeOpener: true });
 try {
   await app.waitForPage();
@@ -94,6 +101,17 @@ try {
   }
   console.log(`book_work_record from the page, median of ${RUNS}: ${median(hostTimes).toFixed(0)} ms`);
 
+  // The page's fetches of font files from here on are counted (the program's own scheme does not
+  // show in the page's resource timing).
+  await driver.executeScript(
+    `window.__fontFetches = {};
+     const fetchBefore = window.fetch;
+     window.fetch = (input, ...rest) => {
+       const file = String(input instanceof Request ? input.url : input).replace(/[?#].*$/, "").replace(/^.*\\//, "");
+       if (/\\.(woff2?|ttf|otf)$/.test(file)) window.__fontFetches[file] = (window.__fontFetches[file] ?? 0) + 1;
+       return fetchBefore(input, ...rest);
+     };`,
+  );
   const find = (css) => waitFor(async () => (await driver.findElements(By.css(css)))[0], { what: css });
   const request = join(app.testDir, "dialog-request.json");
   // The steps of a run as the page marks them, each from the end of the one before.
@@ -150,9 +168,26 @@ try {
         `(runs ${times.map((t) => t.toFixed(0)).join(", ")}); file ${(size / 1024).toFixed(1)} KiB`,
     );
     console.log(`${form}: button to save dialog, median of ${RUNS}: ${median(dialogTimes).toFixed(0)} ms`);
+    formFigures[form] = { written: median(times), dialog: median(dialogTimes) };
     console.log(`${form}: steps (median ms): ${STEPS.map((step) => `${step} ${median(steps.map((s) => s[step])).toFixed(0)}`).join(", ")}`);
   }
   console.log(`files: ${(await readdir(records)).length} written`);
+  // Every font file the page fetched for the records, with how often.
+  const fetched = await driver.executeScript("return window.__fontFetches;");
+  const fonts = Object.entries(fetched ?? {});
+  console.log(
+    `fonts fetched by the page over ${2 * (RUNS + 1)} records made: ${fonts.length} files, ` +
+      `${fonts.reduce((sum, [, n]) => sum + n, 0)} fetches (${fonts.map(([name, n]) => `${name} ×${n}`).join(", ")})`,
+  );
+  const goal = GOALS.find((g) => RECORDS <= g.records);
+  if (goal) {
+    for (const [form, figures] of Object.entries(formFigures)) {
+      console.log(
+        `${form}: goals at ${goal.records} records: file written ${(figures.written / 1000).toFixed(2)} s (goal ≤ ${goal.written} s)` +
+          (goal.dialog ? `, save dialog ${(figures.dialog / 1000).toFixed(2)} s (goal ≤ ${goal.dialog} s)` : ""),
+      );
+    }
+  }
 } finally {
   await rm(join(app.root, "driver-opened.txt"), { force: true });
   await app.quit();
