@@ -4,7 +4,7 @@
 // Leaves screenshots of the dialog and PNGs of the PDF's pages under build/e2e-shots.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
+import { execFile, spawn } from "node:child_process";
 import { copyFile, mkdir, readFile, readdir, rm } from "node:fs/promises";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
@@ -12,6 +12,7 @@ import { promisify } from "node:util";
 import { By } from "selenium-webdriver";
 import { SHOTS, startApp, waitFor } from "./support/app.mjs";
 import { bookDocument } from "./support/book_document.mjs";
+import { notebookPage } from "./support/notebook.mjs";
 
 const run = promisify(execFile);
 
@@ -222,5 +223,40 @@ describe("Show Your Work", () => {
     await app.key("ctrl+shift+o");
     await find(".start-title");
     assert.equal(await noticeText(), null);
+  });
+
+  test("after a save that failed, the record is made from the history as it stands, and the save's error stays", async () => {
+    await app.openerExits(0);
+    await app.answerDialog(notebook);
+    await app.key("ctrl+o");
+    await find("h1.fresh-title");
+    // Another program holds the notebook's write lock: the page's saves fail once the host has
+    // waited for it, while reading the history goes on.
+    const holder = spawn("sqlite3", [notebook], { stdio: ["pipe", "pipe", "inherit"] });
+    let held = "";
+    holder.stdout.on("data", (chunk) => (held += chunk));
+    holder.stdin.write("BEGIN IMMEDIATE;\nSELECT 'held';\n");
+    try {
+      await waitFor(async () => held.includes("held"), { what: "the write lock" });
+      await notebookPage(app).retitle("Night Ledger Revised");
+      const saveFailed = async () => ((await noticeText()) ?? "").startsWith("Couldn't save: ");
+      await waitFor(saveFailed, { timeout: 30_000, what: "the failed save's notice" });
+
+      const chosen = join(app.home, "Records", "After a failed save.pdf");
+      await app.answerDialog(chosen);
+      await chooseShowYourWork();
+      const dialog = await find("[role=dialog][aria-labelledby=show-work-title]");
+      await (await dialog.findElement(By.css(".button-primary"))).click();
+      await waitFor(async () => (await app.opened()).includes(chosen), { timeout: 60_000, what: "the record to be opened" });
+      await waitFor(async () => !(await driver.executeScript("return document.documentElement.hasAttribute('data-busy')")), {
+        what: "the run to end",
+      });
+      assert.ok(await saveFailed(), "the failed save's notice still shows");
+      const text = (await run("pdftotext", ["-layout", chosen, "-"])).stdout;
+      assert.match(text, /^\s*Mar 3, 2025\s+Mar 10, 2025\s+3\s+4\s*$/m, "the history as it stands");
+    } finally {
+      holder.stdin.end("ROLLBACK;\n");
+      await new Promise((resolve) => holder.once("close", resolve));
+    }
   });
 });
