@@ -15,6 +15,12 @@ inline constexpr std::string_view BRIDGE_CHANNEL = "vesperline";
 // piece (see held_text.hpp).
 inline constexpr const char* RESEND_NOTE = "resend";
 
+// The channel on which the page reports the input markers it saw (input_order.hpp): a marker is
+// the release of the key of character FIRST_MARK + n, n below MARK_COUNT, and the page posts n.
+inline constexpr std::string_view INPUT_CHANNEL = "vesperlineInput";
+inline constexpr unsigned FIRST_MARK = 0xFDD0;
+inline constexpr unsigned MARK_COUNT = 32;
+
 // The bridge script, bound to `token`: only messages that carry it are answered, and only the
 // page's own main frame holds it.
 std::string bridge_script(std::string_view token);

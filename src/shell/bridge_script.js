@@ -2,8 +2,9 @@
 // The bridge the shell injects at document start into the main frame of the page: the global
 // `window.__VESPERLINE__` and the link rule for clicks on outside links. The file is one function
 // expression; the shell calls it with the script message channel's name and this run's token, so
-// that only messages carrying the token are answered, and with the name of the note that asks for
-// a call sending a long text again with every piece.
+// that only messages carrying the token are answered, with the name of the note that asks for a
+// call sending a long text again with every piece, and with the channel and characters of the
+// input markers.
 
 /** @typedef {{ postMessage(message: unknown): Promise<unknown> }} Channel */
 /** @typedef {{ event: string, handler: (payload: unknown) => void }} Listener */
@@ -14,8 +15,11 @@
  * @param {string} channelName
  * @param {string} token
  * @param {string} resendNote
+ * @param {string} inputChannelName
+ * @param {number} firstMark
+ * @param {number} markCount
  */
-(channelName, token, resendNote) => {
+(channelName, token, resendNote, inputChannelName, firstMark, markCount) => {
   "use strict";
   if (window.top !== window) return;
   const webkit = /** @type {{ webkit?: { messageHandlers?: Record<string, Channel | undefined> } }} */ (
@@ -25,6 +29,27 @@
   const channel = handlers && handlers[channelName];
   if (!channel) return;
   const post = channel.postMessage.bind(channel);
+
+  // The order of input: a click that comes while keys typed before it may still be on their way
+  // waits in the shell, which sends a marker behind those keys (the release of a key whose
+  // character no keyboard types). The marker is the shell's alone: it goes no further than here,
+  // and its number goes back to the shell, which then lets the click follow. While the click waits,
+  // the shell asks how many key events the page has seen, to tell a busy page from a stuck one.
+  const inputChannel = handlers ? handlers[inputChannelName] : undefined;
+  let keyEvents = 0;
+  window.addEventListener("keydown", () => {
+    keyEvents += 1;
+  }, true);
+  window.addEventListener("keyup", (event) => {
+    keyEvents += 1;
+    if (!event.isTrusted || event.key.length !== 1) return;
+    const mark = event.key.charCodeAt(0) - firstMark;
+    if (mark < 0 || mark >= markCount) return;
+    event.stopImmediatePropagation();
+    event.preventDefault();
+    if (inputChannel) inputChannel.postMessage(mark);
+  }, true);
+  const keyEventsSeen = () => keyEvents;
   /** @type {Map<number, Listener>} */
   const listeners = new Map();
   let nextId = 1;
@@ -220,7 +245,7 @@
   }
 
   Object.defineProperty(window, "__VESPERLINE__", {
-    value: Object.freeze({ invoke, invokeWithText, on, off, emit, deliverDroppedFiles, takeReply }),
+    value: Object.freeze({ invoke, invokeWithText, on, off, emit, deliverDroppedFiles, takeReply, keyEventsSeen }),
     writable: false,
     configurable: false,
     enumerable: false,

@@ -10,6 +10,7 @@
 #include "shell/file_chooser.hpp"
 #include "shell/file_drop.hpp"
 #include "shell/glib_ref.hpp"
+#include "shell/input_order.hpp"
 #include "shell/navigation.hpp"
 #include "shell/shell.hpp"
 #include "shell/web_document.hpp"
@@ -107,6 +108,7 @@ void Shell::create_main_window() {
   g_signal_connect(web_view_, "close", G_CALLBACK(WindowSignals::web_view_close), this);
   forward_dropped_files(web_view_);
   choose_files_for_fields(web_view_);
+  keep_input_order(web_view_, content.get());
 
   const auto& settings_of_window = configuration_.window;
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));

@@ -2,7 +2,7 @@
 // what its calls put in their messages and how it reads the host's answers.
 import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
-import { beforeAll, beforeEach, describe, expect, test } from "vitest";
+import { beforeAll, beforeEach, describe, expect, test, vi } from "vitest";
 import type { HostBridge } from "../src/ipc/bridge";
 
 const RESEND = "resend";
@@ -19,11 +19,16 @@ function receive(message: Message): Promise<unknown> {
   return answer ? answer(message) : Promise.resolve(JSON.stringify({ args: message.args }));
 }
 
+// The channel on which the page tells the shell which input marker it saw.
+const marks = { postMessage: vi.fn() };
+const FIRST_MARK = 0xfdd0;
+
 let bridge: HostBridge;
 beforeAll(() => {
   const source = readFileSync(resolve(__dirname, "../../src/shell/bridge_script.js"), "utf8");
-  Object.assign(window, { webkit: { messageHandlers: { vesperline: { postMessage: receive } } } });
-  (new Function(`return (\n${source}\n);`)() as (channel: string, token: string, resend: string) => void)("vesperline", "t0k", RESEND);
+  Object.assign(window, { webkit: { messageHandlers: { vesperline: { postMessage: receive }, vesperlineInput: marks } } });
+  type Start = (channel: string, token: string, resend: string, input: string, firstMark: number, markCount: number) => void;
+  (new Function(`return (\n${source}\n);`)() as Start)("vesperline", "t0k", RESEND, "vesperlineInput", FIRST_MARK, 32);
   bridge = window.__VESPERLINE__!;
 });
 beforeEach(() => {
@@ -145,4 +150,20 @@ describe("a large reply's text, given by the program's extension under the call'
       expect(() => bridge.takeReply!(held.id(), text)).toThrow();
     }
   });
+});
+
+test("the shell learns how many key events the page saw; a marker the page dispatches itself is not the shell's", () => {
+  const seen = bridge.keyEventsSeen!();
+  const field = document.body.appendChild(document.createElement("input"));
+  const heard: string[] = [];
+  field.addEventListener("keyup", (event) => heard.push(event.key));
+  field.dispatchEvent(new KeyboardEvent("keydown", { key: "a", bubbles: true }));
+  field.dispatchEvent(new KeyboardEvent("keyup", { key: "a", bubbles: true }));
+  expect(bridge.keyEventsSeen!()).toBe(seen + 2);
+
+  // Only the engine's own events carry the shell's markers: one made by a script goes its way.
+  field.dispatchEvent(new KeyboardEvent("keyup", { key: String.fromCharCode(FIRST_MARK + 3), bubbles: true, cancelable: true }));
+  expect(heard).toEqual(["a", String.fromCharCode(FIRST_MARK + 3)]);
+  expect(marks.postMessage).not.toHaveBeenCalled();
+  field.remove();
 });

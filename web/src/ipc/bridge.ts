@@ -32,6 +32,8 @@ export interface HostBridge {
    * reply then carries only `{ shared: id }`.
    */
   takeReply?(id: string, text: string): void;
+  /** Used by the shell alone: how many key events the page has seen, while it holds a click. */
+  keyEventsSeen?(): number;
 }
 
 declare global {

@@ -1,0 +1,274 @@
+// Input order. A button press that comes while keys handed to the engine may not have reached
+// the page yet is held, with everything that comes after it; a marker goes to the engine behind
+// those keys: the release of a key whose character no keyboard types (a Unicode noncharacter),
+// which travels the keys' way, through the input method and the engine's key queue. The page's
+// bridge script stops the marker and reports it; every key before it has then been handled, and
+// the held input is given to the web view again, in order. While the marker is on its way the page
+// is asked how many key events it has seen: when that stops growing for a second (the page is
+// stuck, or the marker was lost), or the page reloads or ends, the held input goes on at once.
+#include "shell/input_order.hpp"
+
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "shell/bridge_script.hpp"
+#include "shell/glib_ref.hpp"
+
+namespace vesperline::shell {
+namespace {
+
+using HeldEvent = GOwned<GdkEvent, gdk_event_free>;
+
+// How long the page may go without taking a key while input waits for it, and how often it is asked.
+constexpr gint64 STALL_LIMIT_US = 1'000'000;
+constexpr guint PROGRESS_POLL_MS = 200;
+
+// Input methods hand a key they took back to the application with these bits of the state set.
+constexpr guint HANDED_BACK = GDK_MODIFIER_RESERVED_24_MASK | GDK_MODIFIER_RESERVED_25_MASK;
+
+// The event GTK is dispatching from the display's queue, or null. Only such input is ever held:
+// a key the engine hands back because the page did not take it (its window's shortcuts get it),
+// and input replayed here, pass at once.
+GdkEvent* from_display = nullptr;
+
+void dispatch_from_display(GdkEvent* event, gpointer) {
+  GdkEvent* outer = std::exchange(from_display, event);
+  gtk_main_do_event(event);
+  from_display = outer;
+}
+
+bool is_button_press(GdkEventType type) {
+  return type == GDK_BUTTON_PRESS || type == GDK_2BUTTON_PRESS || type == GDK_3BUTTON_PRESS;
+}
+
+// The input whose order matters: keys, buttons, the pointer's moves and scrolling.
+bool is_ordered_input(const GdkEvent* event) {
+  switch (event->type) {
+    case GDK_KEY_PRESS:
+    case GDK_KEY_RELEASE:
+      return (event->key.state & HANDED_BACK) == 0;
+    case GDK_BUTTON_PRESS:
+    case GDK_2BUTTON_PRESS:
+    case GDK_3BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE:
+    case GDK_MOTION_NOTIFY:
+    case GDK_SCROLL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+class InputOrder {
+ public:
+  InputOrder(WebKitWebView* view, WebKitUserContentManager* content)
+      : view_(view), content_(GObjectRef<WebKitUserContentManager>::ref(content)) {}
+  ~InputOrder() {
+    g_signal_handlers_disconnect_by_data(content_.get(), this);
+    if (poll_ != 0) g_source_remove(poll_);
+    if (replay_ != 0) g_source_remove(replay_);
+  }
+  InputOrder(const InputOrder&) = delete;
+  InputOrder& operator=(const InputOrder&) = delete;
+
+  // An event reaching the web view: true when it is held here.
+  bool hold(GdkEvent* event) {
+    if (event != from_display || !is_ordered_input(event)) return false;
+    if (held_.empty() && !(is_button_press(event->type) && keys_sent_ != keys_seen_)) {
+      if (event->type == GDK_KEY_PRESS) ++keys_sent_;
+      return false;
+    }
+    held_.emplace_back(gdk_event_copy(event));
+    if (held_.size() == 1) send_marker();
+    return true;
+  }
+
+  // The page saw marker `mark`.
+  void marked(unsigned mark) {
+    if (!marker_ || marker_->mark != mark) return;
+    keys_seen_ = marker_->keys;
+    marker_.reset();
+    replay_soon();
+  }
+
+  // The page reloads or its process ended: nothing is waited for.
+  void page_gone() {
+    if (held_.empty()) return;
+    give_up();
+  }
+
+ private:
+  struct Marker {
+    unsigned mark;
+    // The key presses sent before it.
+    unsigned keys;
+  };
+
+  void send_marker() {
+    if (marker_ && marker_->keys == keys_sent_) return;
+    GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(view_));
+    if (window == nullptr) {
+      give_up();
+      return;
+    }
+    marker_ = Marker{next_mark_, keys_sent_};
+    next_mark_ = (next_mark_ + 1) % MARK_COUNT;
+    HeldEvent release(gdk_event_new(GDK_KEY_RELEASE));
+    release->key.window = GDK_WINDOW(g_object_ref(window));
+    release->key.send_event = TRUE;
+    release->key.time = GDK_CURRENT_TIME;
+    release->key.keyval = gdk_unicode_to_keyval(FIRST_MARK + marker_->mark);
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(GTK_WIDGET(view_)));
+    if (GdkDevice* keyboard = seat != nullptr ? gdk_seat_get_keyboard(seat) : nullptr) {
+      gdk_event_set_device(release.get(), keyboard);
+    }
+    gtk_widget_event(GTK_WIDGET(view_), release.get());
+    watch_progress();
+  }
+
+  // While input is held, the page is asked now and then how many key events it has seen.
+  void watch_progress() {
+    progress_at_ = g_get_monotonic_time();
+    keys_counted_ = -1;
+    if (poll_ == 0) poll_ = g_timeout_add(PROGRESS_POLL_MS, poll_progress, this);
+  }
+
+  static gboolean poll_progress(gpointer data) {
+    auto* self = static_cast<InputOrder*>(data);
+    if (!self->marker_) {
+      self->poll_ = 0;
+      return G_SOURCE_REMOVE;
+    }
+    if (g_get_monotonic_time() - self->progress_at_ >= STALL_LIMIT_US) {
+      self->poll_ = 0;
+      self->give_up();
+      return G_SOURCE_REMOVE;
+    }
+    if (!self->asking_) {
+      self->asking_ = true;
+      webkit_web_view_call_async_javascript_function(
+          self->view_, "const bridge = window.__VESPERLINE__;\nreturn bridge ? bridge.keyEventsSeen() : -1;", -1,
+          nullptr, nullptr, nullptr, nullptr, counted, self);
+    }
+    return G_SOURCE_CONTINUE;
+  }
+
+  // The web view is kept alive by the call until this runs, and with it this object.
+  static void counted(GObject* source, GAsyncResult* result, gpointer data) {
+    auto* self = static_cast<InputOrder*>(data);
+    self->asking_ = false;
+    GObjectRef<JSCValue> value(
+        webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, nullptr));
+    if (!value || !jsc_value_is_number(value.get())) return;
+    const double count = jsc_value_to_double(value.get());
+    if (count != self->keys_counted_) {
+      self->keys_counted_ = count;
+      self->progress_at_ = g_get_monotonic_time();
+    }
+  }
+
+  void give_up() {
+    keys_seen_ = keys_sent_;
+    marker_.reset();
+    replay_soon();
+  }
+
+  // Replays from the main loop, not from inside the engine's own message that reported the marker.
+  void replay_soon() {
+    if (replay_ == 0) replay_ = g_idle_add_full(G_PRIORITY_DEFAULT, replay_held, this, nullptr);
+  }
+
+  static gboolean replay_held(gpointer data) {
+    auto* self = static_cast<InputOrder*>(data);
+    self->replay_ = 0;
+    self->replay();
+    return G_SOURCE_REMOVE;
+  }
+
+  // Gives the held input to the web view in order, up to a button press that must wait again for
+  // keys replayed before it.
+  void replay() {
+    while (!held_.empty()) {
+      GdkEvent* event = held_.front().get();
+      if (is_button_press(event->type) && keys_sent_ != keys_seen_) {
+        send_marker();
+        return;
+      }
+      HeldEvent next = std::move(held_.front());
+      held_.pop_front();
+      // For a double or triple click GDK gives a plain press and then the click's own event; the
+      // engine takes the click from the second and passes over the first when it sees the second
+      // coming, which it cannot in this queue.
+      if (next->type == GDK_BUTTON_PRESS && !held_.empty() &&
+          (held_.front()->type == GDK_2BUTTON_PRESS || held_.front()->type == GDK_3BUTTON_PRESS)) {
+        continue;
+      }
+      if (next->type == GDK_KEY_PRESS) ++keys_sent_;
+      gtk_widget_event(GTK_WIDGET(view_), next.get());
+    }
+  }
+
+  WebKitWebView* view_;
+  // Holds the channel the page reports on, so that its handler can be taken off it.
+  GObjectRef<WebKitUserContentManager> content_;
+  std::deque<HeldEvent> held_;
+  // Key presses given to the engine, and how many of them the page has certainly seen.
+  unsigned keys_sent_ = 0;
+  unsigned keys_seen_ = 0;
+  std::optional<Marker> marker_;
+  unsigned next_mark_ = 0;
+  // The page's last count of key events seen, and when it last changed.
+  double keys_counted_ = -1;
+  gint64 progress_at_ = 0;
+  bool asking_ = false;
+  guint poll_ = 0;
+  guint replay_ = 0;
+};
+
+struct Signals {
+  static gboolean event(GtkWidget*, GdkEvent* event, gpointer data) {
+    return static_cast<InputOrder*>(data)->hold(event) ? TRUE : FALSE;
+  }
+
+  static void marked(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (!jsc_value_is_number(value)) return;
+    const double mark = jsc_value_to_double(value);
+    if (mark >= 0 && mark < MARK_COUNT) static_cast<InputOrder*>(data)->marked(static_cast<unsigned>(mark));
+  }
+
+  static void load_changed(WebKitWebView*, WebKitLoadEvent load, gpointer data) {
+    if (load == WEBKIT_LOAD_STARTED) static_cast<InputOrder*>(data)->page_gone();
+  }
+
+  static void terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+    static_cast<InputOrder*>(data)->page_gone();
+  }
+};
+
+}  // namespace
+
+void keep_input_order(WebKitWebView* view, WebKitUserContentManager* content) {
+  static const bool dispatching = [] {
+    gdk_event_handler_set(dispatch_from_display, nullptr, nullptr);
+    return true;
+  }();
+  (void)dispatching;
+  auto* order = new InputOrder(view, content);
+  g_object_set_data_full(G_OBJECT(view), "vesperline-input-order", order,
+                         [](gpointer p) { delete static_cast<InputOrder*>(p); });
+  g_signal_connect(view, "event", G_CALLBACK(Signals::event), order);
+  g_signal_connect(view, "load-changed", G_CALLBACK(Signals::load_changed), order);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(Signals::terminated), order);
+  const std::string channel(INPUT_CHANNEL);
+  webkit_user_content_manager_register_script_message_handler(content, channel.c_str());
+  const std::string signal = "script-message-received::" + channel;
+  g_signal_connect(content, signal.c_str(), G_CALLBACK(Signals::marked), order);
+}
+
+}  // namespace vesperline::shell

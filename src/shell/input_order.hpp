@@ -1,0 +1,17 @@
+// Keys and clicks reach the page in the order they were made. The engine hands the page one key
+// event at a time, each once the page has handled the one before, while pointer events go their
+// own way; under load a click could overtake keys typed before it and move the focus, and those
+// keys then landed in the field it focused. The window calls this once for its web view.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+namespace vesperline::shell {
+
+// From now on a button press on `view` (and all input after it) waits while keys handed to the
+// engine before it have not reached the page, and then follows them in order. The page reports
+// on `content`'s channel INPUT_CHANNEL; input never waits for a page that has stopped taking keys
+// for a second, is reloading or has ended.
+void keep_input_order(WebKitWebView* view, WebKitUserContentManager* content);
+
+}  // namespace vesperline::shell

@@ -1,0 +1,156 @@
+// Keys go to the field that had the focus when they were pressed: with the page slowed down (a
+// busy keydown listener), a word typed with real key presses and a click on the next field at once
+// leave every character in the first field and none in the second, what is typed after the click
+// goes to the second, and a double click made behind the keys is one double click. WebDriver's key
+// actions wait for each key to be handled, so the keys and the clicks come from the X server
+// (xdotool), as a user's do.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { join } from "node:path";
+import { By } from "selenium-webdriver";
+import { startApp, waitFor } from "./support/app.mjs";
+import { centreOf, pageOffset } from "./support/desktop.mjs";
+import { notebookPage } from "./support/notebook.mjs";
+
+// Each key keeps the page busy this long, so the keys typed fall behind the pointer.
+const BUSY_MS_PER_KEY = 60;
+// The page has handled all it was given once no key has reached it for this long.
+const QUIET_MS = 1000;
+
+describe("keys typed just before a click", () => {
+  let app;
+  let page;
+  let offset;
+
+  before(async () => {
+    app = await startApp();
+    await app.waitForPage();
+    page = notebookPage(app);
+    await app.x("xdotool", "windowfocus", "--sync", await app.windowId());
+    offset = await pageOffset(app);
+  });
+  after(() => app?.quit());
+
+  /** Slows every key the page handles while `on`, and counts the keys. */
+  const slowKeys = (on) =>
+    app.driver.executeScript(
+      `window.__busyMs = arguments[0];
+       if (!window.__slowing) {
+         window.__slowing = true;
+         window.__keys = 0;
+         window.addEventListener("keydown", () => {
+           window.__keys += 1;
+           const end = performance.now() + window.__busyMs;
+           while (performance.now() < end);
+         });
+       }`,
+      on ? BUSY_MS_PER_KEY : 0,
+    );
+
+  const press = async (label) =>
+    (await waitFor(async () => (await app.driver.findElements(By.xpath(`//button[normalize-space(.)='${label}']`)))[0], {
+      what: `the button ${label}`,
+    })).click();
+
+  /** The values of the fields `css` and the element with the focus (its id, else its class). */
+  const fields = (...css) =>
+    app.driver.executeScript(
+      `const focus = document.activeElement;
+       return { values: arguments[0].map((css) => document.querySelector(css).value), focus: focus && (focus.id || focus.className) };`,
+      css,
+    );
+
+  /** Clicks `css` with the pointer and waits until it has the focus. */
+  async function clickInto(css) {
+    const at = await centreOf(app, await page.find(css), offset);
+    await app.x("xdotool", "mousemove", "--sync", String(at.x), String(at.y), "click", "1");
+    await waitFor(() => app.driver.executeScript("return document.activeElement === document.querySelector(arguments[0])", css), {
+      what: `${css} to have the focus`,
+    });
+  }
+
+  /**
+   * With the page slowed, types `before` with real key presses, clicks the screen point `at` at
+   * once (`clicks` times, a double click with 2) and types `after`; returns what `read()` gives once
+   * the page has handled every key and click.
+   */
+  async function typeAroundClick({ before, at, clicks = 1, after = "" }, read) {
+    await slowKeys(true);
+    // `type` takes the rest of its command line as text: the click is a command of its own, sent
+    // as soon as the last key is.
+    await app.x("xdotool", "type", "--delay", "15", before);
+    await app.x("xdotool", "mousemove", String(at.x), String(at.y), "click", "--repeat", String(clicks), "--delay", "60", "1");
+    if (after) await app.x("xdotool", "type", "--delay", "15", after);
+    let last = { keys: -1, at: Date.now() };
+    await waitFor(async () => {
+      const keys = await app.driver.executeScript("return window.__keys");
+      if (keys !== last.keys) last = { keys, at: Date.now() };
+      return Date.now() - last.at >= QUIET_MS;
+    }, { interval: 100, what: "the page to handle every key" });
+    await slowKeys(false);
+    return read();
+  }
+
+  /** Types `text` into the field with the focus and clicks the middle of `target` at once; see typeAroundClick. */
+  const typeThenClick = async (text, target, read) =>
+    typeAroundClick({ before: text, at: await centreOf(app, await page.find(target), offset) }, read);
+
+  test("the start form: the title typed before clicking the author stays in the title, what follows the click goes to the author", async () => {
+    await page.waitForStart();
+    await clickInto(".start-title");
+    const [title, author] = ["The Salt Orchard", "Ann Reyes"];
+    const at = await centreOf(app, await page.find(".start-author"), offset);
+    const after = await typeAroundClick({ before: title, at, after: author }, () => fields(".start-title", ".start-author"));
+    assert.deepEqual(after, { values: [title, author], focus: "start-author" });
+  });
+
+  test("a double click made while keys are on their way selects the word it was made on", async () => {
+    await clickInto(".start-title");
+    await app.x("xdotool", "key", "End");
+    // The screen point of the middle of "Salt" in the title field, measured in the field's font.
+    const salt = await app.driver.executeScript(
+      `const input = document.querySelector(".start-title");
+       const style = getComputedStyle(input);
+       const context = document.createElement("canvas").getContext("2d");
+       context.font = style.font;
+       const box = input.getBoundingClientRect();
+       const left = box.left + parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft);
+       return { x: left + context.measureText("The Sa").width, y: box.top + box.height / 2 };`,
+    );
+    const at = { x: Math.round(salt.x + offset.x), y: Math.round(salt.y + offset.y) };
+    const after = await typeAroundClick({ before: " Lane", at, clicks: 2 }, () =>
+      app.driver.executeScript(
+        `const input = document.querySelector(".start-title");
+         return { value: input.value, selected: input.value.slice(input.selectionStart, input.selectionEnd) };`,
+      ),
+    );
+    assert.deepEqual(after, { value: "The Salt Orchard Lane", selected: "Salt" });
+  });
+
+  test("the story: a sentence typed before opening the next step is whole in both steps", async () => {
+    for (const field of [".start-title", ".start-author"]) await (await page.find(field)).clear();
+    await page.createNotebook("Salt Orchard", "Ann", 0, join(app.home, "Salt Orchard.vesperline"));
+    await press("Open the Notebook");
+    await press("Skip for now");
+    await clickInto("#story-step");
+    const sentence = "A girl finds a map.";
+    const after = await typeThenClick(sentence, "section[data-step='1'] .story-step-hint", () =>
+      app.driver.executeScript(
+        `const steps = [...document.querySelectorAll(".story-textarea")];
+         return { values: steps.map((t) => t.value), focus: steps.indexOf(document.activeElement) };`,
+      ),
+    );
+    // The step ahead opened with the whole sentence and a space, and has the focus.
+    assert.deepEqual(after, { values: [sentence, `${sentence} `, ""], focus: 1 });
+  });
+
+  test("a place: its role typed before clicking the description stays whole in the role", async () => {
+    await press("Meet the cast");
+    await press("Build the world");
+    await press("add a place");
+    await clickInto("#world-role");
+    const role = "Where the map leads";
+    const after = await typeThenClick(role, "#world-description", () => fields("#world-role", "#world-description"));
+    assert.deepEqual(after, { values: [role, ""], focus: "world-description" });
+  });
+});
