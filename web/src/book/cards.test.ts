@@ -86,9 +86,12 @@ describe("deleteCard", () => {
     expect(Object.keys(after)).toEqual(Object.keys(before));
   });
 
-  test("deleting the last cast member leaves no selection", () => {
-    const one = { ...defaultBook(), cast: [card(newCastMember, "c1")], selectedCastId: "c1" };
-    expect(deleteCard(one, "c1").selectedCastId).toBeNull();
+  test.each<[string, Partial<BookDocument>, "selectedCastId" | "selectedPlaceId"]>([
+    ["cast member", { cast: [card(newCastMember, "c1")], selectedCastId: "c1" }, "selectedCastId"],
+    ["place", { world: [card(newPlace, "p1")], selectedPlaceId: "p1" }, "selectedPlaceId"],
+  ])("deleting the last %s leaves no selection", (_, lists, selection) => {
+    const one: BookDocument = { ...defaultBook(), ...lists };
+    expect(deleteCard(one, one[selection]!)[selection]).toBeNull();
   });
 
   test("deleting an unselected place keeps both selections and renumbers the world", () => {
