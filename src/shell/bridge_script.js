@@ -34,15 +34,17 @@
   // waits in the shell, which sends a marker behind those keys (the release of a key whose
   // character no keyboard types). The marker is the shell's alone: it goes no further than here,
   // and its number goes back to the shell, which then lets the click follow. While the click waits,
-  // the shell asks how many key events the page has seen, to tell a busy page from a stuck one.
+  // the shell asks how many key events the engine has given the page, to tell a page still taking
+  // keys from one that has lost the marker (a key event a script makes is not counted).
   const inputChannel = handlers ? handlers[inputChannelName] : undefined;
   let keyEvents = 0;
-  window.addEventListener("keydown", () => {
-    keyEvents += 1;
+  window.addEventListener("keydown", (event) => {
+    if (event.isTrusted) keyEvents += 1;
   }, true);
   window.addEventListener("keyup", (event) => {
+    if (!event.isTrusted) return;
     keyEvents += 1;
-    if (!event.isTrusted || event.key.length !== 1) return;
+    if (event.key.length !== 1) return;
     const mark = event.key.charCodeAt(0) - firstMark;
     if (mark < 0 || mark >= markCount) return;
     event.stopImmediatePropagation();

@@ -4,8 +4,10 @@
 // which travels the keys' way, through the input method and the engine's key queue. The page's
 // bridge script stops the marker and reports it; every key before it has then been handled, and
 // the held input is given to the web view again, in order. While the marker is on its way the page
-// is asked how many key events it has seen: when that stops growing for a second (the page is
-// stuck, or the marker was lost), or the page reloads or ends, the held input goes on at once.
+// is asked how many key events it has seen. A page too busy to answer cannot take the held input
+// either, so it waits on; when the page answers but has taken no key for a second (the marker was
+// lost: the input method kept it, or a dialog of the engine's took it), has no bridge, reloads or
+// ends, the held input goes on at once.
 #include "shell/input_order.hpp"
 
 #include <gtk/gtk.h>
@@ -24,7 +26,8 @@ namespace {
 
 using HeldEvent = GOwned<GdkEvent, gdk_event_free>;
 
-// How long the page may go without taking a key while input waits for it, and how often it is asked.
+// How long a page that answers may go without taking a key while input waits for it, and how often
+// it is asked.
 constexpr gint64 STALL_LIMIT_US = 1'000'000;
 constexpr guint PROGRESS_POLL_MS = 200;
 
@@ -46,7 +49,7 @@ bool is_button_press(GdkEventType type) {
   return type == GDK_BUTTON_PRESS || type == GDK_2BUTTON_PRESS || type == GDK_3BUTTON_PRESS;
 }
 
-// The input whose order matters: keys, buttons, the pointer's moves and scrolling.
+// The input whose order matters: keys, buttons, the pointer's moves, crossings and scrolling.
 bool is_ordered_input(const GdkEvent* event) {
   switch (event->type) {
     case GDK_KEY_PRESS:
@@ -57,6 +60,8 @@ bool is_ordered_input(const GdkEvent* event) {
     case GDK_3BUTTON_PRESS:
     case GDK_BUTTON_RELEASE:
     case GDK_MOTION_NOTIFY:
+    case GDK_ENTER_NOTIFY:
+    case GDK_LEAVE_NOTIFY:
     case GDK_SCROLL:
       return true;
     default:
@@ -82,6 +87,12 @@ class InputOrder {
     if (held_.empty() && !(is_button_press(event->type) && keys_sent_ != keys_seen_)) {
       if (event->type == GDK_KEY_PRESS) ++keys_sent_;
       return false;
+    }
+    // Of the pointer's moves in a row only the last is kept, as the engine itself does with moves
+    // the page has not taken yet: held input does not grow without end while a page is busy.
+    if (event->type == GDK_MOTION_NOTIFY && !held_.empty() && held_.back()->type == GDK_MOTION_NOTIFY) {
+      held_.back().reset(gdk_event_copy(event));
+      return true;
     }
     held_.emplace_back(gdk_event_copy(event));
     if (held_.size() == 1) send_marker();
@@ -144,11 +155,7 @@ class InputOrder {
       self->poll_ = 0;
       return G_SOURCE_REMOVE;
     }
-    if (g_get_monotonic_time() - self->progress_at_ >= STALL_LIMIT_US) {
-      self->poll_ = 0;
-      self->give_up();
-      return G_SOURCE_REMOVE;
-    }
+    // One question at a time: a page that has not answered the last one is busy.
     if (!self->asking_) {
       self->asking_ = true;
       webkit_web_view_call_async_javascript_function(
@@ -158,23 +165,35 @@ class InputOrder {
     return G_SOURCE_CONTINUE;
   }
 
-  // The web view is kept alive by the call until this runs, and with it this object.
+  // The page's answer. The web view is kept alive by the call until this runs, and with it this
+  // object.
   static void counted(GObject* source, GAsyncResult* result, gpointer data) {
     auto* self = static_cast<InputOrder*>(data);
     self->asking_ = false;
     GObjectRef<JSCValue> value(
         webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, nullptr));
-    if (!value || !jsc_value_is_number(value.get())) return;
+    // No answer: the page is going; its reload or end lets the input go.
+    if (!self->marker_ || !value || !jsc_value_is_number(value.get())) return;
     const double count = jsc_value_to_double(value.get());
-    if (count != self->keys_counted_) {
+    if (count < 0) {
+      // A document without the bridge, which would never report the marker.
+      self->give_up();
+    } else if (count != self->keys_counted_) {
       self->keys_counted_ = count;
       self->progress_at_ = g_get_monotonic_time();
+    } else if (g_get_monotonic_time() - self->progress_at_ >= STALL_LIMIT_US) {
+      // The page answers, so it is not busy, and has taken no key for a while: the marker is lost.
+      self->give_up();
     }
   }
 
   void give_up() {
     keys_seen_ = keys_sent_;
     marker_.reset();
+    if (poll_ != 0) {
+      g_source_remove(poll_);
+      poll_ = 0;
+    }
     replay_soon();
   }
 
@@ -193,6 +212,8 @@ class InputOrder {
   // Gives the held input to the web view in order, up to a button press that must wait again for
   // keys replayed before it.
   void replay() {
+    // A web view taken down has nothing left to give the input to.
+    if (!gtk_widget_get_realized(GTK_WIDGET(view_))) held_.clear();
     while (!held_.empty()) {
       GdkEvent* event = held_.front().get();
       if (is_button_press(event->type) && keys_sent_ != keys_seen_) {

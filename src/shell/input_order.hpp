@@ -10,8 +10,9 @@ namespace vesperline::shell {
 
 // From now on a button press on `view` (and all input after it) waits while keys handed to the
 // engine before it have not reached the page, and then follows them in order. The page reports
-// on `content`'s channel INPUT_CHANNEL; input never waits for a page that has stopped taking keys
-// for a second, is reloading or has ended.
+// on `content`'s channel INPUT_CHANNEL. Input waits while the page is too busy to answer (it could
+// not take it either), never for a page that answers but has taken no key for a second, has no
+// bridge, is reloading or has ended.
 void keep_input_order(WebKitWebView* view, WebKitUserContentManager* content);
 
 }  // namespace vesperline::shell

@@ -1,9 +1,9 @@
 // Keys go to the field that had the focus when they were pressed: with the page slowed down (a
 // busy keydown listener), a word typed with real key presses and a click on the next field at once
 // leave every character in the first field and none in the second, what is typed after the click
-// goes to the second, and a double click made behind the keys is one double click. WebDriver's key
-// actions wait for each key to be handled, so the keys and the clicks come from the X server
-// (xdotool), as a user's do.
+// goes to the second (also when one key keeps the page busy for seconds), and a double click made
+// behind the keys is one double click. WebDriver's key actions wait for each key to be handled, so
+// the keys and the clicks come from the X server (xdotool), as a user's do.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
@@ -14,6 +14,8 @@ import { notebookPage } from "./support/notebook.mjs";
 
 // Each key keeps the page busy this long, so the keys typed fall behind the pointer.
 const BUSY_MS_PER_KEY = 60;
+// A single task this long keeps the page from answering anything while the click waits.
+const LONG_TASK_MS = 2500;
 // The page has handled all it was given once no key has reached it for this long.
 const QUIET_MS = 1000;
 
@@ -31,20 +33,26 @@ describe("keys typed just before a click", () => {
   });
   after(() => app?.quit());
 
-  /** Slows every key the page handles while `on`, and counts the keys. */
-  const slowKeys = (on) =>
+  /**
+   * Keeps the page busy `busyMs` with every key it handles (`firstMs` with the next one), and
+   * counts the keys; before any field sees them, as a field may keep its keys to itself.
+   */
+  const slowKeys = (busyMs, firstMs = busyMs) =>
     app.driver.executeScript(
       `window.__busyMs = arguments[0];
+       window.__firstBusyMs = arguments[1];
        if (!window.__slowing) {
          window.__slowing = true;
          window.__keys = 0;
          window.addEventListener("keydown", () => {
            window.__keys += 1;
-           const end = performance.now() + window.__busyMs;
+           const end = performance.now() + (window.__firstBusyMs ?? window.__busyMs);
+           window.__firstBusyMs = undefined;
            while (performance.now() < end);
-         });
+         }, true);
        }`,
-      on ? BUSY_MS_PER_KEY : 0,
+      busyMs,
+      firstMs,
     );
 
   const press = async (label) =>
@@ -70,12 +78,12 @@ describe("keys typed just before a click", () => {
   }
 
   /**
-   * With the page slowed, types `before` with real key presses, clicks the screen point `at` at
-   * once (`clicks` times, a double click with 2) and types `after`; returns what `read()` gives once
-   * the page has handled every key and click.
+   * With the page slowed (the first key by `firstKeyMs`), types `before` with real key presses,
+   * clicks the screen point `at` at once (`clicks` times, a double click with 2) and types `after`;
+   * returns what `read()` gives once the page has handled every key and click.
    */
-  async function typeAroundClick({ before, at, clicks = 1, after = "" }, read) {
-    await slowKeys(true);
+  async function typeAroundClick({ before, at, clicks = 1, after = "", firstKeyMs = BUSY_MS_PER_KEY }, read) {
+    await slowKeys(BUSY_MS_PER_KEY, firstKeyMs);
     // `type` takes the rest of its command line as text: the click is a command of its own, sent
     // as soon as the last key is.
     await app.x("xdotool", "type", "--delay", "15", before);
@@ -87,7 +95,7 @@ describe("keys typed just before a click", () => {
       if (keys !== last.keys) last = { keys, at: Date.now() };
       return Date.now() - last.at >= QUIET_MS;
     }, { interval: 100, what: "the page to handle every key" });
-    await slowKeys(false);
+    await slowKeys(0);
     return read();
   }
 
@@ -101,6 +109,19 @@ describe("keys typed just before a click", () => {
     const [title, author] = ["The Salt Orchard", "Ann Reyes"];
     const at = await centreOf(app, await page.find(".start-author"), offset);
     const after = await typeAroundClick({ before: title, at, after: author }, () => fields(".start-title", ".start-author"));
+    assert.deepEqual(after, { values: [title, author], focus: "start-author" });
+  });
+
+  test("a page kept busy by one key for longer than a second still takes the keys typed before the click first", async () => {
+    for (const field of [".start-author", ".start-title"]) {
+      await clickInto(field);
+      await app.x("xdotool", "key", "ctrl+a", "BackSpace");
+    }
+    const [title, author] = ["The Salt Orchard", "Ann Reyes"];
+    const at = await centreOf(app, await page.find(".start-author"), offset);
+    const after = await typeAroundClick({ before: title, at, after: author, firstKeyMs: LONG_TASK_MS }, () =>
+      fields(".start-title", ".start-author"),
+    );
     assert.deepEqual(after, { values: [title, author], focus: "start-author" });
   });
 

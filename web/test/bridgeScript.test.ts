@@ -152,14 +152,16 @@ describe("a large reply's text, given by the program's extension under the call'
   });
 });
 
-test("the shell learns how many key events the page saw; a marker the page dispatches itself is not the shell's", () => {
+test("key events a script makes are neither counted as the engine's nor taken for the shell's markers", () => {
   const seen = bridge.keyEventsSeen!();
   const field = document.body.appendChild(document.createElement("input"));
   const heard: string[] = [];
   field.addEventListener("keyup", (event) => heard.push(event.key));
   field.dispatchEvent(new KeyboardEvent("keydown", { key: "a", bubbles: true }));
   field.dispatchEvent(new KeyboardEvent("keyup", { key: "a", bubbles: true }));
-  expect(bridge.keyEventsSeen!()).toBe(seen + 2);
+  // A page that makes key events of its own would otherwise look to the shell as if it were still
+  // taking keys, and a lost marker would hold the input while it did.
+  expect(bridge.keyEventsSeen!()).toBe(seen);
 
   // Only the engine's own events carry the shell's markers: one made by a script goes its way.
   field.dispatchEvent(new KeyboardEvent("keyup", { key: String.fromCharCode(FIRST_MARK + 3), bubbles: true, cancelable: true }));
