@@ -7,6 +7,7 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, test } from "vitest";
 import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
 import { lastNotesSection } from "../book/notesModel";
+import { windowStepsDone } from "../pages/focusMode";
 import { App } from "./App";
 
 const PATH = "/home/w/Books/Odd.vesperline";
@@ -116,7 +117,11 @@ beforeEach(() => {
   });
 });
 
-afterEach(() => host.remove());
+afterEach(async () => {
+  // A window step of focus mode still under way when a test ends would outlive the test's page.
+  await windowStepsDone();
+  host.remove();
+});
 
 const isRecord = (value: unknown): value is Stored => typeof value === "object" && value !== null && !Array.isArray(value);
 const holds = (list: unknown, id: string) => Array.isArray(list) && list.some((member) => isRecord(member) && member.id === id);

@@ -3,6 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
 import { importPictures } from "../pictures/importPictures";
+import { windowStepsDone } from "../pages/focusMode";
 import { App } from "./App";
 
 // The Record of Work's own run is tested beside it; here only App's part is.
@@ -43,7 +44,9 @@ beforeEach(() => {
   host = installHostDouble((command, args) => answers[command]?.(args) ?? null);
 });
 
-afterEach(() => {
+afterEach(async () => {
+  // A window step of focus mode still under way when a test ends would outlive the test's page.
+  await windowStepsDone();
   host.remove();
 });
 

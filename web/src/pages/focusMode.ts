@@ -54,6 +54,11 @@ function inTurn<T>(work: () => Promise<T>): Promise<T> {
   windowTurn = result.catch(() => undefined);
   return result;
 }
+
+/** Resolves once the window steps asked for so far are carried out (a fit waits up to 500 ms). */
+export function windowStepsDone(): Promise<void> {
+  return windowTurn.then(() => undefined);
+}
 // Counts entries and exits; a fit asked for in one focus session does nothing in another.
 let focusSession = 0;
 let inFocusWindow = false;
