@@ -87,19 +87,37 @@ try {
   await app.key("ctrl+o");
   await waitFor(async () => (await driver.findElements(By.css("h1.fresh-title"))).length > 0, { what: "the cover" });
 
-  // The host's part: book_work_record as the page calls it (the reply parsed in the page).
-  const hostTimes = [];
+  // The host's part: book_work_record as the page calls it (the reply parsed in the page), the
+  // host's own time for each call as the program logs it under test, and the page's JSON.parse of
+  // the same reply's text alone: what is left is the reply's way from the host into the page.
+  const pageTimes = [];
+  const ownTimes = [];
+  const parseTimes = [];
   for (let i = 0; i < RUNS; i++) {
-    hostTimes.push(
+    pageTimes.push(
       await driver.executeAsyncScript(
         `const done = arguments[arguments.length - 1];
          const began = performance.now();
-         window.__VESPERLINE__.invoke("book_work_record", { path: arguments[0] }).then(() => done(performance.now() - began));`,
+         window.__VESPERLINE__.invoke("book_work_record", { path: arguments[0] }).then((reply) => {
+           const took = performance.now() - began;
+           window.__replyText = JSON.stringify(reply);
+           done(took);
+         });`,
         notebook,
       ),
     );
+    ownTimes.push((await app.events()).filter((e) => e.command === "book_work_record").at(-1).took_us / 1000);
+    parseTimes.push(
+      await driver.executeScript(
+        "const began = performance.now(); JSON.parse(window.__replyText); const took = performance.now() - began; window.__replyText = null; return took;",
+      ),
+    );
   }
-  console.log(`book_work_record from the page, median of ${RUNS}: ${median(hostTimes).toFixed(0)} ms`);
+  const [page, own, parse] = [pageTimes, ownTimes, parseTimes].map(median);
+  console.log(
+    `book_work_record from the page, median of ${RUNS}: ${page.toFixed(0)} ms; the host's own ${own.toFixed(0)} ms, ` +
+      `the page's JSON.parse of the reply alone ${parse.toFixed(0)} ms, the rest (the reply's way into the page) ${(page - own - parse).toFixed(0)} ms`,
+  );
 
   // The page's fetches of font files from here on are counted (the program's own scheme does not
   // show in the page's resource timing).
