@@ -1,6 +1,7 @@
 // The three-dot menu of a card with its delete confirmation, shared by the cast and world card
 // grids, the mood board's pictures and the card notes. The pop-up is drawn on top of the page
-// (in document.body, fixed to the window), outside every scrolling area.
+// (in document.body, fixed to the window), outside every scrolling area: above the button, or
+// below it where the room above (under the top bar) is too small.
 //
 // Props (stable):
 //   label               accessible name of the menu button (e.g. "More options for Ann")
@@ -14,10 +15,11 @@
 // Escape, or a mouse press outside the button and the pop-up, closes the menu; closing always
 // ends confirming, so the next opening starts with the delete item again.
 
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import { createPortal } from "react-dom";
 import "../style_sheet/card_menu.css";
 import { useDismiss } from "./useDismiss";
+import { popupPlace, popupRoom, type Box } from "./popupPlace";
 
 export interface ConfirmQuestion {
   text: string;
@@ -34,18 +36,14 @@ export interface CardMenuProps {
   className?: string;
 }
 
-interface PopupPosition {
-  right: number;
-  bottom: number;
-}
-
-// Space between the pop-up's bottom edge and the button's top edge.
+// Space between the pop-up and the button.
 const POPUP_GAP = 6;
 
 export function CardMenu({ label, deleteLabel, confirmDeleteLabel, confirmQuestion, onDelete, className }: CardMenuProps) {
   const [open, setOpen] = useState(false);
   const [confirming, setConfirming] = useState(false);
-  const [position, setPosition] = useState<PopupPosition | null>(null);
+  // The button's box when the menu was opened.
+  const [anchor, setAnchor] = useState<Box | null>(null);
   const wrapper = useRef<HTMLDivElement>(null);
   const button = useRef<HTMLButtonElement>(null);
   const popup = useRef<HTMLDivElement>(null);
@@ -71,9 +69,19 @@ export function CardMenu({ label, deleteLabel, confirmDeleteLabel, confirmQuesti
     if (asking) noButton.current?.focus();
   }, [asking]);
 
+  // Placed again whenever what it shows changes its size (the item, then the question).
+  useLayoutEffect(() => {
+    const element = popup.current;
+    if (!open || !element || !anchor) return;
+    const size = { width: element.offsetWidth, height: element.offsetHeight };
+    const place = popupPlace(anchor, size, popupRoom(), { side: "above", align: "right", gap: POPUP_GAP });
+    element.style.left = `${place.left}px`;
+    element.style.top = `${place.top}px`;
+  }, [open, confirming, anchor]);
+
   const toggle = () => {
     const box = button.current?.getBoundingClientRect();
-    if (box) setPosition({ right: window.innerWidth - box.right, bottom: window.innerHeight - box.top + POPUP_GAP });
+    if (box) setAnchor({ left: box.left, top: box.top, right: box.right, bottom: box.bottom });
     if (open) close();
     else setOpen(true);
   };
@@ -112,7 +120,6 @@ export function CardMenu({ label, deleteLabel, confirmDeleteLabel, confirmQuesti
             ref={popup}
             className="card-menu-popup"
             role="menu"
-            style={position ? { right: `${position.right}px`, bottom: `${position.bottom}px` } : undefined}
             onClick={stop}
             onMouseDown={stop}
             onPointerDown={stop}

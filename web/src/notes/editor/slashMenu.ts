@@ -6,6 +6,7 @@ import { PluginKey } from "@tiptap/pm/state";
 import Suggestion from "@tiptap/suggestion";
 import type { SuggestionKeyDownProps, SuggestionProps } from "@tiptap/suggestion";
 import { interfaceText } from "../../text";
+import { popupPlace, popupRoom } from "../../widgets/popupPlace";
 import { wrapInToggle } from "./blockCommands";
 
 export interface SlashItem {
@@ -30,7 +31,7 @@ export function filterSlashItems(query: string): SlashItem[] {
   return slashItems.filter((item) => item.label.toLowerCase().includes(wanted));
 }
 
-/** Distance between the bottom of the "/" text and the top of the list. */
+/** Distance between the "/" text and the list (below it, or above where there is no room below). */
 const MENU_GAP_PX = 6;
 
 type MenuProps = SuggestionProps<SlashItem, SlashItem>;
@@ -71,8 +72,10 @@ class SlashList {
       rect = null;
     }
     if (rect) {
-      this.element.style.left = `${rect.left}px`;
-      this.element.style.top = `${rect.bottom + MENU_GAP_PX}px`;
+      const size = { width: this.element.offsetWidth, height: this.element.offsetHeight };
+      const place = popupPlace(rect, size, popupRoom(), { side: "below", align: "left", gap: MENU_GAP_PX });
+      this.element.style.left = `${place.left}px`;
+      this.element.style.top = `${place.top}px`;
     }
   }
 
