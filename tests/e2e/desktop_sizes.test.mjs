@@ -1,33 +1,20 @@
-// Every screen on a laptop's screen and on a large one: the page at 1366 × 680 (a 1366 × 768 work
-// area less the title and menu bars) and at 1920 × 992. Each screen must fit the page without a
-// page scroll bar, below the top bar and uncut, drawn as one piece in the proportions it has where
-// there is room. Leaves a screenshot of every screen at both sizes under build/e2e-shots
-// (size-WIDTHxHEIGHT-screen.png).
+// Every screen, dialog and pop-up on a laptop's screen and on a large one: the page at 1366 × 680
+// (a 1366 × 768 work area less the title and menu bars) and at 1920 × 992. Each must fit the page
+// without a page scroll bar, below the top bar (unless drawn over the whole page, as a dialog is)
+// and uncut, drawn as one piece in the proportions it has where there is room. Leaves a screenshot
+// of every screen at both sizes under build/e2e-shots (size-WIDTHxHEIGHT-screen.png).
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import { promisify } from "node:util";
-import { By } from "selenium-webdriver";
+import { By, Key } from "selenium-webdriver";
 import { SHOTS, startApp, waitFor } from "./support/app.mjs";
 import { pageOffset } from "./support/desktop.mjs";
 import { notebookPage } from "./support/notebook.mjs";
 
 const run = promisify(execFile);
-
-// What the page must show of each screen: its main pieces, whole and inside the page.
-const SCREENS = {
-  start: [".start-new", ".start-recent", ".start-byline"],
-  cover: [".fresh-notebook", ".fresh-intro"],
-  vowlet: [".vowlet-card"],
-  story: [".inside-notebook", ".inside-tabs", ".inside-next"],
-  cast: [".inside-notebook", ".inside-tabs", ".inside-next", ".card-add"],
-  world: [".inside-notebook", ".inside-tabs", ".inside-next"],
-  mood: [".inside-notebook", ".inside-tabs", ".inside-next", ".mood-mix"],
-  notes: [".inside-notebook", ".inside-tabs", ".inside-next"],
-  board: [".board", ".board-strip"],
-};
 
 // Where each screen shows the leather, as fractions of the element's box: [selector, left, top,
 // right, bottom]. The leather's grain must show there, not stripes.
@@ -67,6 +54,354 @@ const DRAWN_AT = [
   [".fresh-notebook", 430, 664],
 ];
 
+const NOTEBOOK = [".inside-notebook", ".inside-tabs", ".inside-next"];
+
+// Text for a note: lines enough to fill the page, a toggle, and an empty last line to type in.
+const NOTE_HTML =
+  Array.from({ length: 14 }, (_, i) => `<p>Line ${i + 1} of the outline.</p>`).join("") +
+  '<details open=""><summary>Act one</summary><div data-type="detailsContent"><p>The ferry leaves at night.</p></div></details>' +
+  "<p></p>";
+
+/** A card's menu asking before it deletes the card (`open`: the menu is open already). */
+const cardQuestion = (name, card, { open = false } = {}) => ({
+  name,
+  pieces: [...NOTEBOOK, ".card-menu-popup", ".card-menu-question-text"],
+  async reach({ pages, press }) {
+    if (!open) await press(`More options for ${card}`);
+    await press("Delete");
+    await pages.find(".card-menu-question");
+  },
+  async leave({ gone, press }) {
+    await press("No");
+    await gone(".card-menu-popup");
+  },
+});
+
+/** A dialog the menu item `item` opens over the whole page, closed again with its button `close`. */
+const menuDialog = (name, item, dialog, pieces, close) => ({
+  name,
+  pieces: [dialog, ...pieces],
+  over: true,
+  async reach({ driver, pages }) {
+    await driver.executeScript("window.__VESPERLINE__.emit('menu', arguments[0])", item);
+    await pages.find(`${dialog}[role=dialog]`);
+  },
+  async leave({ gone, press }) {
+    await press(close);
+    await gone(dialog);
+  },
+});
+
+/** A pop-up (`popup`) the button `open` opens and the button `close` closes again. */
+const buttonPopup = (name, pieces, open, popup, close) => ({
+  name,
+  pieces: [...pieces, popup],
+  async reach({ pages, press }) {
+    await press(open);
+    await pages.find(popup);
+  },
+  async leave({ gone, press }) {
+    await press(close);
+    await gone(popup);
+  },
+});
+
+/**
+ * Every screen, dialog and pop-up of the program, in the order a user meets them. `reach` gets
+ * there from the one before (it gets the test's helpers); `pieces` must show whole inside the
+ * page; `over`: drawn over the whole page (a dialog), so it may cover the top bar; `apart`: pairs
+ * of pieces that must not overlap; `checks`: what else the screen must get right; `leave` closes
+ * a dialog or pop-up again.
+ */
+const SCREENS = [
+  {
+    name: "start",
+    pieces: [".start-new", ".start-recent", ".start-byline"],
+    apart: [[".start-new", ".start-recent"]],
+    async reach({ app, pages, folder }) {
+      await pages.createNotebook("Night Train", "Ann Author", 1, join(folder, "Night Train.vesperline"));
+      await app.key("ctrl+shift+o");
+      await pages.waitForStart();
+      await pages.find(".start-recent-item");
+    },
+  },
+  {
+    name: "cover",
+    pieces: [".fresh-notebook", ".fresh-intro"],
+    apart: [[".fresh-notebook", ".fresh-intro"]],
+    async reach({ pages }) {
+      await (await pages.find(".start-recent-item")).click();
+      await pages.waitForCover("Night Train");
+    },
+  },
+  {
+    name: "cover-title-editor",
+    pieces: [".fresh-notebook", "input.fresh-title-input"],
+    async reach({ driver, pages }) {
+      await driver.actions({ async: true }).doubleClick(await pages.find("h1.fresh-title")).perform();
+      await pages.find("input.fresh-title-input");
+    },
+    async leave({ pages }) {
+      await (await pages.find("input.fresh-title-input")).sendKeys(Key.ESCAPE);
+      await pages.waitForCover("Night Train");
+    },
+  },
+  {
+    name: "vowlet",
+    pieces: [".vowlet-card"],
+    async reach({ pages, press }) {
+      await press("Open the Notebook");
+      await pages.find(".vowlet-card");
+    },
+  },
+  {
+    name: "story",
+    pieces: NOTEBOOK,
+    async reach({ pages, press }) {
+      await press("Simplify.");
+      await press("Set my vowlet");
+      await pages.find(".story-screen");
+    },
+  },
+  {
+    name: "story-last-step",
+    pieces: [...NOTEBOOK, ".story-step.is-open .story-textarea", ".story-sentence"],
+    async reach({ driver, pages }) {
+      // Types into the open step once it has unfolded and takes keys.
+      const type = (words) =>
+        waitFor(
+          async () => {
+            const [field] = await driver.findElements(By.css(".story-step.is-open .story-textarea"));
+            return field ? field.sendKeys(words).then(() => true, () => false) : false;
+          },
+          { what: "the open step to take keys" },
+        );
+      for (const words of ["A night train that never arrives.", "Ann boards it to find her brother; the train keeps going."]) {
+        await type(words);
+        await (await pages.find(".story-step.is-open .story-keep-going")).click();
+      }
+      await type("Ann boards the night train with a ticket her brother left her. ".repeat(8));
+    },
+  },
+  {
+    name: "cast",
+    pieces: [...NOTEBOOK, ".card-add"],
+    async reach({ pages, press, picture }) {
+      await press("CAST");
+      await press("add someone");
+      await (await pages.find(".cast-name")).sendKeys("Ann");
+      await (await pages.find(".cast-photo input[type=file], .cast-detail input[type=file]")).sendKeys(picture);
+      await pages.find(".cast-photo img");
+    },
+  },
+  {
+    name: "cast-card-menu",
+    pieces: [...NOTEBOOK, ".card-menu-popup", ".card-menu-button.is-open"],
+    async reach({ pages, press }) {
+      await press("More options for Ann");
+      await pages.find(".card-menu-popup");
+    },
+  },
+  cardQuestion("cast-card-question", "Ann", { open: true }),
+  {
+    name: "world",
+    pieces: NOTEBOOK,
+    async reach({ pages, press }) {
+      await press("WORLD");
+      await press("add a place");
+      await (await pages.find(".cast-name")).sendKeys("Harbour");
+    },
+  },
+  cardQuestion("world-card-question", "Harbour"),
+  {
+    name: "mood",
+    pieces: [...NOTEBOOK, ".mood-mix"],
+    async reach({ driver, pages, press, picture }) {
+      await press("MOOD");
+      const picker = await pages.find(".mood-board input[type=file]");
+      await picker.sendKeys(Array(6).fill(picture).join("\n"));
+      await waitFor(async () => (await driver.findElements(By.css(".mood-tile img"))).length === 6, { what: "six pictures" });
+    },
+  },
+  buttonPopup("mood-picture-menu", [...NOTEBOOK], "More options for picture 6", ".card-menu-popup", "More options for picture 6"),
+  {
+    name: "picture-viewer",
+    pieces: [".mood-viewer-frame", ".mood-viewer-close"],
+    over: true,
+    async reach({ pages }) {
+      await (await pages.find(".mood-tile")).click();
+      await pages.find(".mood-viewer img");
+    },
+    async leave({ gone, press }) {
+      await press("Close");
+      await gone(".mood-viewer");
+    },
+  },
+  {
+    name: "notes",
+    pieces: NOTEBOOK,
+    async reach({ pages, press }) {
+      await press("NOTES");
+      await pages.find(".note-text");
+    },
+    // In the notebook as drawn (scaled or not), the grip shows beside the paragraph under the pointer.
+    async checks({ app, driver, pages, check, size }) {
+      await driver.executeScript(
+        "document.querySelector('.note-text').editor.commands.setContent('<p>First line</p><p>Second line</p><p>Third line</p>', { emitUpdate: true })",
+      );
+      const offset = await pageOffset(app);
+      const box = (element) => driver.executeScript("const r = arguments[0].getBoundingClientRect(); return { left: r.left, top: r.top, bottom: r.bottom };", element);
+      const line = await box((await driver.findElements(By.css(".note-text p")))[1]);
+      const at = { x: Math.round(offset.x + line.left + 2), y: Math.round(offset.y + (line.top + line.bottom) / 2) };
+      await app.x("xdotool", "mousemove", "--sync", String(at.x - 1), String(at.y));
+      await app.x("xdotool", "mousemove", "--sync", String(at.x), String(at.y));
+      const grip = await box(await pages.find(".block-grip"));
+      const middle = (grip.top + grip.bottom) / 2;
+      check(middle > line.top && middle < line.bottom && grip.left < line.left, `notes: the grip (${JSON.stringify(grip)}) is not beside the line (${JSON.stringify(line)})`);
+      // The pointer leaves the window again.
+      await app.x("xdotool", "mousemove", "--sync", "5", String(size.height + 80));
+    },
+  },
+  {
+    name: "notes-card-toggle",
+    pieces: [...NOTEBOOK, ".notes-toggle.is-open .notes-toggle-head", ".notes-toggle.is-open .notes-toggle-body"],
+    async reach({ pages, section }) {
+      await section("Your Cast");
+      const head = await pages.find(".notes-toggle-head");
+      if ((await head.getAttribute("aria-expanded")) !== "true") await head.click();
+      await pages.find(".notes-toggle.is-open .notes-toggle-body");
+    },
+  },
+  cardQuestion("notes-card-question", "Ann"),
+  {
+    name: "notes-slash-menu",
+    pieces: [...NOTEBOOK, ".note-text .note-details", ".slash-menu"],
+    async reach({ driver, pages, section }) {
+      await section("Outline");
+      const note = await pages.find(".note-text");
+      await driver.executeScript(
+        "const editor = arguments[0].editor; editor.commands.setContent(arguments[1], { emitUpdate: true }); editor.commands.focus('end');",
+        note,
+        NOTE_HTML,
+      );
+      await driver.switchTo().activeElement().sendKeys("/");
+      await pages.find(".slash-menu .slash-item");
+    },
+    async leave({ driver, gone }) {
+      await driver.switchTo().activeElement().sendKeys(Key.ESCAPE);
+      await gone(".slash-menu");
+    },
+  },
+  {
+    name: "notes-template-picker",
+    pieces: [...NOTEBOOK, ".templates-popup"],
+    async reach({ pages, withText }) {
+      await (await withText(".notes-head-button", "Use a template")).click();
+      await pages.find(".templates-popup .templates-item");
+    },
+    async leave({ gone, withText }) {
+      await (await withText(".notes-head-button", "Use a template")).click();
+      await gone(".templates-popup");
+    },
+  },
+  {
+    name: "template-editor",
+    pieces: [".template-editor", ".template-editor-name input", ".template-editor-foot .button-primary"],
+    over: true,
+    async reach({ pages, withText }) {
+      await (await withText(".notes-head-button", "Create a template")).click();
+      await (await pages.find(".template-editor-name input")).sendKeys("Harbour plan");
+    },
+    // The focused name field's halo (10 px around it) leaves its label whole.
+    async checks({ driver, check }) {
+      const room = await driver.executeScript(
+        `const label = document.querySelector(".template-editor-name");
+         const text = document.createRange();
+         text.selectNodeContents(label.firstChild);
+         return label.querySelector("input").getBoundingClientRect().top - text.getBoundingClientRect().bottom;`,
+      );
+      check(room >= 10, `template-editor: the name field's focus halo covers its label (${room} px between them)`);
+    },
+  },
+  {
+    name: "template-editor-discard",
+    pieces: [".template-editor", ".template-editor-ask", ".template-editor-foot .button-primary"],
+    over: true,
+    async reach({ pages, withText }) {
+      await (await withText(".template-editor-foot button", "Discard")).click();
+      await pages.find(".template-editor-ask");
+    },
+    async leave({ gone, pages }) {
+      await (await pages.find(".template-editor-foot .button-primary")).click();
+      await gone(".template-editor");
+    },
+  },
+  {
+    name: "board",
+    pieces: [".board", ".board-strip"],
+    async reach({ pages, press }) {
+      await press("Board");
+      await pages.find(".board");
+    },
+  },
+  buttonPopup("timer-picker", [".board"], "20:00 left. Change the timer", ".focus-dropdown .focus-picker", "Done"),
+  menuDialog("feedback", "send-feedback", ".feedback", [], "Close"),
+  menuDialog("show-your-work", "show-your-work", ".show-work", [".show-work button.button-primary"], "Cancel"),
+  {
+    name: "focus",
+    pieces: [".focus-window-top", ".focus-window-body", ".focus-window-frame", ".focus-window-chips"],
+    async reach({ pages, press, panelFitted }) {
+      await press("Focus");
+      await pages.find(".focus-window");
+      await panelFitted();
+    },
+  },
+  {
+    name: "focus-timer-picker",
+    pieces: [".focus-window-top", ".focus-window-body", ".focus-picker"],
+    async reach({ pages, press, panelFitted }) {
+      await press("20:00 left. Change the timer");
+      await pages.find(".focus-picker");
+      await panelFitted();
+    },
+    async leave({ driver, gone, pages, press, fullSize, size }) {
+      await press("Done");
+      await gone(".focus-picker");
+      await press("Back to the full Notebook");
+      await pages.find(".board");
+      // The window is given back its width (and its own minimum size) before it is sized again.
+      await waitFor(async () => (await driver.executeScript("return innerWidth")) === size.width, { what: "the main window back" });
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      await fullSize();
+    },
+  },
+  {
+    name: "save-failed",
+    pieces: [...NOTEBOOK, ".notice"],
+    async reach({ driver, folder, pages, press }) {
+      await press("Notebook");
+      const note = await pages.find(".note-text");
+      await run("chattr", ["+i", folder]);
+      await driver.executeScript("arguments[0].editor.commands.setContent('<p>Written while the folder is locked.</p>', { emitUpdate: true })", note);
+      await pages.find(".notice[role=alert]");
+    },
+  },
+  {
+    name: "leave-question",
+    pieces: [".leave", ".leave-stay", ".leave-go-on"],
+    over: true,
+    async reach({ driver, pages }) {
+      await driver.executeScript("window.__VESPERLINE__.emit('menu', 'your-notebooks')");
+      await pages.find(".leave[role=alertdialog]");
+    },
+    async leave({ folder, gone, pages }) {
+      await (await pages.find(".leave-stay")).click();
+      await gone(".leave");
+      await run("chattr", ["-i", folder]);
+    },
+  },
+];
+
 for (const [width, height] of [
   [1366, 680],
   [1920, 992],
@@ -75,35 +410,74 @@ for (const [width, height] of [
   describe(`every screen on a page of ${width} × ${height}`, () => {
     let app;
     let driver;
-    let pages;
-    let picture;
+    let helpers;
+
+    const window = (command, value) => app.invoke(`plugin:window|${command}`, { label: "main", value });
+    /** The window at the size under test, at the screen's top left, so the whole of it shows. */
+    async function fullSize() {
+      await window("set_min_size", null);
+      await window("set_size", { width, height, logical: true });
+      await window("set_position", { x: 0, y: 0, logical: true });
+      await waitFor(
+        async () => JSON.stringify(await driver.executeScript("return [innerWidth, innerHeight]")) === JSON.stringify([width, height]),
+        { what: `the page at ${width} × ${height}` },
+      );
+    }
 
     before(async () => {
       app = await startApp({ screen: `${width}x${height + 88}` });
       await app.waitForPage();
       driver = app.driver;
-      pages = notebookPage(app);
-      const window = (command, value) => app.invoke(`plugin:window|${command}`, { label: "main", value });
-      await window("set_min_size", null);
-      await window("set_size", { width, height, logical: true });
-      await waitFor(
-        async () => JSON.stringify(await driver.executeScript("return [innerWidth, innerHeight]")) === JSON.stringify([width, height]),
-        { what: `the page at ${width} × ${height}` },
-      );
-      picture = join(app.home, "harbour.png");
+      const pages = notebookPage(app);
+      await fullSize();
+      // The pointer rests outside the window (below it), so a tooltip in a shot is one left behind.
+      await app.x("xdotool", "mousemove", "--sync", "5", String(height + 80));
+      const picture = join(app.home, "harbour.png");
       await run("convert", ["-size", "640x420", "gradient:#234a7a-#c9a227", picture]);
-    });
-    after(() => app?.quit());
-
-    const quoted = (text) => (text.includes("'") ? `"${text}"` : `'${text}'`);
-    const press = async (label) =>
-      (
+      const folder = join(app.home, "Books");
+      await mkdir(folder);
+      const quoted = (text) => (text.includes("'") ? `"${text}"` : `'${text}'`);
+      const press = async (label) =>
+        (
+          await waitFor(
+            async () =>
+              (await driver.findElements(By.xpath(`//button[normalize-space(.)=${quoted(label)} or @aria-label=${quoted(label)}]`)))[0],
+            { what: `the button ${label}` },
+          )
+        ).click();
+      const withText = (css, text) =>
+        waitFor(
+          async () => {
+            for (const element of await driver.findElements(By.css(css))) if ((await element.getAttribute("textContent")).includes(text)) return element;
+            return null;
+          },
+          { what: `${css} "${text}"` },
+        );
+      const gone = (css) => waitFor(async () => (await driver.findElements(By.css(css))).length === 0, { what: `${css} to go` });
+      const section = async (name) => {
+        await (await withText(".notes-page-link", name)).click();
+        await waitFor(async () => (await (await pages.find(".notes-page-title")).getAttribute("textContent")) === name, { what: `section ${name}` });
+      };
+      // The focus panel has fitted the window to what it shows: the page keeps its height.
+      const panelFitted = async () => {
+        let last = -1;
         await waitFor(
-          async () =>
-            (await driver.findElements(By.xpath(`//button[normalize-space(.)=${quoted(label)} or @aria-label=${quoted(label)}]`)))[0],
-          { what: `the button ${label}` },
-        )
-      ).click();
+          async () => {
+            const now = await driver.executeScript("return innerHeight");
+            const still = now === last;
+            last = now;
+            if (still) await new Promise((resolve) => setTimeout(resolve, 300));
+            return still && now === (await driver.executeScript("return innerHeight"));
+          },
+          { interval: 300, what: "the focus panel to fit its content" },
+        );
+      };
+      helpers = { app, driver, pages, picture, folder, press, withText, gone, section, fullSize, panelFitted, check, size: { width, height } };
+    });
+    after(async () => {
+      if (helpers) await run("chattr", ["-i", helpers.folder]).catch(() => undefined);
+      await app?.quit();
+    });
 
     async function shot(name) {
       await mkdir(SHOTS, { recursive: true });
@@ -117,7 +491,7 @@ for (const [width, height] of [
     /** The leather shows its grain wherever the screen shows leather. */
     async function grainy(name, file) {
       // The window's picture holds the menu bar above the page.
-      const above = Number(await app.x("identify", "-format", "%h", file)) - height;
+      const above = Number(await app.x("identify", "-format", "%h", file)) - (await driver.executeScript("return innerHeight"));
       for (const [selector, ...part] of LEATHER) {
         const box = await driver.executeScript(
           `const e = document.querySelector(arguments[0]);
@@ -150,41 +524,40 @@ for (const [width, height] of [
          };
          const page = document.scrollingElement;
          return {
-           scrollWidth: page.scrollWidth, scrollHeight: page.scrollHeight, width: innerWidth, height: innerHeight,
+           scrollWidth: page.scrollWidth, scrollHeight: page.scrollHeight, width: page.clientWidth, height: page.clientHeight,
+           innerWidth, innerHeight,
            topbar: box(document.querySelector(".topbar")),
+           tooltip: document.querySelector(".tooltip")?.textContent ?? null,
            pieces: arguments[0].map((s) => [s, box(document.querySelector(s))]),
          };`,
         selectors,
       );
 
-    // What a screen got wrong; each test checks its screens and then that nothing is written here.
+    // What a screen got wrong; each test checks its screen and then that nothing is written here.
     let problems = [];
-    const check = (ok, text) => {
+    function check(ok, text) {
       if (!ok) problems.push(text);
-    };
-    const noProblems = () => {
-      const found = problems;
-      problems = [];
-      assert.deepEqual(found, [], found.join("\n"));
-    };
+    }
 
     /**
      * The screen fits the page: no scroll bar, every piece whole, below the top bar (unless it is
      * drawn over the whole page, as a dialog is), unsquashed. Writes down what is wrong.
      */
-    async function fits(name, selectors = SCREENS[name], { over = false } = {}) {
+    async function fits(name, selectors, { over = false } = {}) {
       await grainy(name, await shot(name));
       const page = await measure(selectors);
       check(page.scrollHeight <= page.height, `${name}: the page scrolls down (${page.scrollHeight} > ${page.height})`);
       check(page.scrollWidth <= page.width, `${name}: the page scrolls sideways (${page.scrollWidth} > ${page.width})`);
+      check(page.width === page.innerWidth && page.height === page.innerHeight, `${name}: the page shows a scroll bar`);
+      check(page.tooltip === null, `${name}: the tooltip "${page.tooltip}" shows with the pointer outside the window`);
       for (const [selector, box] of page.pieces) {
         check(box, `${name}: ${selector} is not shown`);
         if (!box) continue;
         const where = `${name}: ${selector} (${Math.round(box.left)}, ${Math.round(box.top)})–(${Math.round(box.right)}, ${Math.round(box.bottom)})`;
         if (page.topbar && !over) check(box.top >= page.topbar.bottom - 0.5, `${where} reaches into the top bar (bottom ${page.topbar.bottom})`);
         check(box.top >= -0.5 && box.left >= -0.5, `${where} is cut at the top or left`);
-        check(box.bottom <= page.height + 0.5, `${where} is cut at the bottom`);
-        check(box.right <= page.width + 0.5, `${where} is cut at the right`);
+        check(box.bottom <= page.innerHeight + 0.5, `${where} is cut at the bottom`);
+        check(box.right <= page.innerWidth + 0.5, `${where} is cut at the right`);
         // Drawn as one piece: scaled alike both ways, if at all.
         if (box.layoutWidth > 0 && box.layoutHeight > 0) {
           const across = box.width / box.layoutWidth;
@@ -210,76 +583,16 @@ for (const [width, height] of [
       check(!overlap, `${name}: ${first} and ${second} overlap`);
     }
 
-    test("the start screen, the cover and the vowlet screen", async () => {
-      await pages.createNotebook("Night Train", "Ann Author", 1, join(app.home, "Night Train.vesperline"));
-      await app.key("ctrl+shift+o");
-      await pages.waitForStart();
-      await pages.find(".start-recent-item");
-      apart("start", await fits("start"), ".start-new", ".start-recent");
-      await (await pages.find(".start-recent-item")).click();
-      await pages.waitForCover("Night Train");
-      apart("cover", await fits("cover"), ".fresh-notebook", ".fresh-intro");
-      await press("Open the Notebook");
-      await pages.find(".vowlet-card");
-      await fits("vowlet");
-      await press("Simplify.");
-      await press("Set my vowlet");
-      noProblems();
-    });
-
-    test("the five pages of the notebook", async () => {
-      await pages.find(".story-screen");
-      await fits("story");
-      await press("CAST");
-      await press("add someone");
-      await (await pages.find(".cast-name")).sendKeys("Ann");
-      await (await pages.find(".cast-photo input[type=file], .cast-detail input[type=file]")).sendKeys(picture);
-      await pages.find(".cast-photo img");
-      await fits("cast");
-      await press("WORLD");
-      await press("add a place");
-      await (await pages.find(".cast-name")).sendKeys("Harbour");
-      await fits("world");
-      await press("MOOD");
-      const picker = await pages.find(".mood-board input[type=file]");
-      await picker.sendKeys(Array(6).fill(picture).join("\n"));
-      await waitFor(async () => (await driver.findElements(By.css(".mood-tile img"))).length === 6, { what: "six pictures" });
-      await fits("mood");
-      await (await pages.find(".mood-tile")).click();
-      await pages.find(".mood-viewer img");
-      await fits("picture-viewer", [".mood-viewer-frame", ".mood-viewer-close"], { over: true });
-      await press("Close");
-      await press("NOTES");
-      await pages.find(".note-text");
-      await fits("notes");
-      // In the notebook as drawn (scaled or not), the grip shows beside the paragraph under the pointer.
-      await driver.executeScript(
-        "document.querySelector('.note-text').editor.commands.setContent('<p>First line</p><p>Second line</p><p>Third line</p>', { emitUpdate: true })",
-      );
-      const offset = await pageOffset(app);
-      const box = (element) => driver.executeScript("const r = arguments[0].getBoundingClientRect(); return { left: r.left, top: r.top, bottom: r.bottom };", element);
-      const line = await box((await driver.findElements(By.css(".note-text p")))[1]);
-      const at = { x: Math.round(offset.x + line.left + 2), y: Math.round(offset.y + (line.top + line.bottom) / 2) };
-      await app.x("xdotool", "mousemove", "--sync", String(at.x - 1), String(at.y));
-      await app.x("xdotool", "mousemove", "--sync", String(at.x), String(at.y));
-      const grip = await box(await pages.find(".block-grip"));
-      const middle = (grip.top + grip.bottom) / 2;
-      check(middle > line.top && middle < line.bottom && grip.left < line.left, `notes: the grip (${JSON.stringify(grip)}) is not beside the line (${JSON.stringify(line)})`);
-      noProblems();
-    });
-
-    test("the board and the dialogs over it", async () => {
-      await press("Board");
-      await pages.find(".board");
-      await fits("board");
-      await driver.executeScript("window.__VESPERLINE__.emit('menu', 'send-feedback')");
-      await pages.find(".feedback[role=dialog]");
-      await fits("feedback", [".feedback"], { over: true });
-      await press("Close");
-      await driver.executeScript("window.__VESPERLINE__.emit('menu', 'show-your-work')");
-      await pages.find(".show-work[role=dialog]");
-      await fits("show-your-work", [".show-work", ".show-work button.button-primary"], { over: true });
-      noProblems();
-    });
+    for (const screen of SCREENS) {
+      test(screen.name, async () => {
+        problems = [];
+        await screen.reach(helpers);
+        const page = await fits(screen.name, screen.pieces, screen);
+        for (const [first, second] of screen.apart ?? []) apart(screen.name, page, first, second);
+        await screen.checks?.(helpers);
+        await screen.leave?.(helpers);
+        assert.deepEqual(problems, [], problems.join("\n"));
+      });
+    }
   });
 }
