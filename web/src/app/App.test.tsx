@@ -4,6 +4,8 @@ import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
 import { importPictures } from "../pictures/importPictures";
 import { windowStepsDone } from "../pages/focusMode";
+import type { Editor } from "@tiptap/core";
+import { typeText } from "../notes/editor/testEditor";
 import { App } from "./App";
 
 // The Record of Work's own run is tested beside it; here only App's part is.
@@ -389,5 +391,30 @@ describe("tooltips", () => {
     await user.click(screen.getByRole("button", { name: "Focus" }));
     await screen.findByRole("button", { name: "Back to the full Notebook" });
     expect(titled()).toEqual([]);
+  });
+});
+
+describe("a note typed in", () => {
+  test("is in the save of a close request that comes before its typing pauses", async () => {
+    const user = await startApp();
+    await menu("open-notebook");
+    await screen.findByRole("heading", { level: 1, name: /Night Train/ });
+    await user.click(screen.getByRole("button", { name: "Open Notebook" }));
+    await user.click(await screen.findByRole("button", { name: "NOTES" }));
+    await screen.findByRole("navigation", { name: "Notes pages" }, { timeout: 15_000 });
+    const area = await waitFor(() => {
+      const found = document.querySelector<HTMLElement & { editor?: Editor }>(".note-text");
+      if (!found?.editor) throw new Error("no notes editor yet");
+      return found;
+    });
+    const saves = callsOf("book_save").length;
+    act(() => {
+      area.editor!.commands.setTextSelection(1);
+      typeText(area.editor!, "words held back");
+    });
+    await act(async () => host.emit("close-requested", null));
+    await waitFor(() => expect(host.commands()).toContain("plugin:window|destroy"));
+    const sent = callsOf("book_save").slice(saves).map((args) => (args.request as { state: string }).state);
+    expect(sent.some((state) => state.includes("words held back"))).toBe(true);
   });
 });

@@ -8,6 +8,7 @@ import { interfaceText } from "../text/interfaceText";
 import { bookCommands } from "./bookCommands";
 import { migrateBook, stripImages, type BookDocument } from "./document";
 import { nowIso } from "./ids";
+import { writeHeldEdits } from "./heldEdits";
 import { freezeDeep } from "./immutable";
 import { errorText } from "./errorText";
 import { NoticeLine, type Notice, type NoticeKind, type NoticeScope } from "./notices";
@@ -89,11 +90,13 @@ export class BookController {
   }
 
   /**
-   * Cancels the autosave timer and runs a save after every save already queued. Resolves true when
-   * everything reached the file (or there was nothing to send), false when the save failed (its
-   * error notice is then showing).
+   * Writes the edits the pages hold back into the book, cancels the autosave timer and runs a
+   * save after every save already queued. Resolves true when everything reached the file (or
+   * there was nothing to send), false when the save failed (its error notice is then showing).
    */
   flush(): Promise<boolean> {
+    // What a page holds back comes in first (through the App, which hands it on in `change`).
+    writeHeldEdits();
     this.cancelAutosave();
     const save = this.chain
       .then(() => this.saveChanges())

@@ -1,8 +1,9 @@
-import { describe, expect, test, vi } from "vitest";
+import { afterEach, describe, expect, test, vi } from "vitest";
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import type { Editor } from "@tiptap/core";
 import { TextSelection } from "@tiptap/pm/state";
 import { useState } from "react";
+import { writeHeldEdits } from "../book/heldEdits";
 import { NotesEditor } from "./NotesEditor";
 import { NotesToolbar } from "./NotesToolbar";
 import { caretAt, typeText } from "./editor/testEditor";
@@ -142,6 +143,49 @@ describe("NotesEditor", () => {
     fireEvent.click(chevron);
     expect(lastReport(onChange)).toBe('<details><summary>Act</summary><div data-type="detailsContent"><p>body</p></div></details><p></p>');
     expect(document.querySelector(".note-details")).not.toHaveClass("is-open");
+  });
+});
+
+describe("NotesEditor with settleMs", () => {
+  const settled = () => {
+    const onChange = vi.fn<(html: string) => void>();
+    let editor: Editor | null = null;
+    const view = render(<NotesEditor html="<p>one</p>" label="Note" onChange={onChange} settleMs={300} onReady={(e) => (editor = e)} />);
+    const typed = editor as unknown as Editor;
+    act(() => {
+      caretAt(typed, "one", 3);
+      typeText(typed, " two");
+    });
+    return { onChange, editor: typed, view };
+  };
+  afterEach(() => vi.useRealTimers());
+
+  test("keys typed are reported together once typing pauses that long, and no sooner", () => {
+    vi.useFakeTimers();
+    const { onChange, editor } = settled();
+    act(() => vi.advanceTimersByTime(299));
+    act(() => typeText(editor, "!"));
+    act(() => vi.advanceTimersByTime(299));
+    expect(onChange).not.toHaveBeenCalled();
+    act(() => vi.advanceTimersByTime(1));
+    expect(onChange.mock.calls).toEqual([["<p>one two!</p>"]]);
+    act(() => vi.advanceTimersByTime(1000));
+    expect(onChange).toHaveBeenCalledTimes(1);
+  });
+
+  // Every way the held change must come out before the pause ends, and once only.
+  test.each([
+    ["the book's held edits are written (before every save)", () => writeHeldEdits()],
+    ["the editing area loses the focus", (editor: Editor) => fireEvent.blur(editor.view.dom)],
+    ["the component goes", (_editor: Editor, unmount: () => void) => unmount()],
+  ])("the held change is reported at once when %s", (_name, leave) => {
+    vi.useFakeTimers();
+    const { onChange, editor, view } = settled();
+    act(() => leave(editor, view.unmount));
+    expect(onChange.mock.calls).toEqual([["<p>one two</p>"]]);
+    act(() => vi.advanceTimersByTime(1000));
+    writeHeldEdits();
+    expect(onChange).toHaveBeenCalledTimes(1);
   });
 });
 

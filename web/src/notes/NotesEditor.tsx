@@ -7,6 +7,10 @@
 //   label        accessible name of the editing area; follows the prop
 //   onChange     (html) after every change of the document, with the body's HTML ("" when empty);
 //                changes of the selection alone do not call it
+//   settleMs     with it, the changes are reported together once the note has been left alone
+//                that long: while the user types on, no key writes the note's HTML. They are
+//                reported at once when the editing area loses the focus, when the component goes,
+//                and whenever the book's held edits are written (before every save: see heldEdits)
 //   onFocus      (editor) whenever the editing area gains the focus
 //   autoFocus    take the focus, caret at the end, as soon as the editor exists
 //   onReady      (editor) once, when the editor exists
@@ -16,6 +20,8 @@
 import type { Editor } from "@tiptap/core";
 import { EditorContent, useEditor } from "@tiptap/react";
 import { useEffect, useRef, useState } from "react";
+import { flushSync } from "react-dom";
+import { holdEdit } from "../book/heldEdits";
 import { BlockDragHandle } from "./BlockDragHandle";
 import { notesExtensions } from "./editor/editorExtensions";
 import { NOTE_PARSE_OPTIONS, noteHtml } from "./editor/noteHtml";
@@ -26,14 +32,43 @@ export interface NotesEditorProps {
   placeholder?: string;
   label: string;
   onChange?: (html: string) => void;
+  settleMs?: number;
   onFocus?: (editor: Editor) => void;
   autoFocus?: boolean;
   onReady?: (editor: Editor) => void;
 }
 
-export function NotesEditor({ html, placeholder = "", label, onChange, onFocus, autoFocus = false, onReady }: NotesEditorProps) {
-  const handlers = useRef({ onChange, onFocus, onReady });
-  handlers.current = { onChange, onFocus, onReady };
+/**
+ * A change held back until typing pauses: `hold` (re)starts the wait with the latest report,
+ * `write` makes the report now. While one is held, the book's held edits include it, written in
+ * one synchronous React update so that the book read next has it.
+ */
+function heldReport() {
+  let pending: (() => void) | null = null;
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  let release = () => {};
+  const write = () => {
+    clearTimeout(timer);
+    release();
+    const tell = pending;
+    pending = null;
+    tell?.();
+  };
+  return {
+    hold(tell: () => void, after: number) {
+      clearTimeout(timer);
+      if (pending === null) release = holdEdit(() => flushSync(write));
+      pending = tell;
+      timer = setTimeout(write, after);
+    },
+    write,
+  };
+}
+
+export function NotesEditor({ html, placeholder = "", label, onChange, settleMs, onFocus, autoFocus = false, onReady }: NotesEditorProps) {
+  const handlers = useRef({ onChange, onFocus, onReady, settleMs });
+  handlers.current = { onChange, onFocus, onReady, settleMs };
+  const [report] = useState(heldReport);
   const [wrap, setWrap] = useState<HTMLDivElement | null>(null);
   // Built once: the editor is made once per mounted component. Its options stay the same objects
   // from one drawing to the next (the body is read once), so drawing the component again, as every
@@ -50,9 +85,16 @@ export function NotesEditor({ html, placeholder = "", label, onChange, onFocus, 
     shouldRerenderOnTransaction: false,
     autofocus: autoFocus ? "end" : false,
     editorProps,
-    onUpdate: ({ editor: current }) => handlers.current.onChange?.(noteHtml(current)),
+    onUpdate: ({ editor: current }) => {
+      const { settleMs: after, onChange: tell } = handlers.current;
+      if (after === undefined) tell?.(noteHtml(current));
+      else report.hold(() => handlers.current.onChange?.(noteHtml(current)), after);
+    },
     onFocus: ({ editor: current }) => handlers.current.onFocus?.(current),
+    onBlur: () => report.write(),
   });
+  // The change held back is reported before the component goes (the editor still holds it then).
+  useEffect(() => () => report.write(), [report]);
 
   // The name may change while the editor lives (the template dialog names its editor after the
   // typed name); the attributes above are only those the editor is created with.

@@ -6,6 +6,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import type { Editor } from "@tiptap/core";
 import { nowIso, type BookDocument, type CastMember, type Note, type Place } from "../book";
+import { writeHeldEdits } from "../book/heldEdits";
 import { InsidePages } from "../widgets/InsidePages";
 import { fillTemplate, interfaceText } from "../text";
 import "../style_sheet/notes_pages.css";
@@ -19,6 +20,12 @@ import { StoryParagraphLine } from "./StoryParagraphLine";
 import { TemplateEditor } from "./TemplateEditor";
 import { TemplatePicker } from "./TemplatePicker";
 import { isEmptyHtml } from "./templates";
+
+/**
+ * How long typing in a note pauses before the note is written into the book: a long note's HTML
+ * is not written again at every key (every save writes it first: nothing typed is left out).
+ */
+export const NOTE_SETTLE_MS = 300;
 
 /** How long the line that confirms a saved template shows. */
 export const SAVED_LINE_MS = 5000;
@@ -79,6 +86,7 @@ export function NotesPage(props: NotesPageProps) {
         placeholder={placeholders[kind]}
         label={typeof note.title === "string" ? note.title : ""}
         onChange={(html) => onChangeNote(note.id, { body: html, updatedAt: nowIso() })}
+        settleMs={NOTE_SETTLE_MS}
         onFocus={setToolbarEditor}
         onReady={(editor) => onReady(note.id, editor)}
       />
@@ -97,6 +105,8 @@ export function NotesPage(props: NotesPageProps) {
     const editor = editorOf("thoughts");
     if (!editor) return;
     addEntry(editor, toggleHtml(entryDate()));
+    // What a button does is no typing: it is written into the book at once.
+    writeHeldEdits();
     if (scroll.current) scroll.current.scrollTop = 0;
   };
 
@@ -128,7 +138,9 @@ export function NotesPage(props: NotesPageProps) {
               outlineHasText={!isEmptyHtml(outlineBody)}
               onPick={(html) => {
                 const editor = editorOf("outline");
-                if (editor) addTemplate(editor, html);
+                if (!editor) return;
+                addTemplate(editor, html);
+                writeHeldEdits();
               }}
               onEdit={(template) => setTemplateEditor({ editing: template })}
             />

@@ -2,7 +2,7 @@
 // its caret, drawing each button on while the selection is in what that button makes.
 import type { Editor } from "@tiptap/core";
 import type { ReactNode } from "react";
-import { useEffect, useReducer } from "react";
+import { memo, useCallback, useSyncExternalStore } from "react";
 import { interfaceText } from "../text";
 import { wrapInToggle } from "./editor/blockCommands";
 
@@ -91,22 +91,38 @@ interface NotesToolbarProps {
   children?: ReactNode;
 }
 
-export function NotesToolbar({ editor, children }: NotesToolbarProps) {
-  const [, redraw] = useReducer((count: number) => count + 1, 0);
-  useEffect(() => {
-    if (!editor) return;
-    editor.on("transaction", redraw);
-    editor.on("destroy", redraw);
-    return () => {
-      editor.off("transaction", redraw);
-      editor.off("destroy", redraw);
-    };
-  }, [editor]);
+// The tools drawn on while the selection is in what they make.
+const TOOLS = ["heading", "bold", "italic", "highlight", "bulletList", "taskList", "details"] as const;
 
-  const live = editor && !editor.isDestroyed ? editor : null;
-  const active = (name: string, attributes?: Record<string, unknown>) => (live ? live.isActive(name, attributes) : false);
+/**
+ * What the bar shows of the editor, as one text: the tools the selection is in, or "gone" for no
+ * editor. A transaction that leaves it the same (a key typed within a line) draws nothing again.
+ */
+function toolsShown(editor: Editor | null): string {
+  if (!editor || editor.isDestroyed) return "gone";
+  return TOOLS.filter((name) => editor.isActive(name)).join(" ");
+}
+
+export const NotesToolbar = memo(function NotesToolbar({ editor, children }: NotesToolbarProps) {
+  const subscribe = useCallback(
+    (redraw: () => void) => {
+      if (!editor) return () => undefined;
+      editor.on("transaction", redraw);
+      editor.on("destroy", redraw);
+      return () => {
+        editor.off("transaction", redraw);
+        editor.off("destroy", redraw);
+      };
+    },
+    [editor],
+  );
+  const shown = useSyncExternalStore(subscribe, () => toolsShown(editor));
+
+  const live = shown !== "gone" ? editor : null;
+  const on = new Set(shown.split(" "));
+  const active = (name: (typeof TOOLS)[number]) => on.has(name);
   const run = (action: (current: Editor) => void) => () => {
-    if (!live) return;
+    if (!live || live.isDestroyed) return;
     live.commands.focus();
     action(live);
   };
@@ -138,5 +154,5 @@ export function NotesToolbar({ editor, children }: NotesToolbarProps) {
       {children}
     </div>
   );
-}
+});
 
