@@ -89,6 +89,14 @@ describe("TooltipLayer", () => {
     expect(tooltip()).toBeNull();
   });
 
+  test("a shown tooltip follows its element's new text, with the pointer still", async () => {
+    const { anchor, inner } = page();
+    rest(inner);
+    act(() => anchor.setAttribute("data-tip", "Change photo"));
+    await nextFrame();
+    expect(tooltip()).toHaveTextContent("Change photo");
+  });
+
   test.each<[string, () => void]>([
     ["a key is pressed", () => fireEvent.keyDown(document.body, { key: "a" })],
     ["a button is pressed", () => fireEvent.pointerDown(document.body)],

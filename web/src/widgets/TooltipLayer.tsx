@@ -58,10 +58,13 @@ export function TooltipLayer() {
       anchor = null;
       setTip(null);
     };
-    // Any change of the page while a tooltip is due or shown: is its element still under the pointer?
+    // Any change of the page while a tooltip is due or shown: is its element still under the pointer,
+    // and does it still say the same (a photo button says "Change photo" once it has one)?
     const check = () => {
       frame = 0;
-      if (anchor && !onAnchor()) hide();
+      if (anchor && !onAnchor()) return hide();
+      const text = anchor?.getAttribute(TIP_ATTRIBUTE);
+      if (text) setTip((shown) => (shown && shown.text !== text ? { ...shown, text } : shown));
     };
     const checkSoon = () => {
       if (!frame) frame = requestAnimationFrame(check);
