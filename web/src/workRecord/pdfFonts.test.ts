@@ -4,8 +4,9 @@
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import fontkit from "@pdf-lib/fontkit";
-import { describe, expect, test } from "vitest";
-import { PDF_FONT_URLS, unpackWoff } from "./pdfFonts";
+import { PDFDocument } from "pdf-lib";
+import { afterEach, describe, expect, test, vi } from "vitest";
+import { PDF_FONT_URLS, unpackWoff, type PdfFonts } from "./pdfFonts";
 
 const require = createRequire(import.meta.url);
 
@@ -51,5 +52,38 @@ describe("unpackWoff", () => {
   ])("a WOFF file %s is refused", async (_, damage) => {
     const woff = fontBytes(PDF_FONT_URLS.body);
     await expect(unpackWoff(copy(damage(woff)), "body.woff")).rejects.toThrow("body.woff is not a readable WOFF file");
+  });
+});
+
+describe("embedFonts", () => {
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    vi.restoreAllMocks();
+  });
+
+  /** A one-page document in the six fonts, each drawing `text` and measuring it; its bytes. */
+  async function documentOf(embed: (doc: PDFDocument) => Promise<PdfFonts>, text: string) {
+    const doc = await PDFDocument.create();
+    doc.setCreationDate(new Date(0));
+    doc.setModificationDate(new Date(0));
+    const page = doc.addPage();
+    const fonts = Object.values(await embed(doc));
+    fonts.forEach((font, i) => page.drawText(text, { font, size: 10, x: font.widthOfTextAtSize(text, 10), y: 20 * (i + 1) }));
+    return doc.save();
+  }
+
+  test("the font files are read once per session, and each document holds only its own glyphs", async () => {
+    vi.stubGlobal("fetch", async (url: string) => new Response(new Uint8Array(fontBytes(url))));
+    const create = vi.spyOn(fontkit, "create");
+    vi.resetModules();
+    const shared = await import("./pdfFonts");
+    await documentOf(shared.embedFonts, "Quixotic zebras, 1,234 words");
+    const after = await documentOf(shared.embedFonts, "Mar 5 · 9:05 am");
+    expect(create).toHaveBeenCalledTimes(Object.keys(PDF_FONT_URLS).length);
+
+    vi.resetModules();
+    const fresh = await import("./pdfFonts");
+    const alone = await documentOf(fresh.embedFonts, "Mar 5 · 9:05 am");
+    expect(Buffer.from(after).equals(Buffer.from(alone))).toBe(true);
   });
 });

@@ -1,8 +1,8 @@
 // The Record of Work's six fonts: the Latin WOFF files of the interface's three type families,
-// fetched once per session and unpacked once into the plain font (SFNT) they wrap, then embedded
-// as subsets into each document. The font engine reads a WOFF table by inflating it again at
-// every access (the glyph table once per glyph), so it is given the unpacked font instead; the
-// glyphs, and so the subsets embedded, are the same.
+// fetched once per session, unpacked once into the plain font (SFNT) they wrap and read once by the
+// font engine, then embedded as subsets into each document. The font engine reads a WOFF table by
+// inflating it again at every access (the glyph table once per glyph), so it is given the unpacked
+// font instead; the glyphs, and so the subsets embedded, are the same.
 
 import fontkit from "@pdf-lib/fontkit";
 import type { PDFDocument, PDFFont } from "pdf-lib";
@@ -133,9 +133,45 @@ function loadFontFiles(): Promise<Uint8Array[]> {
   return fontFiles;
 }
 
+// The font engine's font of each file, made once per session and shared by every document: the
+// engine reads a font's tables, glyphs and layout rules on first use and keeps them, and each
+// document's subset is its own. A text is laid out once too (glyphs, kerning, ligatures take a
+// millisecond and more a call, and a record lays out the same dates and labels again and again);
+// the runs kept are few thousand short texts, dropped all together past a bound.
+type Fontkit = Parameters<PDFDocument["registerFontkit"]>[0];
+type Font = ReturnType<Fontkit["create"]>;
+type GlyphRun = ReturnType<Font["layout"]>;
+
+const LAYOUTS_KEPT = 20_000;
+const engineFonts = new WeakMap<Uint8Array, Font>();
+
+function sessionFont(bytes: Uint8Array, postscriptName?: string): Font {
+  if (postscriptName !== undefined) return fontkit.create(bytes, postscriptName);
+  let font = engineFonts.get(bytes);
+  if (!font) {
+    font = fontkit.create(bytes);
+    const layout = font.layout.bind(font);
+    const runs = new Map<string, GlyphRun>();
+    font.layout = (text, features) => {
+      if (features !== undefined) return layout(text, features);
+      let run = runs.get(text);
+      if (run === undefined) {
+        if (runs.size >= LAYOUTS_KEPT) runs.clear();
+        run = layout(text);
+        runs.set(text, run);
+      }
+      return run;
+    };
+    engineFonts.set(bytes, font);
+  }
+  return font;
+}
+
+const sessionFontkit: Fontkit = { create: sessionFont };
+
 /** Registers the font engine with the document and embeds the six fonts as subsets. */
 export async function embedFonts(doc: PDFDocument): Promise<PdfFonts> {
-  doc.registerFontkit(fontkit);
+  doc.registerFontkit(sessionFontkit);
   const files = await loadFontFiles();
   const fonts = await Promise.all(
     files.map((bytes, i) => doc.embedFont(bytes, { subset: true, customName: EMBEDDED_NAMES[FONT_KEYS[i] as FontKey] })),
