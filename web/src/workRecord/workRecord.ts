@@ -130,8 +130,16 @@ export function startOfDay(instant: Instant): Instant {
 
 /** True when the entry is an edit or removal of the book's writing (not of bookkeeping fields). */
 export function isWriting(entry: Pick<WorkRecordEntry, "kind" | "path">): boolean {
-  if (entry.kind !== "edit" && entry.kind !== "remove") return false;
-  const path = entry.path;
+  return changesText(entry.kind) && isWritingPath(entry.path);
+}
+
+/** True for the kinds of change to a text: an edit and a removal. */
+function changesText(kind: string): boolean {
+  return kind === "edit" || kind === "remove";
+}
+
+/** True when an edit or removal at the path is of the book's writing. */
+function isWritingPath(path: string): boolean {
   const last = path.slice(path.lastIndexOf("/") + 1);
   if (NOT_WRITING_FIELDS.has(last)) return false;
   return !(last === "title" && firstSegment(path) === "notes");
@@ -172,10 +180,14 @@ export function findMovePairs(entries: readonly WorkRecordEntry[]): Set<WorkReco
 
 /** The section text of an entry ("Story", "Cast notes", …), or null when it belongs to none. */
 export function sectionLabel(entry: Pick<WorkRecordEntry, "kind" | "path">, kinds?: NoteKinds): string | null {
-  if (PICTURE_KINDS.has(entry.kind)) return SECTIONS.pictures;
-  const first = firstSegment(entry.path);
+  return PICTURE_KINDS.has(entry.kind) ? SECTIONS.pictures : pathSection(entry.path, kinds);
+}
+
+/** The section text of a change at the path that is not of a picture. */
+function pathSection(path: string, kinds: NoteKinds | undefined): string | null {
+  const first = firstSegment(path);
   // The second segment matters only for a note: its id.
-  const second = first === "notes" && first.length < entry.path.length ? firstSegment(entry.path.slice(first.length + 1)) : undefined;
+  const second = first === "notes" && first.length < path.length ? firstSegment(path.slice(first.length + 1)) : undefined;
   const key = sectionKey(first, second, kinds);
   return key ? SECTIONS[key] : null;
 }
@@ -241,6 +253,32 @@ const MILESTONE_TESTS: ReadonlyArray<[MilestoneKey, PathTest]> = [
 /** The first segments a milestone's path can begin with: no other edit is looked at further. */
 const MILESTONE_FIRST_SEGMENTS: ReadonlySet<string> = new Set(["vowlet", "story", "cast", "world", "mood", "notes"]);
 
+/** What a change's path says of it, worked out once per path and summary. */
+interface PathFacts {
+  writing: boolean;
+  section: string | null;
+  /** The milestones an edit adding text at the path reaches. */
+  milestones: readonly MilestoneKey[];
+}
+
+/** The facts of each path, as asked: a history names the same few paths again and again. */
+function pathFactsOf(kinds: NoteKinds | undefined): (path: string) => PathFacts {
+  const known = new Map<string, PathFacts>();
+  return (path) => {
+    let facts = known.get(path);
+    if (facts === undefined) {
+      const segments = MILESTONE_FIRST_SEGMENTS.has(firstSegment(path)) ? path.split("/") : null;
+      facts = {
+        writing: isWritingPath(path),
+        section: pathSection(path, kinds),
+        milestones: segments ? MILESTONE_TESTS.filter(([, test]) => test(segments, kinds)).map(([key]) => key) : [],
+      };
+      known.set(path, facts);
+    }
+    return facts;
+  };
+}
+
 interface TimedEntry {
   entry: WorkRecordEntry;
   when: Instant;
@@ -292,18 +330,21 @@ export function summarize(record: WorkRecord, kinds?: NoteKinds): WorkSummary {
     current.push(change);
   }
 
+  const factsOf = pathFactsOf(kinds);
   const saveByAt = new Map<string, WorkSave>();
   for (const [at, group] of groups) {
     const entries = group.map((t) => t.entry);
     const moves = findMovePairs(entries);
     const save: WorkSave = { at, when: (group[0] as TimedEntry).when, added: 0, removed: 0, pasted: 0, where: [] };
     for (const entry of entries) {
-      if (!isWriting(entry) && !PICTURE_KINDS.has(entry.kind)) continue;
+      const picture = PICTURE_KINDS.has(entry.kind);
+      const facts = factsOf(entry.path);
+      if (!picture && !(changesText(entry.kind) && facts.writing)) continue;
       if (!moves.has(entry)) {
         save.added += count(entry.added);
         save.removed += count(entry.removed);
       }
-      const label = sectionLabel(entry, kinds);
+      const label = picture ? SECTIONS.pictures : facts.section;
       if (label !== null && !save.where.includes(label)) save.where.push(label);
     }
     saveByAt.set(at, save);
@@ -383,7 +424,7 @@ export function summarize(record: WorkRecord, kinds?: NoteKinds): WorkSummary {
     pastesSince,
     days,
     months: calendarMonths(started, lastWorked),
-    milestones: findMilestones(begin, changes, kinds),
+    milestones: findMilestones(begin, changes, factsOf),
     intact: record?.check?.intact === true,
     brokenAt: typeof record?.check?.broken_at === "number" ? record.check.broken_at : null,
     recordId: shortRecordId(record?.head),
@@ -418,16 +459,15 @@ function calendarMonths(started: Instant | null, lastWorked: Instant | null): Ca
   return months;
 }
 
-function findMilestones(begin: TimedEntry | undefined, changes: readonly TimedEntry[], kinds: NoteKinds | undefined): Milestone[] {
+function findMilestones(begin: TimedEntry | undefined, changes: readonly TimedEntry[], factsOf: (path: string) => PathFacts): Milestone[] {
   const texts = interfaceText.ui.workRecord.pdf.milestone;
   const milestones: Milestone[] = begin ? [{ label: texts.began, at: begin.when }] : [];
   const firsts = new Map<MilestoneKey, Instant>();
   for (const { entry, when } of changes) {
     if (firsts.size === MILESTONE_TESTS.length) break;
-    if (entry.kind !== "edit" || count(entry.added) <= 0 || !MILESTONE_FIRST_SEGMENTS.has(firstSegment(entry.path))) continue;
-    const segments = entry.path.split("/");
-    for (const [key, test] of MILESTONE_TESTS) {
-      if (!firsts.has(key) && test(segments, kinds)) firsts.set(key, when);
+    if (entry.kind !== "edit" || count(entry.added) <= 0) continue;
+    for (const key of factsOf(entry.path).milestones) {
+      if (!firsts.has(key)) firsts.set(key, when);
     }
   }
   for (const [key] of MILESTONE_TESTS) {
