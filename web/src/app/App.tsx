@@ -12,7 +12,7 @@ import { onTemplateStoreTrouble } from "../notes/outlineTemplates";
 import { useDisplayImages } from "../pictures/displayImages";
 import { onPictureTrouble } from "../pictures/importPictures";
 import { fillTemplate, interfaceText } from "../text";
-import { makeRecordOfWork } from "../workRecord/makeRecordOfWork";
+import { makeRecordOfWork, prepareRecordOfWork } from "../workRecord/makeRecordOfWork";
 import { ShowWorkDialog } from "../workRecord/ShowWorkDialog";
 import { FeedbackDialog } from "./FeedbackDialog";
 import { LeaveDialog } from "./LeaveDialog";
@@ -77,6 +77,7 @@ export function App() {
       case "style":
         return editBook((current) => ({ ...current, binderStyle: action.style }));
       case "show-your-work":
+        prepareRecordOfWork();
         return setShowWorkOpen(true);
       case "reveal":
         if (controller.path) revealItemInDir(controller.path).catch(() => undefined);

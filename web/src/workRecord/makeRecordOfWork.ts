@@ -30,6 +30,17 @@ function markBusy(busy: boolean): void {
   }
 }
 
+/**
+ * Starts loading what a record needs (the run's code, and the fonts read by the font engine) while
+ * the Show Your Work dialog is open, so that Make PDF finds it ready. A failure here is dropped:
+ * the run loads again, and reports it.
+ */
+export function prepareRecordOfWork(): void {
+  import("./showYourWork")
+    .then(({ prepareShowYourWork }) => prepareShowYourWork())
+    .catch(() => undefined);
+}
+
 /** Makes the Record of Work, the summary or (with `full`) the full record. Never rejects. */
 export async function makeRecordOfWork(full: boolean, context: RecordOfWorkContext): Promise<void> {
   const texts = interfaceText.ui.workRecord;

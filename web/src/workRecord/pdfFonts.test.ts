@@ -86,4 +86,17 @@ describe("embedFonts", () => {
     const alone = await documentOf(fresh.embedFonts, "Mar 5 · 9:05 am");
     expect(Buffer.from(after).equals(Buffer.from(alone))).toBe(true);
   });
+
+  test("fonts prepared ahead are the ones the next document embeds", async () => {
+    const fetched = vi.fn(async (url: string) => new Response(new Uint8Array(fontBytes(url))));
+    vi.stubGlobal("fetch", fetched);
+    const create = vi.spyOn(fontkit, "create");
+    vi.resetModules();
+    const fonts = await import("./pdfFonts");
+    await fonts.prepareFonts();
+    const files = Object.keys(PDF_FONT_URLS).length;
+    expect([fetched.mock.calls.length, create.mock.calls.length]).toEqual([files, files]);
+    await documentOf(fonts.embedFonts, "Mar 5 · 9:05 am");
+    expect([fetched.mock.calls.length, create.mock.calls.length]).toEqual([files, files]);
+  });
 });

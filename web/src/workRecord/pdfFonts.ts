@@ -169,6 +169,15 @@ function sessionFont(bytes: Uint8Array, postscriptName?: string): Font {
 
 const sessionFontkit: Fontkit = { create: sessionFont };
 
+// The letters, figures and marks of the record's texts: laid out once in each font ahead of the
+// first record, so that the font engine has read the tables its layouts use.
+const SAMPLE_TEXT = "Record of Work 0123456789 abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ ·,–<?";
+
+/** Fetches the font files and has the font engine read each of them, ahead of the first document. */
+export async function prepareFonts(): Promise<void> {
+  for (const bytes of await loadFontFiles()) sessionFont(bytes).layout(SAMPLE_TEXT);
+}
+
 /** Registers the font engine with the document and embeds the six fonts as subsets. */
 export async function embedFonts(doc: PDFDocument): Promise<PdfFonts> {
   doc.registerFontkit(sessionFontkit);

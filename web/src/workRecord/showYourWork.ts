@@ -38,6 +38,13 @@ function noteKinds(book: BookDocument): Map<string, string> {
 /** A Record of Work written where the user chose: its path, and whether it was opened. */
 export type RecordSaved = PdfSaved & { path: string };
 
+/** Loads the summary and the layout, and has the layout's fonts read. */
+export async function prepareShowYourWork(): Promise<void> {
+  await import("./workRecord");
+  const { prepareFonts } = await import("./workRecordPdf");
+  await prepareFonts();
+}
+
 /**
  * Makes the Record of Work of the notebook at `path` and saves it where the user chooses.
  * Resolves with where it was written and whether it was opened, or null when the save dialog was

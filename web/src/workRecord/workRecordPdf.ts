@@ -37,7 +37,7 @@ import {
 } from "./workRecord";
 import { embedFonts } from "./pdfFonts";
 
-export { PDF_FONT_URLS, type PdfFonts } from "./pdfFonts";
+export { PDF_FONT_URLS, prepareFonts, type PdfFonts } from "./pdfFonts";
 export { pdfRgb, PdfPageWriter, wrapWords } from "./pdfPageWriter";
 
 const FAINT = pdfRgb("#A39C93");
