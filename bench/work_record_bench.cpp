@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -81,9 +82,19 @@ const std::string& notebook(int records) {
   return made.try_emplace(records, records).first->second.path();
 }
 
+// CPU time of every thread of the process so far, in milliseconds.
+double process_cpu_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The command reads the history in stretches on threads of its own: the table's CPU column is the
+// calling thread's alone, so the CPU of all threads per call is given beside it (all_cpu_ms).
 void BM_BookWorkRecord(benchmark::State& state) {
   const std::string& path = notebook(static_cast<int>(state.range(0)));
   std::size_t size = 0;
+  const double cpu_before = process_cpu_ms();
   for (auto _ : state) {
     auto reply = book_work_record(path);
     if (!reply) state.SkipWithError(reply.error().c_str());
@@ -91,6 +102,7 @@ void BM_BookWorkRecord(benchmark::State& state) {
     benchmark::DoNotOptimize(reply);
   }
   state.counters["reply_MB"] = static_cast<double>(size) / 1e6;
+  state.counters["all_cpu_ms"] = benchmark::Counter(process_cpu_ms() - cpu_before, benchmark::Counter::kAvgIterations);
 }
 
 // Where the time goes: the chain check alone, as `book_history_check` makes it.

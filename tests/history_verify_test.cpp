@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "history/chain.hpp"
@@ -156,6 +157,94 @@ TEST(VerifyHistoryErrors, UnreadableColumnsAndMissingMetaFail) {
       ASSERT_FALSE(check) << c.tamper;
       EXPECT_EQ(check.error(), c.error) << stretches << " stretches";
     }
+  }
+}
+
+// The work record read in any number of stretches is the one read in a single stretch, byte for
+// byte: every entry once, in seq order, commas only between entries, also where whole stretches
+// hold no rows (a renumbered tail leaves the middle ones empty) or where a later stretch breaks.
+TEST(WorkRecordStretches, ListTheSameRecordAsOneStretch) {
+  const std::vector<std::string> tampers = {
+      "",
+      "UPDATE history SET seq = seq + 100 WHERE seq >= 9",
+      R"(UPDATE history SET data = '{"characters":1}' WHERE seq = 14)",
+      "DELETE FROM history WHERE seq <= 12",
+      "DELETE FROM history",
+  };
+  for (const auto& tamper : tampers) {
+    test_support::TempDir dir;
+    std::string path = make_book(dir, 16);
+    auto db = open_book_db(path);
+    ASSERT_TRUE(db);
+    if (!tamper.empty()) {
+      ASSERT_TRUE(db->exec(tamper)) << tamper;
+    }
+    auto record_in = [&](int stretches) {
+      std::vector<sqlite::Database> connections;
+      for (int i = 0; i < stretches; ++i) connections.push_back(std::move(*open_book_db(path)));
+      return history::write_work_record(*db, connections);
+    };
+    auto whole = record_in(1);
+    ASSERT_TRUE(whole) << whole.error();
+    // The single stretch lists what the table holds, in seq order.
+    auto entries = nlohmann::json::parse(*whole)["entries"];
+    auto rows = db->prepare("SELECT kind, data FROM history ORDER BY seq");
+    std::size_t listed = 0;
+    while (*rows->step()) {
+      ASSERT_LT(listed, entries.size()) << tamper;
+      EXPECT_EQ(entries[listed]["kind"], *rows->text(0)) << tamper;
+      auto data = nlohmann::json::parse(*rows->text(1));
+      EXPECT_EQ(entries[listed]["characters"], data.value("characters", 0)) << tamper << " entry " << listed;
+      ++listed;
+    }
+    EXPECT_EQ(listed, entries.size()) << tamper;
+    for (int stretches : {2, 3, 4, 7, 16}) {
+      EXPECT_EQ(record_in(stretches), whole) << tamper << ", " << stretches << " stretches";
+    }
+  }
+}
+
+// A history long enough to be read in several stretches gives, through the command, the record
+// that a single stretch reads, and its check finds a break wherever it lies.
+TEST(WorkRecordStretches, CommandReadsALongHistoryInStretches) {
+  test_support::TempDir dir;
+  std::string path = make_book(dir, 3);
+  constexpr int RECORDS = 40'000;
+  {
+    auto db = open_book_db(path);
+    ASSERT_TRUE(db->exec("BEGIN"));
+    auto link = history::last_link(*db, AT);
+    ASSERT_TRUE(link);
+    while (link->seq < RECORDS) {
+      ASSERT_TRUE(history::append_record(*link, "paste", "", history::Json{{"characters", link->seq % 97}}));
+    }
+    ASSERT_TRUE(history::set_history_head(*link));
+    ASSERT_TRUE(db->exec("COMMIT"));
+    EXPECT_EQ(history::work_record_stretches(*db), std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+  }
+  auto one_stretch = [&] {
+    auto db = open_book_db(path);
+    std::vector<sqlite::Database> connections;
+    connections.push_back(std::move(*open_book_db(path)));
+    return history::write_work_record(*db, connections);
+  };
+  auto record = book_work_record(path);
+  ASSERT_TRUE(record) << record.error();
+  EXPECT_EQ(record, one_stretch());
+  EXPECT_TRUE(record->starts_with(R"({"check":{"entries":40000,"intact":true,"broken_at":null},"entries":[)"));
+
+  // Each change lies before the last one, so each becomes the first break.
+  for (int seq : {39'999, 20'001, 2}) {
+    {
+      auto db = open_book_db(path);
+      ASSERT_TRUE(db->exec("UPDATE history SET path = 'x' WHERE seq = " + std::to_string(seq)));
+    }
+    record = book_work_record(path);
+    ASSERT_TRUE(record) << record.error();
+    EXPECT_EQ(record, one_stretch());
+    EXPECT_TRUE(record->starts_with(R"({"check":{"entries":40000,"intact":false,"broken_at":)" + std::to_string(seq) +
+                                    "},"))
+        << seq;
   }
 }
 

@@ -38,15 +38,19 @@ class Sha256 {
     EVP_DigestUpdate(ctx_.get(), bytes.data(), bytes.size());
     return *this;
   }
+  using Digits = std::array<char, 64>;
   // The digest of everything fed since the last one, as lower-case hexadecimal.
   std::string hex() {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(ctx_.get(), digest.data(), &length);
+    Digits digits = hex_digits();
+    return std::string(digits.data(), digits.size());
+  }
+  Digits hex_digits() {
+    std::array<unsigned char, 32> digest{};
+    EVP_DigestFinal_ex(ctx_.get(), digest.data(), nullptr);
     restart();
     static constexpr char DIGITS[] = "0123456789abcdef";
-    std::string out(length * 2, '0');
-    for (unsigned int i = 0; i < length; ++i) {
+    Digits out;
+    for (std::size_t i = 0; i < digest.size(); ++i) {
       out[2 * i] = DIGITS[digest[i] >> 4];
       out[2 * i + 1] = DIGITS[digest[i] & 0x0F];
     }
@@ -71,18 +75,31 @@ Sha256& shared_digest() {
   return digest;
 }
 
+// The record's hash: SHA-256 of its fields joined by line feeds, the previous hash first.
+Sha256::Digits chain_digits(std::string_view prev, std::int64_t seq, std::string_view at, std::string_view kind,
+                            std::string_view path, std::string_view data) {
+  std::array<char, 24> number{};
+  auto end = std::to_chars(number.data(), number.data() + number.size(), seq).ptr;
+  Sha256& digest = shared_digest();
+  digest.update(prev).update("\n").update(std::string_view(number.data(), end - number.data())).update("\n");
+  digest.update(at).update("\n").update(kind).update("\n").update(path).update("\n").update(data);
+  return digest.hex_digits();
+}
+
 }  // namespace
 
 std::string sha256_hex(std::string_view bytes) { return shared_digest().update(bytes).hex(); }
 
 std::string chain_hash(std::string_view prev, std::int64_t seq, std::string_view at, std::string_view kind,
                        std::string_view path, std::string_view data) {
-  std::array<char, 24> number{};
-  auto end = std::to_chars(number.data(), number.data() + number.size(), seq).ptr;
-  Sha256& digest = shared_digest();
-  digest.update(prev).update("\n").update(std::string_view(number.data(), end - number.data())).update("\n");
-  digest.update(at).update("\n").update(kind).update("\n").update(path).update("\n").update(data);
-  return digest.hex();
+  auto digits = chain_digits(prev, seq, at, kind, path, data);
+  return std::string(digits.data(), digits.size());
+}
+
+bool chain_hash_is(std::string_view hash, std::string_view prev, std::int64_t seq, std::string_view at,
+                   std::string_view kind, std::string_view path, std::string_view data) {
+  auto digits = chain_digits(prev, seq, at, kind, path, data);
+  return hash == std::string_view(digits.data(), digits.size());
 }
 
 Result<HistoryLink> last_link(sqlite::Database& db, std::string_view at) {

@@ -26,6 +26,10 @@ std::string sha256_hex(std::string_view bytes);
 std::string chain_hash(std::string_view prev, std::int64_t seq, std::string_view at, std::string_view kind,
                        std::string_view path, std::string_view data);
 
+// Whether `hash` is exactly that record's hash (as chain_hash gives it), without building the text.
+bool chain_hash_is(std::string_view hash, std::string_view prev, std::int64_t seq, std::string_view at,
+                   std::string_view kind, std::string_view path, std::string_view data);
+
 // The running end of the chain while one operation appends records.
 struct HistoryLink {
   std::string hash;

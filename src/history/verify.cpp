@@ -7,6 +7,7 @@
 #include <future>
 #include <limits>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "base/json_ascii.hpp"
@@ -35,122 +36,6 @@ Result<std::optional<std::string>> read_head(sqlite::Database& db) {
   auto value = statement->text(0);
   if (!value) return fail(value.error());
   return std::optional<std::string>(std::move(*value));
-}
-
-// One stretch of the chain: the rows whose seq lies in [first, last], checked by themselves.
-// Where it breaks is kept relative to its own rows (position k from 1, and that row's seq), since
-// how many rows come before it is known only once the stretches before it are read.
-struct Stretch {
-  std::int64_t rows = 0;
-  std::int64_t first_seq = 0;
-  // The first row whose hash does not match, and the first whose seq leaves the run of
-  // consecutive numbers its first row starts.
-  std::optional<std::pair<std::int64_t, std::int64_t>> bad_hash, gap;
-  std::string last_hash;
-};
-
-Result<Stretch> check_stretch(sqlite::Database& db, std::int64_t first, std::int64_t last) {
-  Stretch stretch;
-  std::string prev(CHAIN_START);
-  // The first row chains to the stored hash of the row before the stretch. That row is read, with
-  // its columns' types checked, by the stretch before, whose error comes first.
-  auto before = db.prepare("SELECT hash FROM history WHERE seq < ?1 ORDER BY seq DESC LIMIT 1");
-  if (!before) return fail(before.error());
-  if (auto bound = before->bind_int64(1, first); !bound) return fail(bound.error());
-  auto found = before->step();
-  if (!found) return fail(found.error());
-  if (*found) prev.assign(before->raw_text(0));
-
-  auto rows = db.prepare("SELECT seq, at, kind, path, data, hash FROM history WHERE seq BETWEEN ?1 AND ?2 ORDER BY seq");
-  if (!rows) return fail(rows.error());
-  if (auto bound = rows->bind_int64(1, first); !bound) return fail(bound.error());
-  if (auto bound = rows->bind_int64(2, last); !bound) return fail(bound.error());
-  for (;;) {
-    auto row = rows->step();
-    if (!row) return fail(row.error());
-    if (!*row) break;
-    auto seq = rows->integer(0);
-    if (!seq) return fail(seq.error());
-    std::string_view columns[5];
-    for (int column = 1; column <= 5; ++column) {
-      auto text = text_column(*rows, column);
-      if (!text) return fail(text.error());
-      columns[column - 1] = *text;
-    }
-    auto& [at, kind, path, data, hash] = columns;
-    const std::int64_t k = ++stretch.rows;
-    // Seqs only grow, so first_seq + k - 1 never passes this row's seq.
-    if (k == 1) {
-      stretch.first_seq = *seq;
-    } else if (!stretch.gap && *seq != stretch.first_seq + k - 1) {
-      stretch.gap.emplace(k, *seq);
-    }
-    if (!stretch.bad_hash && chain_hash(prev, *seq, at, kind, path, data) != hash) stretch.bad_hash.emplace(k, *seq);
-    prev.assign(hash);
-  }
-  stretch.last_hash = std::move(prev);
-  return stretch;
-}
-
-// The check of the stretches in seq order, with the head read after them. The first break in
-// seq order counts: a row whose seq is not its position, or whose hash does not match.
-Result<HistoryCheck> join_stretches(std::span<const Result<Stretch>> stretches, sqlite::Database& db) {
-  std::int64_t count = 0;
-  std::string_view prev = CHAIN_START;
-  std::optional<std::int64_t> broken_at;
-  for (const auto& stretch : stretches) {
-    if (!stretch) return fail(stretch.error());
-    if (stretch->rows == 0) continue;
-    if (!broken_at) {
-      using Break = std::optional<std::pair<std::int64_t, std::int64_t>>;
-      Break seq_break = stretch->first_seq != count + 1 ? Break(std::pair<std::int64_t, std::int64_t>(1, stretch->first_seq)) : stretch->gap;
-      Break first = seq_break && (!stretch->bad_hash || seq_break->first < stretch->bad_hash->first) ? seq_break
-                                                                                                   : stretch->bad_hash;
-      if (first) broken_at = first->second;
-    }
-    count += stretch->rows;
-    prev = stretch->last_hash;
-  }
-
-  auto head = read_head(db);
-  if (!head) return fail(head.error());
-  if (broken_at) return HistoryCheck{count, false, broken_at};
-  if (count == 0) return HistoryCheck{};
-  if (!*head || **head != prev) return HistoryCheck{count, false, count};
-  return HistoryCheck{count, true, std::nullopt};
-}
-
-// Checks the chain of a file that has the history table, in as many stretches of seq as there
-// are connections, each read on a thread of its own (the first on the calling thread).
-Result<HistoryCheck> check_chain(sqlite::Database& db, std::span<sqlite::Database> connections) {
-  constexpr std::int64_t LEAST = std::numeric_limits<std::int64_t>::min();
-  constexpr std::int64_t MOST = std::numeric_limits<std::int64_t>::max();
-  std::vector<std::pair<std::int64_t, std::int64_t>> bounds = {{LEAST, MOST}};
-  if (connections.size() > 1) {
-    auto span = db.prepare("SELECT min(seq), max(seq) FROM history");
-    if (!span) return fail(span.error());
-    auto row = span->step();
-    if (!row) return fail(row.error());
-    const __int128 low = sqlite3_column_int64(span->handle(), 0);
-    const __int128 high = sqlite3_column_int64(span->handle(), 1);
-    const auto parts = static_cast<__int128>(connections.size());
-    bounds.clear();
-    for (__int128 i = 0; i < parts; ++i) {
-      auto from = i == 0 ? LEAST : static_cast<std::int64_t>(low + (high - low) * i / parts + 1);
-      auto to = i + 1 == parts ? MOST : static_cast<std::int64_t>(low + (high - low) * (i + 1) / parts);
-      bounds.emplace_back(from, to);
-    }
-  }
-  std::vector<std::future<Result<Stretch>>> later;
-  for (std::size_t i = 1; i < bounds.size(); ++i) {
-    later.push_back(std::async(std::launch::async, [&connections, &bounds, i] {
-      return check_stretch(connections[i], bounds[i].first, bounds[i].second);
-    }));
-  }
-  std::vector<Result<Stretch>> stretches;
-  stretches.push_back(check_stretch(connections[0], bounds[0].first, bounds[0].second));
-  for (auto& stretch : later) stretches.push_back(stretch.get());
-  return join_stretches(stretches, db);
 }
 
 // The counts and reason of one record's data, as the work record carries them.
@@ -233,32 +118,150 @@ void append_data_members(std::string& out, std::string_view text, std::string& r
   }
 }
 
-// Appends the entries of every record in seq order, comma-separated.
-Result<void> append_entries(sqlite::Database& db, std::string& out) {
-  auto rows = db.prepare("SELECT at, kind, path, data FROM history ORDER BY seq");
+// Appends one record's entry, a comma first.
+void append_entry(std::string& out, std::string_view at, std::string_view kind, std::string_view path,
+                  std::string_view data, std::string& reason) {
+  out += R"(,{"at":)";
+  append_json_text(out, at);
+  out += R"(,"kind":)";
+  append_json_text(out, kind);
+  out += R"(,"path":)";
+  append_json_text(out, path);
+  append_data_members(out, data, reason);
+  out += '}';
+}
+
+// One stretch of the chain: the rows whose seq lies in [first, last], checked by themselves.
+// Where it breaks is kept relative to its own rows (position k from 1, and that row's seq), since
+// how many rows come before it is known only once the stretches before it are read.
+struct Stretch {
+  std::int64_t rows = 0;
+  std::int64_t first_seq = 0;
+  // The first row whose hash does not match, and the first whose seq leaves the run of
+  // consecutive numbers its first row starts.
+  std::optional<std::pair<std::int64_t, std::int64_t>> bad_hash, gap;
+  std::string last_hash;
+};
+
+// Checks the stretch [first, last]; when `entries` is given, appends each row's entry to it, a
+// comma before each, from the same reading of the row.
+Result<Stretch> check_stretch(sqlite::Database& db, std::int64_t first, std::int64_t last, std::string* entries) {
+  Stretch stretch;
+  std::string prev(CHAIN_START);
+  // The first row chains to the stored hash of the row before the stretch. That row is read, with
+  // its columns' types checked, by the stretch before, whose error comes first.
+  auto before = db.prepare("SELECT hash FROM history WHERE seq < ?1 ORDER BY seq DESC LIMIT 1");
+  if (!before) return fail(before.error());
+  if (auto bound = before->bind_int64(1, first); !bound) return fail(bound.error());
+  auto found = before->step();
+  if (!found) return fail(found.error());
+  if (*found) prev.assign(before->raw_text(0));
+
+  auto rows = db.prepare("SELECT seq, at, kind, path, data, hash FROM history WHERE seq BETWEEN ?1 AND ?2 ORDER BY seq");
   if (!rows) return fail(rows.error());
+  if (auto bound = rows->bind_int64(1, first); !bound) return fail(bound.error());
+  if (auto bound = rows->bind_int64(2, last); !bound) return fail(bound.error());
   std::string reason;
-  for (bool first = true;; first = false) {
+  for (;;) {
     auto row = rows->step();
     if (!row) return fail(row.error());
     if (!*row) break;
-    std::string_view columns[4];
-    for (int column = 0; column < 4; ++column) {
+    auto seq = rows->integer(0);
+    if (!seq) return fail(seq.error());
+    std::string_view columns[5];
+    for (int column = 1; column <= 5; ++column) {
       auto text = text_column(*rows, column);
       if (!text) return fail(text.error());
-      columns[column] = *text;
+      columns[column - 1] = *text;
     }
-    if (!first) out += ',';
-    out += R"({"at":)";
-    append_json_text(out, columns[0]);
-    out += R"(,"kind":)";
-    append_json_text(out, columns[1]);
-    out += R"(,"path":)";
-    append_json_text(out, columns[2]);
-    append_data_members(out, columns[3], reason);
-    out += '}';
+    auto& [at, kind, path, data, hash] = columns;
+    const std::int64_t k = ++stretch.rows;
+    // Seqs only grow, so first_seq + k - 1 never passes this row's seq.
+    if (k == 1) {
+      stretch.first_seq = *seq;
+    } else if (!stretch.gap && *seq != stretch.first_seq + k - 1) {
+      stretch.gap.emplace(k, *seq);
+    }
+    if (!stretch.bad_hash && !chain_hash_is(hash, prev, *seq, at, kind, path, data)) stretch.bad_hash.emplace(k, *seq);
+    prev.assign(hash);
+    if (entries) append_entry(*entries, at, kind, path, data, reason);
   }
-  return {};
+  stretch.last_hash = std::move(prev);
+  return stretch;
+}
+
+// The check of the stretches in seq order, with the head read after them. The first break in
+// seq order counts: a row whose seq is not its position, or whose hash does not match.
+Result<HistoryCheck> join_stretches(std::span<const Result<Stretch>> stretches, sqlite::Database& db) {
+  std::int64_t count = 0;
+  std::string_view prev = CHAIN_START;
+  std::optional<std::int64_t> broken_at;
+  for (const auto& stretch : stretches) {
+    if (!stretch) return fail(stretch.error());
+    if (stretch->rows == 0) continue;
+    if (!broken_at) {
+      using Break = std::optional<std::pair<std::int64_t, std::int64_t>>;
+      Break seq_break = stretch->first_seq != count + 1 ? Break(std::pair<std::int64_t, std::int64_t>(1, stretch->first_seq)) : stretch->gap;
+      Break first = seq_break && (!stretch->bad_hash || seq_break->first < stretch->bad_hash->first) ? seq_break
+                                                                                                   : stretch->bad_hash;
+      if (first) broken_at = first->second;
+    }
+    count += stretch->rows;
+    prev = stretch->last_hash;
+  }
+
+  auto head = read_head(db);
+  if (!head) return fail(head.error());
+  if (broken_at) return HistoryCheck{count, false, broken_at};
+  if (count == 0) return HistoryCheck{};
+  if (!*head || **head != prev) return HistoryCheck{count, false, count};
+  return HistoryCheck{count, true, std::nullopt};
+}
+
+// The bounds of `parts` stretches of seq that together take in every row: equal spans of the
+// seqs from the least to the greatest, the first open below and the last open above.
+Result<std::vector<std::pair<std::int64_t, std::int64_t>>> stretch_bounds(sqlite::Database& db, std::size_t parts) {
+  constexpr std::int64_t LEAST = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t MOST = std::numeric_limits<std::int64_t>::max();
+  std::vector<std::pair<std::int64_t, std::int64_t>> bounds = {{LEAST, MOST}};
+  if (parts <= 1) return bounds;
+  // Each in a query of its own, so the table's key finds it at once (together they would scan).
+  auto span = db.prepare("SELECT (SELECT min(seq) FROM history), (SELECT max(seq) FROM history)");
+  if (!span) return fail(span.error());
+  auto row = span->step();
+  if (!row) return fail(row.error());
+  const __int128 low = sqlite3_column_int64(span->handle(), 0);
+  const __int128 high = sqlite3_column_int64(span->handle(), 1);
+  const auto count = static_cast<__int128>(parts);
+  bounds.clear();
+  for (__int128 i = 0; i < count; ++i) {
+    auto from = i == 0 ? LEAST : static_cast<std::int64_t>(low + (high - low) * i / count + 1);
+    auto to = i + 1 == count ? MOST : static_cast<std::int64_t>(low + (high - low) * (i + 1) / count);
+    bounds.emplace_back(from, to);
+  }
+  return bounds;
+}
+
+// Checks the chain of a file that has the history table, in as many stretches of seq as there
+// are connections, each read on a thread of its own (the first on the calling thread). When
+// `lists` is not empty it holds a text for each stretch, to which the stretch appends its rows'
+// entries, a comma before each, from the same reading of the rows.
+Result<HistoryCheck> check_chain(sqlite::Database& db, std::span<sqlite::Database> connections,
+                                 std::span<std::string> lists = {}) {
+  auto bounds = stretch_bounds(db, connections.size());
+  if (!bounds) return fail(bounds.error());
+  const auto& stretch = *bounds;
+  auto list = [&](std::size_t i) { return lists.empty() ? nullptr : &lists[i]; };
+  std::vector<std::future<Result<Stretch>>> later;
+  for (std::size_t i = 1; i < stretch.size(); ++i) {
+    later.push_back(std::async(std::launch::async, [&connections, &stretch, &list, i] {
+      return check_stretch(connections[i], stretch[i].first, stretch[i].second, list(i));
+    }));
+  }
+  std::vector<Result<Stretch>> stretches;
+  stretches.push_back(check_stretch(connections[0], stretch[0].first, stretch[0].second, list(0)));
+  for (auto& part : later) stretches.push_back(part.get());
+  return join_stretches(stretches, db);
 }
 
 // About the size the entries will take (a record is written in about 150 bytes), from the last
@@ -282,33 +285,35 @@ Result<HistoryCheck> verify_history(sqlite::Database& db) {
   return check_chain(db, std::span(&db, 1));
 }
 
+std::size_t work_record_stretches(sqlite::Database& db) {
+  constexpr std::size_t MOST_STRETCHES = 8;
+  constexpr std::int64_t LEAST_ROWS = 4096;
+  auto statement = db.prepare("SELECT (SELECT max(seq) FROM history) - (SELECT min(seq) FROM history) + 1");
+  if (!statement || !statement->step().value_or(false)) return 1;
+  const std::int64_t span = sqlite3_column_int64(statement->handle(), 0);
+  const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, MOST_STRETCHES);
+  return std::clamp<std::size_t>(static_cast<std::size_t>(std::max<std::int64_t>(span / LEAST_ROWS, 1)), 1, cores);
+}
+
 std::string write_history_check(const HistoryCheck& check) {
   return fmt::format(R"({{"entries":{},"intact":{},"broken_at":{}}})", check.entries, check.intact,
                      check.broken_at ? std::to_string(*check.broken_at) : "null");
 }
 
 Result<std::string> write_work_record(sqlite::Database& db, std::span<sqlite::Database> checking) {
-  // The chain is checked on the other connections while this one lists the entries. The check,
-  // which the reply gives first, is known only at the end, so the entries are written after room
-  // left for it.
-  constexpr std::size_t PREFIX_ROOM = 128;
-  std::string out(PREFIX_ROOM, ' ');
-  out += '[';
-
   auto exists = select_flag(db, HISTORY_EXISTS);
   if (!exists) return fail(exists.error());
   HistoryCheck check;
+  // Each stretch of the chain is checked and listed from one reading of its rows.
+  std::vector<std::string> lists;
   if (*exists) {
-    auto checked = std::async(std::launch::async, [&] { return check_chain(checking.front(), checking); });
-    out.reserve(PREFIX_ROOM + expected_size(db));
-    auto listed = append_entries(db, out);
-    // A record the check cannot read fails it first: its error is the one the command reports.
-    auto chain = checked.get();
+    lists.resize(checking.size());
+    const std::size_t share = expected_size(db) / lists.size();
+    for (auto& list : lists) list.reserve(share);
+    auto chain = check_chain(db, checking, lists);
     if (!chain) return fail(chain.error());
-    if (!listed) return fail(listed.error());
     check = *chain;
   }
-  out += R"(],"head":)";
 
   auto has_meta = select_flag(db, "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE name = 'meta')");
   if (!has_meta) return fail(has_meta.error());
@@ -318,17 +323,29 @@ Result<std::string> write_work_record(sqlite::Database& db, std::span<sqlite::Da
     if (!stored) return fail(stored.error());
     head = std::move(*stored);
   }
+
+  constexpr std::size_t ROOM = 256;  // the check, the member names and the brackets
+  std::size_t size = ROOM + (head ? head->size() * 6 : 0);
+  for (const auto& list : lists) size += list.size();
+  std::string out;
+  out.reserve(size);
+  out += R"({"check":)";
+  out += write_history_check(check);
+  out += R"(,"entries":[)";
+  // Each entry comes with a comma before it: the first one's is left out.
+  bool first = true;
+  for (const auto& list : lists) {
+    if (list.empty()) continue;
+    out.append(list, first ? 1 : 0);
+    first = false;
+  }
+  out += R"(],"head":)";
   if (head) {
     append_json_text(out, *head);
   } else {
     out += "null";
   }
   out.push_back('}');
-
-  const std::string prefix = R"({"check":)" + write_history_check(check) + R"(,"entries":)";
-  static_assert(PREFIX_ROOM >= 100, "the longest check with its member names");
-  out.replace(PREFIX_ROOM - prefix.size(), prefix.size(), prefix);
-  out.erase(0, PREFIX_ROOM - prefix.size());
   return out;
 }
 

@@ -27,10 +27,15 @@ Result<HistoryCheck> verify_history(sqlite::Database& db);
 // {"entries":…,"intact":…,"broken_at":…} as compact JSON.
 std::string write_history_check(const HistoryCheck& check);
 
+// How many stretches the work record of this file is best read in: one per core the machine has,
+// at most eight, and none of fewer than a few thousand records, so a short history is read on
+// the calling thread alone.
+std::size_t work_record_stretches(sqlite::Database& db);
+
 // {"check":…,"entries":[{"at","kind","path","added","removed","characters","reason"}…],"head":…}
-// for the file's history; reads only. `checking` holds one or more connections of their own to the
-// same file: the chain is checked on them, a stretch of it each on a thread of its own, while `db`
-// lists the entries.
+// for the file's history; reads only. `checking` holds one or more connections to the same file
+// (`db` may be the first of them): the history is read in as many stretches of seq, each on a
+// thread of its own, its rows checked and listed from one reading.
 Result<std::string> write_work_record(sqlite::Database& db, std::span<sqlite::Database> checking);
 
 }  // namespace vesperline::history

@@ -15,16 +15,18 @@ Result<std::string> book_history_check(const std::string& path) {
 }
 
 Result<std::string> book_work_record(const std::string& path) {
+  std::vector<sqlite::Database> connections;
   auto db = open_existing_book_db(path);
   if (!db) return fail(db.error());
-  // The chain is checked in two stretches beside the listing: three connections, three threads.
-  std::vector<sqlite::Database> checking;
-  for (int i = 0; i < 2; ++i) {
+  const std::size_t stretches = history::work_record_stretches(*db);
+  connections.push_back(std::move(*db));
+  // The history is read in stretches, each on a connection and a thread of its own.
+  while (connections.size() < stretches) {
     auto connection = open_existing_book_db(path);
     if (!connection) return fail(connection.error());
-    checking.push_back(std::move(*connection));
+    connections.push_back(std::move(*connection));
   }
-  return history::write_work_record(*db, checking);
+  return history::write_work_record(connections.front(), connections);
 }
 
 }  // namespace vesperline
