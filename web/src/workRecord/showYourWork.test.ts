@@ -49,8 +49,8 @@ describe("showYourWork", () => {
       opened: true,
       path: "/home/ada/Books/Chosen.pdf",
     });
-    expect(host.commands()).toEqual(["book_work_record", "plugin:app|version", "plugin:dialog|save", "save_pdf"]);
-    expect(host.calls[0]!.args).toEqual({ path: "/home/ada/Books/Field.vesperline" });
+    expect(host.commands()).toEqual(["plugin:app|version", "book_work_record", "plugin:dialog|save", "save_pdf"]);
+    expect(host.calls[1]!.args).toEqual({ path: "/home/ada/Books/Field.vesperline" });
     const [summary, title, author, version, full] = layout.workRecordPdf.mock.calls[0] as unknown as unknown[];
     expect(summary).toMatchObject({ saves: 1, milestones: [{ label: "Record began" }, { label: "Outline started" }] });
     expect([title, author, version, full]).toEqual(["The Long Field", "Ada Quill", "0.6.0", true]);

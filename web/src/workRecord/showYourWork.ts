@@ -56,11 +56,14 @@ export async function showYourWork(path: string, book: BookDocument, full: boole
   const { workRecordPdf, toBase64 } = await import("./workRecordPdf");
   markStep("loaded");
 
+  // The program's version is asked for while the host reads the history.
+  const versionReply = appVersion();
+  versionReply.catch(() => undefined);
   const record = (await bookCommands.workRecord(path)) as WorkRecord;
   markStep("record");
   const summary = summarize(record, noteKinds(book));
   markStep("summary");
-  const version = await appVersion();
+  const version = await versionReply;
   const title = typeof book.workingTitle === "string" ? book.workingTitle : "";
   const author = typeof book.author === "string" ? book.author : "";
   const pdf = await workRecordPdf(summary, title, author, version, full);
