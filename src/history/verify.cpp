@@ -218,6 +218,17 @@ Result<HistoryCheck> join_stretches(std::span<const Result<Stretch>> stretches, 
   return HistoryCheck{count, true, std::nullopt};
 }
 
+// The least and the greatest seq of the history, or nullopt when it holds no record.
+Result<std::optional<std::pair<std::int64_t, std::int64_t>>> seq_range(sqlite::Database& db) {
+  // Each in a query of its own, so the table's key finds it at once (together they would scan).
+  auto span = db.prepare("SELECT (SELECT min(seq) FROM history), (SELECT max(seq) FROM history)");
+  if (!span) return fail(span.error());
+  auto row = span->step();
+  if (!row) return fail(row.error());
+  if (sqlite3_column_type(span->handle(), 0) == SQLITE_NULL) return std::nullopt;
+  return std::pair{sqlite3_column_int64(span->handle(), 0), sqlite3_column_int64(span->handle(), 1)};
+}
+
 // The bounds of `parts` stretches of seq that together take in every row: equal spans of the
 // seqs from the least to the greatest, the first open below and the last open above.
 Result<std::vector<std::pair<std::int64_t, std::int64_t>>> stretch_bounds(sqlite::Database& db, std::size_t parts) {
@@ -225,13 +236,11 @@ Result<std::vector<std::pair<std::int64_t, std::int64_t>>> stretch_bounds(sqlite
   constexpr std::int64_t MOST = std::numeric_limits<std::int64_t>::max();
   std::vector<std::pair<std::int64_t, std::int64_t>> bounds = {{LEAST, MOST}};
   if (parts <= 1) return bounds;
-  // Each in a query of its own, so the table's key finds it at once (together they would scan).
-  auto span = db.prepare("SELECT (SELECT min(seq) FROM history), (SELECT max(seq) FROM history)");
-  if (!span) return fail(span.error());
-  auto row = span->step();
-  if (!row) return fail(row.error());
-  const __int128 low = sqlite3_column_int64(span->handle(), 0);
-  const __int128 high = sqlite3_column_int64(span->handle(), 1);
+  auto range = seq_range(db);
+  if (!range) return fail(range.error());
+  if (!*range) return bounds;
+  const __int128 low = (*range)->first;
+  const __int128 high = (*range)->second;
   const auto count = static_cast<__int128>(parts);
   bounds.clear();
   for (__int128 i = 0; i < count; ++i) {
@@ -264,18 +273,6 @@ Result<HistoryCheck> check_chain(sqlite::Database& db, std::span<sqlite::Databas
   return join_stretches(stretches, db);
 }
 
-// About the size the entries will take (a record is written in about 150 bytes), from the last
-// seq, which the table's key finds at once; only a hint for the reply's buffer, which grows by
-// itself should it be short.
-std::size_t expected_size(sqlite::Database& db) {
-  constexpr std::int64_t ENTRY_BYTES = 160;
-  constexpr std::int64_t MOST_RECORDS = 4'000'000;
-  auto statement = db.prepare("SELECT max(seq) FROM history");
-  if (!statement || !statement->step().value_or(false)) return 0;
-  const std::int64_t last = sqlite3_column_int64(statement->handle(), 0);
-  return static_cast<std::size_t>(std::clamp<std::int64_t>(last, 0, MOST_RECORDS) * ENTRY_BYTES);
-}
-
 }  // namespace
 
 Result<HistoryCheck> verify_history(sqlite::Database& db) {
@@ -288,11 +285,11 @@ Result<HistoryCheck> verify_history(sqlite::Database& db) {
 std::size_t work_record_stretches(sqlite::Database& db) {
   constexpr std::size_t MOST_STRETCHES = 8;
   constexpr std::int64_t LEAST_ROWS = 4096;
-  auto statement = db.prepare("SELECT (SELECT max(seq) FROM history) - (SELECT min(seq) FROM history) + 1");
-  if (!statement || !statement->step().value_or(false)) return 1;
-  const std::int64_t span = sqlite3_column_int64(statement->handle(), 0);
+  auto range = seq_range(db);
+  if (!range || !*range) return 1;
+  const __int128 span = static_cast<__int128>((*range)->second) - (*range)->first + 1;
   const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, MOST_STRETCHES);
-  return std::clamp<std::size_t>(static_cast<std::size_t>(std::max<std::int64_t>(span / LEAST_ROWS, 1)), 1, cores);
+  return static_cast<std::size_t>(std::clamp<__int128>(span / LEAST_ROWS, 1, static_cast<__int128>(cores)));
 }
 
 std::string write_history_check(const HistoryCheck& check) {
@@ -308,8 +305,6 @@ Result<std::string> write_work_record(sqlite::Database& db, std::span<sqlite::Da
   std::vector<std::string> lists;
   if (*exists) {
     lists.resize(checking.size());
-    const std::size_t share = expected_size(db) / lists.size();
-    for (auto& list : lists) list.reserve(share);
     auto chain = check_chain(db, checking, lists);
     if (!chain) return fail(chain.error());
     check = *chain;
