@@ -101,6 +101,17 @@ describe("the height follows the text", () => {
     expect(observer!.disconnected).toBe(true);
   });
 
+  test("measures a shrinking text at the field's own width, also where the page is drawn scaled down", async () => {
+    // The notebook drawn at 0.8: the field's box on the screen is narrower than its own width.
+    vi.spyOn(HTMLTextAreaElement.prototype, "getBoundingClientRect").mockReturnValue(new DOMRect(0, 0, 240, 20));
+    const view = render(field("a line of twenty ch"));
+    screen.getByRole("textbox").style.width = "300px";
+    view.rerender(field("one"));
+    await nextFrame();
+    const copy = document.querySelector<HTMLTextAreaElement>("textarea[aria-hidden=true]");
+    expect(copy?.style.width).toBe("300px");
+  });
+
   test("never stands at an automatic height while it fits, so the page around it is not laid out at another height", async () => {
     const view = render(field("one"));
     const area = screen.getByRole("textbox");

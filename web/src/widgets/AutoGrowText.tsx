@@ -84,7 +84,9 @@ function heightAtAuto(area: HTMLTextAreaElement): number {
   }
   const style = getComputedStyle(area);
   for (const name of MEASURED_STYLES) measurer.style.setProperty(name, style.getPropertyValue(name));
-  measurer.style.width = `${area.getBoundingClientRect().width}px`;
+  // Its width in the page's own pixels (as laid out, box-sizing included): a field in a notebook
+  // drawn scaled down has a smaller box on the screen, on which the copy's text would wrap sooner.
+  measurer.style.width = style.width;
   measurer.placeholder = area.placeholder;
   measurer.value = area.value;
   return measurer.scrollHeight;
