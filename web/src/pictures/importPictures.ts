@@ -4,7 +4,7 @@
 // are left out and reported once per batch.
 
 import { decodePicture, drawPicture, encodeCanvas } from "./pictureCodec";
-import { withinPixelBudget } from "./pictureHeader";
+import { pictureSizeOf, withinPixelBudget } from "./pictureHeader";
 import { fittedPictureSize } from "./pictureSize";
 import { importInWorker, workersAvailable } from "./workerPool";
 
@@ -29,13 +29,24 @@ export function onPictureTrouble(listener: TroubleListener): () => void {
   };
 }
 
+// Where a picture's header states its size: the start of the file, read alone so a batch of large
+// photos is not held whole just to be sized; the whole file only when the start does not tell
+// (a JPEG with long metadata, a HEIF whose boxes come late).
+const HEADER_BYTES = 256 * 1024;
+
+async function sizeWithinBudget(file: Blob): Promise<boolean> {
+  const head = new Uint8Array(await file.slice(0, HEADER_BYTES).arrayBuffer());
+  if (file.size <= HEADER_BYTES || pictureSizeOf(head) !== null) return withinPixelBudget(head);
+  return withinPixelBudget(new Uint8Array(await file.arrayBuffer()));
+}
+
 // One file → a data URL; fails when the file cannot be decoded as a picture, and, before any
 // decoding, when its header gives no size or one over the pixel budget (a picture is decoded
 // whole). The work is done in a picture worker when the engine allows, so the page keeps drawing;
 // where the worker cannot (no OffscreenCanvas, a kind only an image element decodes, a failed
 // worker) the page does it.
 export async function importPicture(file: Blob): Promise<string> {
-  if (!withinPixelBudget(new Uint8Array(await file.arrayBuffer()))) {
+  if (!(await sizeWithinBudget(file))) {
     throw new Error("the picture has no size within the pixel budget");
   }
   if (workersAvailable()) {
