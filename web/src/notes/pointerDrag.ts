@@ -3,15 +3,10 @@
 // area scrolling while the pointer stays near its top or bottom edge. What is dragged and where it
 // would land is the caller's.
 
-import { localFrame } from "../widgets/fitScale";
+import { localFrame, type LocalBox } from "../widgets/fitScale";
 
 /** A rectangle relative to a container, in the container's own CSS pixels. */
-export interface Box {
-  top: number;
-  left: number;
-  width: number;
-  height: number;
-}
+export type Box = LocalBox;
 
 /** A point of the pointer in the window, in CSS pixels. */
 export interface Pointer {

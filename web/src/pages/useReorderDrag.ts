@@ -2,7 +2,7 @@
 // slots): which element is dragged, which one is under it, and the drag handlers of each element.
 // A drop of one of the row's own elements hands the two indexes to `drop`.
 
-import { useEffect, useMemo, useRef, useState, type DragEvent } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type DragEvent } from "react";
 import { endReorderDrag, startReorderDrag } from "../pictures/reorderDrag";
 
 /** The drag handlers of the elements, by index; the same functions for the hook's whole life. */
@@ -32,28 +32,25 @@ export function useReorderDrag(drop: (from: number, to: number) => void, { every
   const dropNow = useRef(drop);
   dropNow.current = drop;
 
+  const clear = useCallback(() => {
+    setDragged(null);
+    setTarget(null);
+  }, []);
+
   // A drag also ends with a drop anywhere in the page: WebKitGTK may never send "dragend".
   const dragging = dragged !== null;
   useEffect(() => {
     if (!dragging) return;
-    const clear = () => {
-      setDragged(null);
-      setTarget(null);
-    };
     window.addEventListener("drop", clear);
     window.addEventListener("dragend", clear);
     return () => {
       window.removeEventListener("drop", clear);
       window.removeEventListener("dragend", clear);
     };
-  }, [dragging]);
+  }, [dragging, clear]);
 
-  const events = useMemo<ReorderEvents>(() => {
-    const clear = () => {
-      setDragged(null);
-      setTarget(null);
-    };
-    return {
+  const events = useMemo<ReorderEvents>(
+    () => ({
       dragStart: (index, event) => {
         setDragged(index);
         startReorderDrag(event);
@@ -78,8 +75,9 @@ export function useReorderDrag(drop: (from: number, to: number) => void, { every
         endReorderDrag();
         clear();
       },
-    };
-  }, [everyDrag]);
+    }),
+    [everyDrag, clear],
+  );
 
   /** The drag attributes of the element at `index`; only a `draggable` one starts a drag. */
   const handlers = (index: number, draggable: boolean) => ({
