@@ -5,13 +5,13 @@
 // notebook passes the leave guard (`useLeaveGuard`).
 
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { defaultBook, errorText, useBookController, type BookDocument } from "../book";
+import { defaultBook, failureText, useBookController, type BookDocument } from "../book";
 import { readableBook } from "../book/readable";
 import { revealItemInDir, takeRestartMark } from "../ipc";
 import { onTemplateStoreTrouble } from "../notes/outlineTemplates";
 import { useDisplayImages } from "../pictures/displayImages";
 import { onPictureTrouble } from "../pictures/importPictures";
-import { fillTemplate, interfaceText } from "../text";
+import { interfaceText } from "../text";
 import { makeRecordOfWork, prepareRecordOfWork } from "../workRecord/makeRecordOfWork";
 import { ShowWorkDialog } from "../workRecord/ShowWorkDialog";
 import { FeedbackDialog } from "./FeedbackDialog";
@@ -43,7 +43,7 @@ export function App() {
       try {
         return change(current);
       } catch (error) {
-        queueMicrotask(() => say.current(fillTemplate(interfaceText.ui.files.editFailed, { error: errorText(error) }), "error"));
+        queueMicrotask(() => say.current(failureText(interfaceText.ui.files.editFailed, error), "error"));
         return current;
       }
     });
@@ -94,7 +94,7 @@ export function App() {
   // A screen that fails to draw: the notebook's cover while a notebook is open (the start screen
   // when the cover itself failed), else the start screen; the book stays open as it was.
   const screenFailed = (error: unknown) => {
-    say.current(fillTemplate(interfaceText.ui.files.screenFailed, { error: errorText(error) }), "error");
+    say.current(failureText(interfaceText.ui.files.screenFailed, error), "error");
     flow.showScreen(controller.path !== null && flow.screen !== "fresh" ? "fresh" : "start");
   };
 

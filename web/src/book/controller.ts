@@ -3,14 +3,13 @@
 // opens and closes notebooks through the host. What a save sends is composed in `saveRequest`,
 // the notice line is `NoticeLine`; `useBookController` wraps the controller for React.
 import { abandonPictureImports } from "../pictures/importPictures";
-import { fillTemplate } from "../text/fillTemplate";
 import { interfaceText } from "../text/interfaceText";
 import { bookCommands } from "./bookCommands";
 import { migrateBook, stripImages, type BookDocument } from "./document";
 import { nowIso } from "./ids";
 import { writeHeldEdits } from "./heldEdits";
 import { freezeDeep } from "./immutable";
-import { errorText } from "./errorText";
+import { errorText, failureText } from "./errorText";
 import { NoticeLine, type Notice, type NoticeKind, type NoticeScope } from "./notices";
 import { pasteCounter } from "./pasteCounter";
 import { composeSave, partTexts, type PartTexts } from "./saveRequest";
@@ -28,11 +27,6 @@ export interface BookControllerEvents {
   onNotice(notice: Notice | null): void;
   /** The controller adopted a document (a notebook was created or opened): the App shows it. */
   onDocument(doc: BookDocument): void;
-}
-
-/** A lead-in of the text table followed by the error's text. */
-function failure(template: string, error: unknown): string {
-  return fillTemplate(template, { error: errorText(error) });
 }
 
 /** How an action that leaves the open notebook treats its last changes. */
@@ -131,7 +125,7 @@ export class BookController {
     try {
       finalPath = await bookCommands.create(path, state);
     } catch (error) {
-      this.say(failure(interfaceText.ui.files.createFailed, error), "error");
+      this.say(failureText(interfaceText.ui.files.createFailed, error), "error");
       return false;
     }
     this.savedParts = partTexts(state);
@@ -153,7 +147,7 @@ export class BookController {
       const opened = await bookCommands.open(path);
       doc = freezeDeep(migrateBook(opened.state, opened.images));
     } catch (error) {
-      this.say(failure(interfaceText.ui.files.openFailed, error), "error");
+      this.say(failureText(interfaceText.ui.files.openFailed, error), "error");
       return null;
     }
     this.savedParts = partTexts(stripImages(doc));
@@ -238,7 +232,7 @@ export class BookController {
 
   /** Shows the failed save's notice and remembers its error; false, for the save's result. */
   private saveFailed(error: unknown): false {
-    this.say(failure(interfaceText.ui.files.saveFailed, error), "error");
+    this.say(failureText(interfaceText.ui.files.saveFailed, error), "error");
     this.failedSave = { error: errorText(error), notice: this.notices.notice };
     return false;
   }

@@ -6,7 +6,7 @@ export * from "./stored";
 export * from "./text";
 export { bookCommands, BOOK_EXTENSION } from "./bookCommands";
 export type { OpenedBook, PdfSaved, RecentBook, SaveRequest } from "./bookCommands";
-export { errorText } from "./errorText";
+export { errorText, failureText } from "./errorText";
 export { localPrefs } from "./localPrefs";
 export { countPaste, pasteCounter } from "./pasteCounter";
 export { changedKeys, referencedImageIds } from "./saveRequest";

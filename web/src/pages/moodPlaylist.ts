@@ -1,7 +1,7 @@
 // The book's playlist: whether its link can be opened, how the mix is named on the board and in
 // focus mode, and opening the link with the system's handler.
 
-import { mixPlaceholder, trimSpace, WHITE_SPACE_CLASS, type NoticeKind, type Playlist } from "../book";
+import { failureText, mixPlaceholder, trimSpace, WHITE_SPACE_CLASS, type NoticeKind, type Playlist } from "../book";
 import { openUrl } from "../ipc";
 import { fillTemplate, interfaceText } from "../text";
 
@@ -37,6 +37,6 @@ export type Say = (text: string, kind?: NoticeKind) => void;
 /** Opens the playlist's link; when that fails, the error notice says why, in the opener's words. */
 export function openPlaylist(url: string, say: Say): void {
   openUrl(url).catch((error: unknown) =>
-    say(fillTemplate(interfaceText.ui.mood.openFailed, { error: error instanceof Error ? error.message : String(error) }), "error"),
+    say(failureText(interfaceText.ui.mood.openFailed, error), "error"),
   );
 }

@@ -1,7 +1,7 @@
 // App's handler of the Show Your Work dialog's button: checks that a notebook is open, saves what
 // is pending, then runs Show Your Work (loaded on demand) and tells the user how it went.
 
-import { errorText, type BookDocument, type NoticeKind, type NoticeScope } from "../book";
+import { failureText, type BookDocument, type NoticeKind, type NoticeScope } from "../book";
 import { fillTemplate, interfaceText } from "../text";
 import { markStep } from "./runSteps";
 
@@ -67,7 +67,7 @@ export async function makeRecordOfWork(full: boolean, context: RecordOfWorkConte
       context.say(fillTemplate(texts.savedNotOpened, { path: saved.path, error: saved.error }), "error", "notebook");
     }
   } catch (error) {
-    context.say(fillTemplate(texts.failed, { error: errorText(error) }), "error", "notebook");
+    context.say(failureText(texts.failed, error), "error", "notebook");
   } finally {
     markBusy(false);
   }
