@@ -38,10 +38,11 @@ function measure(editor: Editor, wrap: HTMLElement, pos: number): Box | null {
 /** The boxes of every movable block, by position. */
 function measureAll(editor: Editor, wrap: HTMLElement): Map<number, Box> {
   const boxes = new Map<number, Box>();
+  const local = localFrame(wrap);
   editor.state.doc.descendants((node, pos, parent) => {
     if (parent && MOVE_CONTAINERS.has(parent.type.name)) {
-      const box = measure(editor, wrap, pos);
-      if (box) boxes.set(pos, box);
+      const element = editor.view.nodeDOM(pos);
+      if (element instanceof HTMLElement) boxes.set(pos, local.box(element.getBoundingClientRect()));
     }
     return !node.isTextblock;
   });

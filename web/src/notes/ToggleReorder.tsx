@@ -7,7 +7,7 @@ import { useEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent, 
 import { interfaceText } from "../text";
 import { localFrame } from "../widgets/fitScale";
 import { DragGrip } from "./DragGrip";
-import { boxWithin, followPointerDrag, scrollingArea, type Box, type Pointer } from "./pointerDrag";
+import { followPointerDrag, scrollingArea, type Box, type Pointer } from "./pointerDrag";
 
 /** How far left of a toggle's row the grip shows, and where it stands. */
 const HOVER_LEFT = 38;
@@ -78,7 +78,7 @@ export function ToggleReorder({ ids, onMove, children }: ToggleReorderProps) {
     for (const id of ids) {
       const row = rowOf(box, id);
       if (!row) continue;
-      const r = boxWithin(row, box);
+      const r = local.box(row.getBoundingClientRect());
       if (y >= r.top && y < r.top + r.height) {
         setHover(x >= r.left - HOVER_LEFT && x <= r.left + HOVER_RIGHT ? { id, row: r } : null);
         return;
@@ -94,12 +94,13 @@ export function ToggleReorder({ ids, onMove, children }: ToggleReorderProps) {
     const from = ids.indexOf(hover.id);
     const row = rowOf(box, hover.id);
     if (from < 0 || !row) return;
-    const rowBox = boxWithin(row, box);
+    const local = localFrame(box);
+    const rowBox = local.box(row.getBoundingClientRect());
     const boxes = ids.map((id) => {
       const toggle = toggleOf(box, id);
-      return toggle ? boxWithin(toggle, box) : { top: -1, left: 0, width: 0, height: 0 };
+      return toggle ? local.box(toggle.getBoundingClientRect()) : { top: -1, left: 0, width: 0, height: 0 };
     });
-    const y = localFrame(box).y(event.clientY);
+    const y = local.y(event.clientY);
     setDrag({ id: hover.id, from, row: rowBox, grabY: y - rowBox.top, y, boxes, drop: null });
   };
 
