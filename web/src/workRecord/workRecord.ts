@@ -250,9 +250,6 @@ const MILESTONE_TESTS: ReadonlyArray<[MilestoneKey, PathTest]> = [
   ["thoughts", isNoteOf("thoughts", "entry")],
 ];
 
-/** The first segments a milestone's path can begin with: no other edit is looked at further. */
-const MILESTONE_FIRST_SEGMENTS: ReadonlySet<string> = new Set(["vowlet", "story", "cast", "world", "mood", "notes"]);
-
 /** What a change's path says of it, worked out once per path and summary. */
 interface PathFacts {
   writing: boolean;
@@ -267,11 +264,11 @@ function pathFactsOf(kinds: NoteKinds | undefined): (path: string) => PathFacts 
   return (path) => {
     let facts = known.get(path);
     if (facts === undefined) {
-      const segments = MILESTONE_FIRST_SEGMENTS.has(firstSegment(path)) ? path.split("/") : null;
+      const segments = path.split("/");
       facts = {
         writing: isWritingPath(path),
         section: pathSection(path, kinds),
-        milestones: segments ? MILESTONE_TESTS.filter(([, test]) => test(segments, kinds)).map(([key]) => key) : [],
+        milestones: MILESTONE_TESTS.filter(([, test]) => test(segments, kinds)).map(([key]) => key),
       };
       known.set(path, facts);
     }
