@@ -238,7 +238,13 @@ const isNoteOf =
   (s, kinds) =>
     s[0] === "notes" && s.length > 1 && noteKinds.includes(lookUpKind(kinds, s[1]) ?? "");
 
-/** The milestones after "Record began", in the order they are listed when they fall together. */
+/**
+ * The milestones after "Record began", in the order they are listed when they fall together. A
+ * milestone is reached by text the writer wrote there: an edit that is writing (`isWriting`), so
+ * that a section note made when the notes page first opens (its id, kind and title) starts no
+ * outline or journal. The first mood picture is the one row reached by any field of the picture,
+ * its `image` above all.
+ */
 const MILESTONE_TESTS: ReadonlyArray<[MilestoneKey, PathTest]> = [
   ["vowlet", (s) => s.length === 1 && s[0] === "vowlet"],
   ["sentence", (s) => s.length === 2 && s[0] === "story" && s[1] === "sentence"],
@@ -265,10 +271,13 @@ function pathFactsOf(kinds: NoteKinds | undefined): (path: string) => PathFacts 
     let facts = known.get(path);
     if (facts === undefined) {
       const segments = path.split("/");
+      const writing = isWritingPath(path);
       facts = {
-        writing: isWritingPath(path),
+        writing,
         section: pathSection(path, kinds),
-        milestones: MILESTONE_TESTS.filter(([, test]) => test(segments, kinds)).map(([key]) => key),
+        milestones: MILESTONE_TESTS.filter(([key, test]) => (writing || key === "picture") && test(segments, kinds)).map(
+          ([key]) => key,
+        ),
       };
       known.set(path, facts);
     }
