@@ -1,6 +1,7 @@
 #include "shell/page_events.hpp"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "shell/automation.hpp"
@@ -9,10 +10,25 @@
 
 namespace vesperline::shell {
 
+PageEvents::PageEvents(Shell& shell)
+    : shell_(shell),
+      queue_([this](unsigned ticket, const std::string& event, const nlohmann::json& payload) {
+        send(ticket, event, payload);
+      }) {}
+
 void PageEvents::emit(std::string_view event, const nlohmann::json& payload, std::function<void(int)> delivered) {
+  if (!queue_.emit(std::string(event), payload, std::move(delivered))) {
+    shell_.log_for_tests(nlohmann::json{{"waiting", event}, {"payload", payload}});
+  }
+}
+
+void PageEvents::send(unsigned ticket, const std::string& event, const nlohmann::json& payload) {
+  auto answered = log_delivery_for_tests(shell_, event, payload, [this, ticket](int count) {
+    queue_.answered(ticket, count);
+  });
   WebKitWebView* view = shell_.web_view();
   if (view == nullptr) {
-    if (delivered) delivered(-1);
+    answered(-1);
     return;
   }
   static constexpr const char* BODY =
@@ -20,12 +36,9 @@ void PageEvents::emit(std::string_view event, const nlohmann::json& payload, std
       "return bridge ? bridge.emit(event, JSON.parse(payload)) : 0;";
   GVariantBuilder arguments;
   g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
-  const std::string event_text(event);
   const std::string payload_text = payload.dump();
-  g_variant_builder_add(&arguments, "{sv}", "event", g_variant_new_string(event_text.c_str()));
+  g_variant_builder_add(&arguments, "{sv}", "event", g_variant_new_string(event.c_str()));
   g_variant_builder_add(&arguments, "{sv}", "payload", g_variant_new_string(payload_text.c_str()));
-  delivered = log_delivery_for_tests(shell_, event_text, payload, std::move(delivered));
-  auto* callback = delivered ? new std::function<void(int)>(std::move(delivered)) : nullptr;
   webkit_web_view_call_async_javascript_function(
       view, BODY, -1, g_variant_builder_end(&arguments), nullptr, nullptr, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
@@ -35,19 +48,25 @@ void PageEvents::emit(std::string_view event, const nlohmann::json& payload, std
             webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, error.out()));
         int count = -1;
         if (value && jsc_value_is_number(value.get())) count = jsc_value_to_int32(value.get());
-        if (done) (*done)(count);
+        (*done)(count);
       },
-      callback);
+      new std::function<void(int)>(std::move(answered)));
 }
 
 void PageEvents::listen(std::string_view event) {
-  listened_.insert(std::string(event));
   shell_.log_for_tests(nlohmann::json{{"listen", event}});
+  queue_.listen(event);
 }
 
 void PageEvents::unlisten(std::string_view event) {
-  listened_.erase(std::string(event));
+  queue_.unlisten(event);
   shell_.log_for_tests(nlohmann::json{{"unlisten", event}});
+}
+
+void PageEvents::forget_listeners() {
+  for (const auto& dropped : queue_.page_gone()) {
+    shell_.log_for_tests(nlohmann::json{{"dropped", dropped.name}, {"payload", dropped.payload}});
+  }
 }
 
 }  // namespace vesperline::shell

@@ -1,12 +1,13 @@
-// The host's events sent to the page's handlers, and the events the page says it handles.
+// The host's events sent to the page's handlers, and the events the page says it handles (see
+// page_event_queue.hpp for the events that wait for a handler).
 #pragma once
 
 #include <functional>
-#include <set>
-#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "shell/page_event_queue.hpp"
 
 namespace vesperline::shell {
 
@@ -14,7 +15,7 @@ class Shell;
 
 class PageEvents {
  public:
-  explicit PageEvents(Shell& shell) : shell_(shell) {}
+  explicit PageEvents(Shell& shell);
   PageEvents(const PageEvents&) = delete;
   PageEvents& operator=(const PageEvents&) = delete;
 
@@ -25,14 +26,18 @@ class PageEvents {
   // The page tells the host which events it handles.
   void listen(std::string_view event);
   void unlisten(std::string_view event);
-  bool listens(std::string_view event) const { return listened_.contains(event); }
+  bool listens(std::string_view event) const { return queue_.listens(event); }
 
-  // A new document, or none: the page handles no event until it says so again.
-  void forget_listeners() { listened_.clear(); }
+  // A new document, or none: the page handles no event until it says so again, and the events
+  // that waited for its handlers are dropped.
+  void forget_listeners();
 
  private:
+  // Hands one event to the page's bridge.
+  void send(unsigned ticket, const std::string& event, const nlohmann::json& payload);
+
   Shell& shell_;
-  std::set<std::string, std::less<>> listened_;
+  PageEventQueue queue_;
 };
 
 }  // namespace vesperline::shell

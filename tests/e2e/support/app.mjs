@@ -268,7 +268,8 @@ export async function startApp({ windowManager = false, fakeOpener = false, root
       args,
     );
 
-  /** Waits until the document has loaded and the bridge is there. */
+  /** Waits until the document has loaded and the bridge is there. The page may not listen to the
+   *  menu yet: a menu key pressed now waits in the host until it does, as a user's would. */
   app.waitForPage = () =>
     waitFor(
       () => driver.executeScript("return document.readyState === 'complete' && !!window.__VESPERLINE__"),
