@@ -109,6 +109,22 @@ describe("normalizeNotes", () => {
     expect(normalizeNotes(odd).notes.filter((n) => n.kind === "character")).toHaveLength(1);
   });
 
+  test.each([
+    ["an object", { a: 1 }, 7],
+    ["a number", 5, []],
+    ["missing", undefined, "Kept"],
+  ])("a card whose name is %s leaves its note's stored title as it is", (_, name, title) => {
+    const member = { ...newCastMember(), name } as unknown as ReturnType<typeof newCastMember>;
+    const place = { ...newPlace(), name } as unknown as ReturnType<typeof newPlace>;
+    const base = normalizeNotes({ ...defaultBook(), cast: [member], world: [place] });
+    const stored = { ...base, notes: base.notes.map((n) => (n.linkedCardId === null ? n : ({ ...n, title } as unknown as Note))) };
+    expect(normalizeNotes(stored)).toBe(stored);
+    // Once the writer names the card, its note takes the name.
+    const named = normalizeNotes({ ...stored, cast: [{ ...member, name: "Wren" }] });
+    expect(cardNoteFor(named, member.id)!.title).toBe("Wren");
+    expect(cardNoteFor(named, place.id)!.title).toBe(title);
+  });
+
   test("notes whose card is gone stay", () => {
     const base = normalizeNotes(defaultBook());
     const orphan = note({ kind: "character", title: "Gone", linkedCardId: "missing" });

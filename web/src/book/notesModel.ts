@@ -101,10 +101,11 @@ function byNewest(a: Note, b: Note): number {
 /**
  * The document with every section note present, legacy entries folded into the thoughts, a
  * synopsis that only repeats the story's paragraph emptied, and one note per cast member and
- * place titled with the card's name. Returns the very same document when nothing had to change,
- * so that showing the notes of a book in order does not count as an edit. Only the notes and cards
- * the pages can show take part (see `readable`); whatever else the notes hold stays where it is,
- * and notes stored as something other than a list are left as they are.
+ * place titled with the card's name (a note whose card's name is not text keeps its stored title).
+ * Returns the very same document when nothing had to change, so that showing the notes of a book
+ * in order does not count as an edit. Only the notes and cards the pages can show take part (see
+ * `readable`); whatever else the notes hold stays where it is, and notes stored as something other
+ * than a list are left as they are.
  */
 export function normalizeNotes(doc: BookDocument): BookDocument {
   if (!Array.isArray(doc.notes)) return doc;
@@ -163,7 +164,8 @@ export function normalizeNotes(doc: BookDocument): BookDocument {
       if (at < 0) {
         notes.push(made(newNote(kind, name, "", false, card.id)));
         changed = true;
-      } else if (notes[at]!.title !== name) {
+      } else if (typeof card.name === "string" && notes[at]!.title !== name) {
+        // A name the pages cannot read as text gives no title: the stored one stays as it is.
         notes[at] = made({ ...notes[at]!, title: name });
         changed = true;
       }
