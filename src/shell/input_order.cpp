@@ -7,13 +7,17 @@
 // is asked how many key events it has seen. A page too busy to answer cannot take the held input
 // either, so it waits on; when the page answers but has taken no key for a second (the marker was
 // lost: the input method kept it, or a dialog of the engine's took it), has no bridge, reloads or
-// ends, the held input goes on at once.
+// ends, the held input goes on at once. A menu action (its key, its item chosen with the pointer,
+// the window's close button) takes its place in the same queue: it runs once the keys handed to the
+// engine before it have reached the page, and the input after it waits for it.
 #include "shell/input_order.hpp"
 
 #include <gtk/gtk.h>
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,6 +29,12 @@ namespace vesperline::shell {
 namespace {
 
 using HeldEvent = GOwned<GdkEvent, gdk_event_free>;
+
+// Held input, or an action that waits in its place.
+struct Held {
+  HeldEvent event;
+  std::function<void()> action;
+};
 
 // How long a page that answers may go without taking a key while input waits for it, and how often
 // it is asked.
@@ -74,6 +84,7 @@ class InputOrder {
   InputOrder(WebKitWebView* view, WebKitUserContentManager* content)
       : view_(view), content_(GObjectRef<WebKitUserContentManager>::ref(content)) {}
   ~InputOrder() {
+    *alive_ = false;
     g_signal_handlers_disconnect_by_data(content_.get(), this);
     if (poll_ != 0) g_source_remove(poll_);
     if (replay_ != 0) g_source_remove(replay_);
@@ -90,13 +101,25 @@ class InputOrder {
     }
     // Of the pointer's moves in a row only the last is kept, as the engine itself does with moves
     // the page has not taken yet: held input does not grow without end while a page is busy.
-    if (event->type == GDK_MOTION_NOTIFY && !held_.empty() && held_.back()->type == GDK_MOTION_NOTIFY) {
-      held_.back().reset(gdk_event_copy(event));
+    if (event->type == GDK_MOTION_NOTIFY && !held_.empty() && held_.back().event &&
+        held_.back().event->type == GDK_MOTION_NOTIFY) {
+      held_.back().event.reset(gdk_event_copy(event));
       return true;
     }
-    held_.emplace_back(gdk_event_copy(event));
+    held_.push_back(Held{HeldEvent(gdk_event_copy(event)), {}});
     if (held_.size() == 1) send_marker();
     return true;
+  }
+
+  // Runs `action` once the keys handed to the engine so far have reached the page, in its place
+  // among the held input; at once when nothing is on its way.
+  void after_keys(std::function<void()> action) {
+    if (held_.empty() && keys_sent_ == keys_seen_) {
+      action();
+      return;
+    }
+    held_.push_back(Held{HeldEvent(), std::move(action)});
+    if (held_.size() == 1) send_marker();
   }
 
   // The page saw marker `mark`.
@@ -156,6 +179,12 @@ class InputOrder {
       return G_SOURCE_REMOVE;
     }
     // One question at a time: a page that has not answered the last one is busy.
+    // A page that stopped answering altogether cannot hold up an action (a close it would never
+    // answer): the shell's own rules for an unresponsive page take over.
+    if (self->action_held() && !webkit_web_view_get_is_web_process_responsive(self->view_)) {
+      self->give_up();
+      return G_SOURCE_REMOVE;
+    }
     if (!self->asking_) {
       self->asking_ = true;
       webkit_web_view_call_async_javascript_function(
@@ -197,6 +226,13 @@ class InputOrder {
     replay_soon();
   }
 
+  bool action_held() const {
+    for (const Held& held : held_) {
+      if (held.action) return true;
+    }
+    return false;
+  }
+
   // Replays from the main loop, not from inside the engine's own message that reported the marker.
   void replay_soon() {
     if (replay_ == 0) replay_ = g_idle_add_full(G_PRIORITY_DEFAULT, replay_held, this, nullptr);
@@ -209,24 +245,32 @@ class InputOrder {
     return G_SOURCE_REMOVE;
   }
 
-  // Gives the held input to the web view in order, up to a button press that must wait again for
-  // keys replayed before it.
+  // Gives the held input to the web view in order, and runs the actions among it, up to a button
+  // press or an action that must wait again for keys replayed before it.
   void replay() {
     // A web view taken down has nothing left to give the input to.
     if (!gtk_widget_get_realized(GTK_WIDGET(view_))) held_.clear();
     while (!held_.empty()) {
-      GdkEvent* event = held_.front().get();
-      if (is_button_press(event->type) && keys_sent_ != keys_seen_) {
+      if ((held_.front().action || is_button_press(held_.front().event->type)) && keys_sent_ != keys_seen_) {
         send_marker();
         return;
       }
-      HeldEvent next = std::move(held_.front());
+      if (held_.front().action) {
+        const std::function<void()> action = std::move(held_.front().action);
+        held_.pop_front();
+        // The action may close the window, and this with its web view.
+        const std::shared_ptr<bool> alive = alive_;
+        action();
+        if (!*alive) return;
+        continue;
+      }
+      HeldEvent next = std::move(held_.front().event);
       held_.pop_front();
       // For a double or triple click GDK gives a plain press and then the click's own event; the
       // engine takes the click from the second and passes over the first when it sees the second
       // coming, which it cannot in this queue.
-      if (next->type == GDK_BUTTON_PRESS && !held_.empty() &&
-          (held_.front()->type == GDK_2BUTTON_PRESS || held_.front()->type == GDK_3BUTTON_PRESS)) {
+      if (next->type == GDK_BUTTON_PRESS && !held_.empty() && held_.front().event &&
+          (held_.front().event->type == GDK_2BUTTON_PRESS || held_.front().event->type == GDK_3BUTTON_PRESS)) {
         continue;
       }
       if (next->type == GDK_KEY_PRESS) ++keys_sent_;
@@ -237,7 +281,7 @@ class InputOrder {
   WebKitWebView* view_;
   // Holds the channel the page reports on, so that its handler can be taken off it.
   GObjectRef<WebKitUserContentManager> content_;
-  std::deque<HeldEvent> held_;
+  std::deque<Held> held_;
   // Key presses given to the engine, and how many of them the page has certainly seen.
   unsigned keys_sent_ = 0;
   unsigned keys_seen_ = 0;
@@ -249,6 +293,8 @@ class InputOrder {
   bool asking_ = false;
   guint poll_ = 0;
   guint replay_ = 0;
+  // Falls to false when this object goes.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 struct Signals {
@@ -272,7 +318,18 @@ struct Signals {
   }
 };
 
+constexpr const char* ORDER_KEY = "vesperline-input-order";
+
 }  // namespace
+
+void after_keys_given(WebKitWebView* view, std::function<void()> action) {
+  auto* order = view != nullptr ? static_cast<InputOrder*>(g_object_get_data(G_OBJECT(view), ORDER_KEY)) : nullptr;
+  if (order == nullptr) {
+    action();
+    return;
+  }
+  order->after_keys(std::move(action));
+}
 
 void keep_input_order(WebKitWebView* view, WebKitUserContentManager* content) {
   static const bool dispatching = [] {
@@ -281,7 +338,7 @@ void keep_input_order(WebKitWebView* view, WebKitUserContentManager* content) {
   }();
   (void)dispatching;
   auto* order = new InputOrder(view, content);
-  g_object_set_data_full(G_OBJECT(view), "vesperline-input-order", order,
+  g_object_set_data_full(G_OBJECT(view), ORDER_KEY, order,
                          [](gpointer p) { delete static_cast<InputOrder*>(p); });
   g_signal_connect(view, "event", G_CALLBACK(Signals::event), order);
   g_signal_connect(view, "load-changed", G_CALLBACK(Signals::load_changed), order);

@@ -6,6 +6,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include <functional>
+
 namespace vesperline::shell {
 
 // From now on a button press on `view` (and all input after it) waits while keys handed to the
@@ -14,5 +16,10 @@ namespace vesperline::shell {
 // not take it either), never for a page that answers but has taken no key for a second, has no
 // bridge, is reloading or has ended.
 void keep_input_order(WebKitWebView* view, WebKitUserContentManager* content);
+
+// Runs `action` (a menu action, the window's close request) once the keys handed to `view`'s
+// engine before now have reached the page, in order with the input held for it, and before the
+// input that comes after; at once when nothing is on its way or `view` keeps no input order.
+void after_keys_given(WebKitWebView* view, std::function<void()> action);
 
 }  // namespace vesperline::shell

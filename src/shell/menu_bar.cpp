@@ -13,6 +13,7 @@
 #include "lib/menu_items.hpp"
 #include "shell/automation.hpp"
 #include "shell/glib_ref.hpp"
+#include "shell/input_order.hpp"
 
 namespace vesperline::shell {
 namespace {
@@ -28,9 +29,11 @@ struct ItemData {
   std::string id;
 };
 
+// Every item acts once the keys typed before it have reached the page (input_order.hpp): a
+// shortcut is taken by the window before the web view sees it, and would otherwise overtake them.
 void item_chosen(GtkMenuItem*, gpointer data) {
   auto* item = static_cast<ItemData*>(data);
-  item->shell->menu_event(item->id);
+  after_keys_given(item->shell->web_view(), [shell = item->shell, id = item->id] { shell->menu_event(id); });
 }
 
 // A style item chosen: GTK has already flipped its mark, but the marks follow the book (the page
@@ -186,11 +189,13 @@ constexpr const char* ENTRY_KEY = "vesperline-entry";
 void entry_chosen(GtkMenuItem* item, gpointer data) {
   Shell& shell = *static_cast<Shell*>(data);
   const auto* entry = static_cast<const Entry*>(g_object_get_data(G_OBJECT(item), ENTRY_KEY));
-  if (entry->kind == Entry::Kind::native) {
-    entry->action(shell);
-  } else if (shell.web_view() != nullptr) {
-    webkit_web_view_execute_editing_command(shell.web_view(), entry->command);
-  }
+  after_keys_given(shell.web_view(), [&shell, entry] {
+    if (entry->kind == Entry::Kind::native) {
+      entry->action(shell);
+    } else if (shell.web_view() != nullptr) {
+      webkit_web_view_execute_editing_command(shell.web_view(), entry->command);
+    }
+  });
 }
 
 GtkWidget* menu_entry(Shell& shell, const Entry& entry, std::string_view product, GtkAccelGroup* keys) {

@@ -41,8 +41,10 @@ std::string extension_folder() {
 
 // The signal handlers of window `main` and its web view, with the shell as their data.
 struct Shell::WindowSignals {
+  // The close button, like the menu's items, waits for the keys typed before it.
   static gboolean delete_event(GtkWidget*, GdkEvent*, gpointer data) {
-    static_cast<Shell*>(data)->request_close();
+    auto* shell = static_cast<Shell*>(data);
+    after_keys_given(shell->web_view_, [shell] { shell->request_close(); });
     return TRUE;
   }
 

@@ -9,7 +9,7 @@ import assert from "node:assert/strict";
 import { join } from "node:path";
 import { By } from "selenium-webdriver";
 import { startApp, waitFor } from "./support/app.mjs";
-import { centreOf, pageOffset } from "./support/desktop.mjs";
+import { centreOf, pageOffset, slowKeys as slowKeysOf } from "./support/desktop.mjs";
 import { notebookPage } from "./support/notebook.mjs";
 
 // Each key keeps the page busy this long, so the keys typed fall behind the pointer.
@@ -33,27 +33,7 @@ describe("keys typed just before a click", () => {
   });
   after(() => app?.quit());
 
-  /**
-   * Keeps the page busy `busyMs` with every key it handles (`firstMs` with the next one), and
-   * counts the keys; before any field sees them, as a field may keep its keys to itself.
-   */
-  const slowKeys = (busyMs, firstMs = busyMs) =>
-    app.driver.executeScript(
-      `window.__busyMs = arguments[0];
-       window.__firstBusyMs = arguments[1];
-       if (!window.__slowing) {
-         window.__slowing = true;
-         window.__keys = 0;
-         window.addEventListener("keydown", () => {
-           window.__keys += 1;
-           const end = performance.now() + (window.__firstBusyMs ?? window.__busyMs);
-           window.__firstBusyMs = undefined;
-           while (performance.now() < end);
-         }, true);
-       }`,
-      busyMs,
-      firstMs,
-    );
+  const slowKeys = (busyMs, firstMs) => slowKeysOf(app, busyMs, firstMs);
 
   const press = async (label) =>
     (await waitFor(async () => (await app.driver.findElements(By.xpath(`//button[normalize-space(.)='${label}']`)))[0], {

@@ -1,11 +1,20 @@
 // Menu choices and the page: a menu key pressed with real keys at the first moment the page's
 // bridge is there (before the page has said it handles menu events) still reaches the page, which
-// opens its dialog every time.
+// opens its dialog every time; and a menu key pressed at once after a sentence typed with real
+// keys into a slowed page acts only once every key of the sentence has reached its notebook
+// (WebDriver's key actions wait for each key, so the keys come from the X server, as a user's do).
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import { join } from "node:path";
+import { By } from "selenium-webdriver";
 import { startApp, waitFor } from "./support/app.mjs";
+import { slowKeys } from "./support/desktop.mjs";
+import { notebookPage, storedBook } from "./support/notebook.mjs";
+
+// A busy page, as a large note makes it: each key costs it this long.
+const BUSY_MS_PER_KEY = 30;
+const SENTENCE = "A girl finds a map under the floor of the old mill!";
 
 describe("menu choices made before the page listens", () => {
   test("Ctrl+O pressed as soon as the bridge is present opens the notebook dialog, every time", async () => {
@@ -29,6 +38,90 @@ describe("menu choices made before the page listens", () => {
       } finally {
         await app.quit();
       }
+    }
+  });
+});
+
+describe("a menu key pressed while typed keys are on their way", () => {
+  const press = async (app, label) =>
+    (await waitFor(async () => (await app.driver.findElements(By.xpath(`//button[normalize-space(.)='${label}']`)))[0], {
+      what: `the button ${label}`,
+    })).click();
+
+  /** Makes the notebook `name` in the home folder, opens its story and focuses the first step. */
+  async function openStory(app, name) {
+    const page = notebookPage(app);
+    const file = join(app.home, `${name}.vesperline`);
+    await page.createNotebook(name, "Ann", 0, file);
+    await press(app, "Open the Notebook");
+    await press(app, "Skip for now");
+    await (await page.find("#story-step")).click();
+    await waitFor(() => app.driver.executeScript("return document.activeElement?.id === 'story-step'"), {
+      what: "the story's first step to have the focus",
+    });
+    return file;
+  }
+
+  /** Types SENTENCE with real keys 12 ms apart into the slowed page and presses `keys` at once. */
+  async function typeThenPress(app, keys) {
+    await app.x("xdotool", "windowfocus", "--sync", await app.windowId());
+    await slowKeys(app, BUSY_MS_PER_KEY);
+    await app.x("xdotool", "type", "--delay", "12", SENTENCE);
+    await app.x("xdotool", "key", keys);
+  }
+
+  const firstStep = async (file) => (await storedBook(file)).story.sentence;
+
+  for (const keys of ["ctrl+w", "ctrl+q"]) {
+    test(`${keys}: every key typed before it is in the file when the window has gone`, async () => {
+      const app = await startApp();
+      try {
+        await app.waitForPage();
+        const file = await openStory(app, "Salt Orchard");
+        await typeThenPress(app, keys);
+        await waitFor(async () => !(await app.programRunning()), { what: "the program to end" });
+        assert.equal(await firstStep(file), SENTENCE);
+      } finally {
+        await app.quit();
+      }
+    });
+  }
+
+  test("ctrl+o answered with another notebook: the first has every key, the other is byte for byte as it was", async () => {
+    const app = await startApp();
+    try {
+      await app.waitForPage();
+      const page = notebookPage(app);
+      const other = await openStory(app, "Tin Harbour");
+      await app.driver.findElement(By.css("#story-step")).sendKeys("The harbour keeps its secrets.");
+      await app.key("ctrl+n");
+      await page.waitForStart();
+      const before = await readFile(other);
+      const first = await openStory(app, "Salt Orchard");
+      await app.answerDialog(other);
+      await typeThenPress(app, "ctrl+o");
+      await page.waitForCover("Tin Harbour");
+      assert.equal(await firstStep(first), SENTENCE);
+      assert.equal(await firstStep(other), "The harbour keeps its secrets.");
+      assert.ok((await readFile(other)).equals(before), "the other notebook's file is unchanged");
+    } finally {
+      await app.quit();
+    }
+  });
+
+  test("ctrl+w still closes a page that stopped answering while keys were on their way", async () => {
+    const app = await startApp();
+    try {
+      await app.waitForPage();
+      await (await notebookPage(app).find(".start-title")).click();
+      await app.x("xdotool", "windowfocus", "--sync", await app.windowId());
+      await app.driver.executeScript("setTimeout(() => { for (;;); }, 300)");
+      await new Promise((r) => setTimeout(r, 600));
+      await app.x("xdotool", "type", "--delay", "12", "Lost");
+      await app.x("xdotool", "key", "ctrl+w");
+      await waitFor(async () => !(await app.programRunning()), { timeout: 60_000, what: "the program to end" });
+    } finally {
+      await app.quit();
     }
   });
 });

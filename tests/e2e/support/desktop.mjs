@@ -91,3 +91,27 @@ export async function dragInPage(app, from, to, seen) {
   await glide(app, { x: from.x + 12, y: from.y + 12 }, to);
   await releaseWhenSeen(app, to, seen);
 }
+
+/**
+ * Keeps the page busy `busyMs` with every key it handles (`firstMs` with the next one), as a large
+ * notebook does, and counts the keys in window.__keys; before any field sees them, as a field may
+ * keep its keys to itself. Typed with real key presses, the keys then fall behind the pointer and
+ * the menu.
+ */
+export const slowKeys = (app, busyMs, firstMs = busyMs) =>
+  app.driver.executeScript(
+    `window.__busyMs = arguments[0];
+     window.__firstBusyMs = arguments[1];
+     if (!window.__slowing) {
+       window.__slowing = true;
+       window.__keys = 0;
+       window.addEventListener("keydown", () => {
+         window.__keys += 1;
+         const end = performance.now() + (window.__firstBusyMs ?? window.__busyMs);
+         window.__firstBusyMs = undefined;
+         while (performance.now() < end);
+       }, true);
+     }`,
+    busyMs,
+    firstMs,
+  );
