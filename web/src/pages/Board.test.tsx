@@ -47,8 +47,12 @@ describe("the board", () => {
     const cast = [member("Ada"), member(""), member("", "p0"), member("Bo"), member("Cy"), member("Di")];
     const on = handlers();
     render(<Board draft={draft({ mood, images, cast, vowlet: "Simplify.", author: " ann lee " })} {...on} />);
-    const frames = document.querySelectorAll(".board-mosaic img");
-    expect(Array.from(frames, (img) => img.getAttribute("src"))).toEqual(["blob:0", "blob:1", "blob:2", "blob:3", "blob:4"]);
+    const frames = within(document.querySelector(".board-mosaic") as HTMLElement).getAllByRole("button");
+    expect(frames.map((frame) => [frame.getAttribute("aria-label"), frame.querySelector("img")?.getAttribute("src")])).toEqual(
+      [0, 1, 2, 3, 4].map((i) => [`Picture ${i + 1}`, `blob:${i}`]),
+    );
+    fireEvent.click(screen.getByRole("button", { name: "Picture 5" }));
+    expect(on.onMood).toHaveBeenCalledWith(false);
     const strip = document.querySelector(".board-cast") as HTMLElement;
     expect(within(strip).getAllByRole("button").map((b) => b.getAttribute("aria-label"))).toEqual(["Ada", "Unnamed", "Bo", "Cy"]);
     expect(screen.getByText("BY ANN LEE")).toBeInTheDocument();

@@ -104,8 +104,13 @@ export function Board(props: BoardProps) {
                 slots={firstSlots(listOf<MoodPicture>(draft.mood), () => true, BOARD_PICTURES)}
                 total={BOARD_PICTURES}
                 onMove={props.onMoveMood}
-                render={(item) => (
-                  <button type="button" className="board-frame" onClick={() => props.onMood(false)}>
+                render={(item, slot) => (
+                  <button
+                    type="button"
+                    className="board-frame"
+                    aria-label={fillTemplate(interfaceText.ui.mood.picture, { n: slot + 1 })}
+                    onClick={() => props.onMood(false)}
+                  >
                     {picture(item.image) && <img src={picture(item.image)} alt="" draggable={false} />}
                   </button>
                 )}

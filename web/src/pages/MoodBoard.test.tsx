@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { beforeEach, describe, expect, test, vi } from "vitest";
 import { newMoodPicture } from "../book";
 import * as imports from "../pictures/importPictures";
@@ -51,13 +51,15 @@ describe("the mood board", () => {
     expect(onAdd).toHaveBeenCalledWith(["data:image/webp;base64,AAAA"]);
   });
 
-  test("a tile shows its picture whole; Escape closes the viewer and gives the focus back", () => {
+  test("a tile shows its picture whole in a modal dialog named by it; Escape closes the viewer and gives the focus back", () => {
     render(<MoodBoard mood={pictures(2)} images={images} onAdd={vi.fn()} onMove={vi.fn()} onDelete={vi.fn()} />);
     const tile = screen.getByRole("button", { name: "See picture 2 whole" });
     tile.focus();
     fireEvent.keyDown(tile, { key: "Enter" });
-    expect(screen.getByRole("button", { name: "Close" })).toHaveFocus();
-    expect(document.querySelector(".mood-viewer img")).toHaveAttribute("src", "blob:1");
+    const viewer = screen.getByRole("dialog", { name: "Picture 2" });
+    expect(viewer).toHaveAttribute("aria-modal", "true");
+    expect(within(viewer).getByRole("button", { name: "Close" })).toHaveFocus();
+    expect(within(viewer).getByRole("img", { name: "Picture 2" })).toHaveAttribute("src", "blob:1");
     fireEvent.keyDown(document, { key: "Escape" });
     expect(document.querySelector(".mood-viewer")).toBeNull();
     expect(tile).toHaveFocus();

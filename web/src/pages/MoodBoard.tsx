@@ -90,7 +90,14 @@ export function MoodBoard({ mood, images, onAdd, onMove, onDelete }: MoodBoardPr
           {text.dropHere}
         </div>
       )}
-      {shown && shownSrc && <PictureViewer src={shownSrc} label={text.closeView} onClose={() => setViewing(null)} />}
+      {shown && shownSrc && (
+        <PictureViewer
+          src={shownSrc}
+          alt={fillTemplate(text.picture, { n: mood.indexOf(shown) + 1 })}
+          label={text.closeView}
+          onClose={() => setViewing(null)}
+        />
+      )}
     </div>
   );
 }

@@ -1,17 +1,20 @@
-// A mood picture shown whole, over the whole window and outside the page's own layout. The focus
-// moves to its close button and goes back where it was when the viewer closes; Escape or a click
-// anywhere on it closes it.
+// A mood picture shown whole, over the whole window and outside the page's own layout: a modal
+// dialog named by the picture's text. The focus moves to its close button and goes back where it
+// was when the viewer closes; Escape or a click anywhere on it closes it.
 
 import { useEffect, useRef } from "react";
 import { createPortal } from "react-dom";
 
 interface PictureViewerProps {
   src: string;
+  /** The picture's text: the dialog's name and the picture's alternative text. */
+  alt: string;
+  /** The close button's name. */
   label: string;
   onClose: () => void;
 }
 
-export function PictureViewer({ src, label, onClose }: PictureViewerProps) {
+export function PictureViewer({ src, alt, label, onClose }: PictureViewerProps) {
   const close = useRef<HTMLButtonElement>(null);
   const closeViewer = useRef(onClose);
   closeViewer.current = onClose;
@@ -32,9 +35,9 @@ export function PictureViewer({ src, label, onClose }: PictureViewerProps) {
   }, []);
 
   return createPortal(
-    <div className="mood-viewer" onClick={() => closeViewer.current()}>
+    <div className="mood-viewer" role="dialog" aria-modal="true" aria-label={alt} onClick={() => closeViewer.current()}>
       <div className="mood-viewer-frame">
-        <img src={src} alt="" />
+        <img src={src} alt={alt} />
       </div>
       <button ref={close} type="button" className="mood-viewer-close" aria-label={label} data-tip={label}>
         <svg width="18" height="18" viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="2" strokeLinecap="round" aria-hidden="true" focusable="false">
