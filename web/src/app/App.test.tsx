@@ -1,4 +1,4 @@
-import { act, render, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
@@ -416,5 +416,44 @@ describe("a note typed in", () => {
     await waitFor(() => expect(host.commands()).toContain("plugin:window|destroy"));
     const sent = callsOf("book_save").slice(saves).map((args) => (args.request as { state: string }).state);
     expect(sent.some((state) => state.includes("words held back"))).toBe(true);
+  });
+});
+
+describe("an edit made in one notebook", () => {
+  test("that arrives once another notebook is opened changes nothing in that one", async () => {
+    const user = await startApp();
+    await menu("open-notebook");
+    await screen.findByRole("heading", { level: 1, name: /Night Train/ });
+    await user.click(screen.getByRole("button", { name: "Open Notebook" }));
+    const field = await waitFor(() => {
+      const found = document.querySelector<HTMLTextAreaElement>(".story-textarea");
+      if (!found) throw new Error("no story field yet");
+      return found;
+    });
+
+    const other = `${BOOKS}/Salt Road.vesperline`;
+    let arrive: (reply: unknown) => void = () => undefined;
+    answer({
+      "plugin:dialog|open": () => other,
+      book_open: () => new Promise((resolve) => (arrive = resolve)),
+    });
+    await menu("open-notebook");
+    await waitFor(() => expect(callsOf("book_open")).toHaveLength(2));
+    await act(async () => {
+      arrive({ state: JSON.stringify({ ...STORED, workingTitle: "Salt Road" }), images: {} });
+      // The other notebook is taken; the screen is drawn for it only once this act is over, so
+      // the first notebook's field is still there to be typed into.
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      expect(field.isConnected).toBe(true);
+      fireEvent.change(field, { target: { value: "late words" } });
+    });
+    await screen.findByRole("heading", { level: 1, name: /Salt Road/ });
+
+    await menu("save");
+    expect(await screen.findByRole("status")).toHaveTextContent("Saved");
+    const savedToOther = callsOf("book_save").filter((args) => args.path === other);
+    expect(savedToOther.map((args) => (args.request as { state: string }).state).join()).not.toContain("late words");
+    await user.click(screen.getByRole("button", { name: "Open Notebook" }));
+    await waitFor(() => expect(document.querySelector<HTMLTextAreaElement>(".story-textarea")?.value).toBe(""));
   });
 });

@@ -5,7 +5,7 @@
 // notebook passes the leave guard (`useLeaveGuard`).
 
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { defaultBook, failureText, useBookController, type BookDocument } from "../book";
+import { defaultBook, failureText, useBookController, type BookChange, type BookDocument } from "../book";
 import { readableBook } from "../book/readable";
 import { revealItemInDir, takeRestartMark } from "../ipc";
 import { onTemplateStoreTrouble } from "../notes/outlineTemplates";
@@ -21,33 +21,26 @@ import { NoticeBar } from "../widgets/NoticeBar";
 import { PlacesContext } from "../widgets/PlacesContext";
 import { ScreenBoundary } from "./ScreenBoundary";
 import { TooltipLayer } from "../widgets/TooltipLayer";
-import { ScreenView, type BookChange, type ScreenProps } from "./ScreenView";
+import { ScreenView, type ScreenProps } from "./ScreenView";
 import { useLeaveGuard } from "./useLeaveGuard";
 import { useMenuEvents } from "./useMenuEvents";
 import { useNotebookFlows } from "./useNotebookFlows";
 import { useScreenFlow } from "./useScreenFlow";
 import { useShownStyle } from "./useShownStyle";
 
+const firstBook = () => defaultBook(1);
+
 export function App() {
-  const [book, setBook] = useState<BookDocument>(() => defaultBook(1));
   const [feedbackOpen, setFeedbackOpen] = useState(false);
   const [showWorkOpen, setShowWorkOpen] = useState(false);
-  const controller = useBookController(book, setBook);
+  const controller = useBookController(firstBook);
+  const { book, notebook, edit } = controller;
   const say = useRef(controller.say);
   say.current = controller.say;
 
-  // An edit that fails leaves the book as it was, and says so (once the update is done).
-  const editBook = useCallback((change: BookChange) => {
-    setBook((current) => {
-      if (typeof change !== "function") return change;
-      try {
-        return change(current);
-      } catch (error) {
-        queueMicrotask(() => say.current(failureText(interfaceText.ui.files.editFailed, error), "error"));
-        return current;
-      }
-    });
-  }, []);
+  // Every edit belongs to the notebook shown when what makes it was drawn: the screen below is
+  // drawn anew for each notebook (its key), so nothing drawn for one notebook can edit another.
+  const editBook = useCallback((change: BookChange) => edit(notebook, change), [edit, notebook]);
   const patchBook = useCallback(
     (fields: Partial<BookDocument>) => editBook((current) => ({ ...current, ...fields })),
     [editBook],
@@ -105,7 +98,7 @@ export function App() {
   return (
     <PlacesContext.Provider value={flow.places}>
       <ScreenBoundary screen={flow.screen} onFail={screenFailed}>
-        <ScreenView {...screenProps} />
+        <ScreenView key={notebook} {...screenProps} />
       </ScreenBoundary>
       {controller.notice && (
         <NoticeBar message={controller.notice.text} kind={controller.notice.kind} onDismiss={controller.dismissNotice} />

@@ -6,6 +6,7 @@
 import { lazy, memo, Suspense, useMemo, useRef, type ReactNode } from "react";
 import {
   deleteCard,
+  type BookChange,
   deleteNote,
   isRecord,
   localPrefs,
@@ -34,15 +35,15 @@ import { StartScreen } from "../start/StartScreen";
 import type { NotebookFlows } from "./useNotebookFlows";
 import type { ScreenFlow } from "./useScreenFlow";
 
-/** A change of the book: a whole document, or a function of the current one. */
-export type BookChange = BookDocument | ((current: BookDocument) => BookDocument);
-
 export interface ScreenProps {
   /** The open book's document (with its pictures) as the pages can read it (see `readableBook`). */
   book: BookDocument;
   /** The open book's document as it is stored, with whatever the pages cannot read. */
   stored: BookDocument;
-  /** Every edit of the book goes through here; each call is one change for the autosave. */
+  /**
+   * Every edit of the book goes through here; each call is one change for the autosave. It edits
+   * the notebook this screen is drawn for, and nothing once another notebook is shown.
+   */
   editBook(change: BookChange): void;
   /** `editBook` with the current document's top-level fields overlaid by `fields`. */
   patchBook(fields: Partial<BookDocument>): void;

@@ -3,6 +3,7 @@ import { installHostDouble, type HostDouble } from "../../test/support/hostDoubl
 import { newCastMember, newMoodPicture } from "./cards";
 import { AUTOSAVE_DELAY_MS, BookController, type Notice } from "./controller";
 import { defaultBook, type BookDocument } from "./document";
+import { holdEdit } from "./heldEdits";
 import { pasteCounter } from "./pasteCounter";
 import type { SaveRequest } from "./bookCommands";
 
@@ -68,15 +69,15 @@ function makeController(initial: BookDocument = defaultBook()) {
     onDocument: (d) => {
       doc = d;
     },
+    onNotebook: () => undefined,
   });
   return {
     controller,
     notices,
     doc: () => doc,
-    /** Hands the controller an edited copy of its newest document, as App does. */
+    /** Edits the newest document in the notebook open now, as the pages do. */
     edit(change: (d: BookDocument) => BookDocument) {
-      doc = change(doc);
-      controller.change(doc);
+      controller.edit(controller.notebook, change);
     },
   };
 }
@@ -98,7 +99,6 @@ async function openBook(stored: unknown = { workingTitle: "Salt Road" }, images:
   const c = makeController();
   const doc = await c.controller.openPath(PATH);
   expect(doc).not.toBeNull();
-  c.controller.change(c.doc());
   return c;
 }
 
@@ -170,7 +170,6 @@ describe("autosave", () => {
     fake = bookHost();
     const c = makeController();
     expect(await c.controller.create(PATH, defaultBook(3))).toBe(true);
-    c.controller.change(c.doc());
     await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS * 2);
     expect(fake.saves()).toEqual([]);
   });
@@ -234,6 +233,17 @@ describe("the save chain", () => {
     expect(JSON.parse(fake.saves()[1]!.state).author).toBe("third");
     fake.release();
     expect(await second).toBe(true);
+  });
+
+  test("an edit a page held back is in the save a flush sends: writing it hands it over at once", async () => {
+    const c = await openBook();
+    const release = holdEdit(() => {
+      release();
+      c.edit((d) => ({ ...d, author: "held back" }));
+    });
+    expect(await c.controller.flush()).toBe(true);
+    expect(fake.saves()).toHaveLength(1);
+    expect(JSON.parse(fake.saves()[0]!.state).author).toBe("held back");
   });
 
   test("two failures then a success: the third request carries every change and every pasted character", async () => {

@@ -20,13 +20,18 @@ export type { Notice, NoticeKind, NoticeScope } from "./notices";
 /** Time from the last change to the autosave. */
 export const AUTOSAVE_DELAY_MS = 800;
 
+/** A change of the book: a whole document, or a function of the current one. */
+export type BookChange = BookDocument | ((current: BookDocument) => BookDocument);
+
 export interface BookControllerEvents {
   /** The open notebook's path changed (null: no notebook). */
   onPath(path: string | null): void;
   /** The notice changed (null: none). */
   onNotice(notice: Notice | null): void;
-  /** The controller adopted a document (a notebook was created or opened): the App shows it. */
+  /** The document changed (an edit, or a notebook created or opened): the App shows it. */
   onDocument(doc: BookDocument): void;
+  /** Another notebook (or none) is now the one edits go to: see `BookController.notebook`. */
+  onNotebook(notebook: number): void;
 }
 
 /** How an action that leaves the open notebook treats its last changes. */
@@ -40,6 +45,7 @@ export interface LeaveOptions {
 
 export class BookController {
   private filePath: string | null = null;
+  private shown = 0;
   private current: BookDocument;
   private savedParts: PartTexts | null = null;
   private storedImages = new Set<string>();
@@ -72,15 +78,40 @@ export class BookController {
     return this.failedSave?.error ?? null;
   }
 
-  /** Takes the App's newest document; with a notebook open, restarts the autosave timer. */
-  change(doc: BookDocument): void {
-    this.current = freezeDeep(doc);
-    if (this.filePath === null) return;
-    this.cancelAutosave();
-    this.autosaveTimer = setTimeout(() => {
-      this.autosaveTimer = null;
-      void this.flush();
-    }, AUTOSAVE_DELAY_MS);
+  /**
+   * The notebook that edits go to: a new number, within this page, for every notebook created or
+   * opened and for closing one. Whatever edits the book is made for one notebook and carries its
+   * number (see `edit`).
+   */
+  get notebook(): number {
+    return this.shown;
+  }
+
+  /** The newest document: every edit so far, and what the next save reads. */
+  get document(): BookDocument {
+    return this.current;
+  }
+
+  /**
+   * An edit of the book, made in the notebook numbered `notebook`. It applies to the newest
+   * document at once, so that whatever reads the book next (a save among them) has it, and the
+   * App is handed the result; with a notebook open the autosave timer starts again. An edit made
+   * in another notebook than the one edits go to now (it was left since) changes nothing: it
+   * never reaches a notebook it was not made in. An edit that throws leaves the book as it was and
+   * says so; one that gives back the same document is no change.
+   */
+  edit(notebook: number, change: BookChange): void {
+    if (notebook !== this.shown) return;
+    let next: BookDocument;
+    try {
+      next = typeof change === "function" ? change(this.current) : change;
+    } catch (error) {
+      this.say(failureText(interfaceText.ui.files.editFailed, error), "error");
+      return;
+    }
+    if (next === this.current) return;
+    this.take(next);
+    this.events.onDocument(this.current);
   }
 
   /**
@@ -89,7 +120,7 @@ export class BookController {
    * there was nothing to send), false when the save failed (its error notice is then showing).
    */
   flush(): Promise<boolean> {
-    // What a page holds back comes in first (through the App, which hands it on in `change`).
+    // What a page holds back comes in first: each held edit reaches `edit` at once.
     writeHeldEdits();
     this.cancelAutosave();
     const save = this.chain
@@ -130,8 +161,8 @@ export class BookController {
     }
     this.savedParts = partTexts(state);
     this.storedImages = new Set();
-    this.adopt(doc);
     this.setPath(finalPath);
+    this.adopt(doc);
     return true;
   }
 
@@ -152,8 +183,8 @@ export class BookController {
     }
     this.savedParts = partTexts(stripImages(doc));
     this.storedImages = new Set(Object.keys(doc.images));
-    this.adopt(doc);
     this.setPath(path);
+    this.adopt(doc);
     return doc;
   }
 
@@ -166,6 +197,7 @@ export class BookController {
     this.setPath(null);
     this.savedParts = null;
     this.storedImages = new Set();
+    this.nextNotebook();
     return true;
   }
 
@@ -243,9 +275,28 @@ export class BookController {
     this.failedSave = null;
   }
 
+  /** A notebook created or opened: its document is the one shown and edited from now on. */
   private adopt(doc: BookDocument): void {
-    this.current = freezeDeep(doc);
+    this.nextNotebook();
+    this.take(doc);
     this.events.onDocument(doc);
+  }
+
+  /** Edits made until now belong to a notebook that is left: from now on they change nothing. */
+  private nextNotebook(): void {
+    this.shown += 1;
+    this.events.onNotebook(this.shown);
+  }
+
+  /** Takes the newest document; with a notebook open, the autosave timer starts again. */
+  private take(doc: BookDocument): void {
+    this.current = freezeDeep(doc);
+    if (this.filePath === null) return;
+    this.cancelAutosave();
+    this.autosaveTimer = setTimeout(() => {
+      this.autosaveTimer = null;
+      void this.flush();
+    }, AUTOSAVE_DELAY_MS);
   }
 
   /**

@@ -10,7 +10,7 @@ export { errorText, failureText } from "./errorText";
 export { localPrefs } from "./localPrefs";
 export { countPaste, pasteCounter } from "./pasteCounter";
 export { changedKeys, referencedImageIds } from "./saveRequest";
-export { AUTOSAVE_DELAY_MS, BookController, INFO_NOTICE_MS, type LeaveOptions } from "./controller";
+export { AUTOSAVE_DELAY_MS, BookController, INFO_NOTICE_MS, type BookChange, type LeaveOptions } from "./controller";
 export type { Notice, NoticeKind, NoticeScope } from "./notices";
 export { useBookController } from "./useBookController";
 export type { BookControllerApi } from "./useBookController";

@@ -20,28 +20,23 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-/** Renders the hook the way App uses it: App's document state, replaced by the controller too. */
+/** Renders the hook the way App uses it, with a notebook open; edits go in as the pages make them. */
 async function renderController() {
-  let doc = defaultBook();
-  const view = renderHook(({ document }) => useBookController(document, (d) => (doc = d)), {
-    initialProps: { document: doc },
-  });
-  const setDoc = (next: BookDocument) => {
-    doc = next;
-    view.rerender({ document: next });
-  };
+  const view = renderHook(() => useBookController(defaultBook));
   await act(async () => {
     await view.result.current.openPath(PATH);
   });
-  setDoc(doc);
   await act(() => vi.advanceTimersByTimeAsync(0));
-  return { view, edit: (change: (d: BookDocument) => BookDocument) => setDoc(change(doc)) };
+  const edit = (change: (d: BookDocument) => BookDocument) =>
+    act(() => view.result.current.edit(view.result.current.notebook, change));
+  return { view, edit };
 }
 
 test("hands each new document to the autosave and exposes the open path", async () => {
   const { view, edit } = await renderController();
   expect(view.result.current.path).toBe(PATH);
   edit((d) => ({ ...d, author: "Ada" }));
+  expect(view.result.current.book.author).toBe("Ada");
   await act(() => vi.advanceTimersByTimeAsync(799));
   expect(host.commands()).not.toContain("book_save");
   await act(() => vi.advanceTimersByTimeAsync(1));

@@ -1,10 +1,16 @@
-// The book controller as a React hook: App creates exactly one, hands it every new document, and
-// calls its members from the start screen, the menu and the Record of Work.
+// The book controller as a React hook: App creates exactly one, draws the document it holds, and
+// calls its members from the start screen, the menu, the pages and the Record of Work.
 import { useEffect, useMemo, useRef, useState } from "react";
-import { BookController, type LeaveOptions, type Notice, type NoticeKind, type NoticeScope } from "./controller";
+import { BookController, type BookChange, type LeaveOptions, type Notice, type NoticeKind, type NoticeScope } from "./controller";
 import type { BookDocument } from "./document";
 
 export interface BookControllerApi {
+  /** The newest document: the one to show. */
+  book: BookDocument;
+  /** The notebook edits go to now (see `BookController.notebook`). */
+  notebook: number;
+  /** An edit made in the notebook numbered `notebook`; one made in another changes nothing. */
+  edit(notebook: number, change: BookChange): void;
   /** The open notebook's path; null while none is open. */
   path: string | null;
   /** The notice line to show; null when none. */
@@ -27,36 +33,32 @@ export interface BookControllerApi {
 }
 
 /**
- * The book controller for App's document. `setBook` receives the document of each notebook
- * created or opened. (The window's close request is the shell's leave guard's.)
+ * The book controller, holding `initial` until a notebook is created or opened. Every edit goes to
+ * the controller as it is made; the hook draws again with the document that results. (The window's
+ * close request is the shell's leave guard's.)
  */
-export function useBookController(
-  book: BookDocument,
-  setBook: (doc: BookDocument) => void,
-): BookControllerApi {
+export function useBookController(initial: () => BookDocument): BookControllerApi {
   const [path, setPath] = useState<string | null>(null);
   const [notice, setNotice] = useState<Notice | null>(null);
-  const setBookRef = useRef(setBook);
-  setBookRef.current = setBook;
+  const [book, setBook] = useState<BookDocument>(initial);
+  const [notebook, setNotebook] = useState(0);
 
   const controllerRef = useRef<BookController | null>(null);
   if (controllerRef.current === null) {
     controllerRef.current = new BookController(book, {
       onPath: setPath,
       onNotice: setNotice,
-      onDocument: (doc) => setBookRef.current(doc),
+      onDocument: setBook,
+      onNotebook: setNotebook,
     });
   }
   const controller = controllerRef.current;
-
-  useEffect(() => {
-    controller.change(book);
-  }, [controller, book]);
 
   useEffect(() => () => controller.dispose(), [controller]);
 
   const members = useMemo(
     () => ({
+      edit: (shown: number, change: BookChange) => controller.edit(shown, change),
       dismissNotice: () => controller.dismissNotice(),
       say: (text: string, kind?: NoticeKind, scope?: NoticeScope) => controller.say(text, kind, scope),
       create: (p: string, doc: BookDocument, options?: LeaveOptions) => controller.create(p, doc, options),
@@ -69,5 +71,5 @@ export function useBookController(
     [controller],
   );
 
-  return useMemo(() => ({ ...members, path, notice }), [members, path, notice]);
+  return useMemo(() => ({ ...members, book, notebook, path, notice }), [members, book, notebook, path, notice]);
 }

@@ -20,7 +20,6 @@
 import type { Editor } from "@tiptap/core";
 import { EditorContent, useEditor } from "@tiptap/react";
 import { useEffect, useRef, useState } from "react";
-import { flushSync } from "react-dom";
 import { holdEdit } from "../book/heldEdits";
 import { BlockDragHandle } from "./BlockDragHandle";
 import { notesExtensions } from "./editor/editorExtensions";
@@ -40,8 +39,8 @@ export interface NotesEditorProps {
 
 /**
  * A change held back until typing pauses: `hold` (re)starts the wait with the latest report,
- * `write` makes the report now. While one is held, the book's held edits include it, written in
- * one synchronous React update so that the book read next has it.
+ * `write` makes the report now. While one is held, the book's held edits include it: the report
+ * hands the edit to the book controller as it is made, so the book read next has it.
  */
 function heldReport() {
   let pending: (() => void) | null = null;
@@ -57,7 +56,7 @@ function heldReport() {
   return {
     hold(tell: () => void, after: number) {
       clearTimeout(timer);
-      if (pending === null) release = holdEdit(() => flushSync(write));
+      if (pending === null) release = holdEdit(write);
       pending = tell;
       timer = setTimeout(write, after);
     },

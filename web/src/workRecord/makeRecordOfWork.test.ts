@@ -36,7 +36,7 @@ function context(fields: Partial<RecordOfWorkContext> = {}) {
 // Outside the program the save dialog names no file, so a notebook made there has none.
 async function pathOfNotebookMadeOutside(): Promise<string | null> {
   host?.remove();
-  const controller = new BookController(defaultBook(1), { onPath() {}, onNotice() {}, onDocument() {} });
+  const controller = new BookController(defaultBook(1), { onPath() {}, onNotice() {}, onDocument() {}, onNotebook() {} });
   const path = await saveDialog({ defaultPath: "Field.vesperline" });
   expect(await controller.create(path ?? "", defaultBook(2))).toBe(true);
   return controller.path;
