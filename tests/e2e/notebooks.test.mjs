@@ -1,8 +1,8 @@
 // The start screen and the notebook cover in the real program: creating a notebook through the
-// save dialog, editing its cover (autosaved into the file), opening from the recent list and
-// through File → Open, a broken file, the Notebook menu and the page in step, and feedback mail.
-// Leaves whole-window screenshots of the start screen and of the cover in every style under
-// build/e2e-shots.
+// save dialog, editing its cover (autosaved into the file), a long author shown whole on the
+// cover, opening from the recent list and through File → Open, a broken file, the Notebook menu
+// and the page in step, and feedback mail. Leaves whole-window screenshots of the start screen and
+// of the cover in every style under build/e2e-shots.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdir, writeFile } from "node:fs/promises";
@@ -135,6 +135,63 @@ describe("notebooks from the start screen", () => {
     const state = await app.menuState();
     assert.deepEqual(state.filter((item) => item.checked).map((item) => item.label), ["Forest"]);
     assert.equal(await pageStyle(), "forest");
+  });
+
+  /**
+   * The letters of the cover's author that do not show whole: each letter's box must lie inside
+   * the cover and the window and clear of the band drawn over the cover. Also the author's whole
+   * text, to see that nothing was left out. Null until the page's fonts have loaded.
+   */
+  const hiddenAuthorLetters = () =>
+    driver.executeScript(`
+      if (document.fonts.status !== "loaded") return null;
+      const author = document.querySelector(".fresh-author");
+      const cover = document.querySelector(".fresh-notebook").getBoundingClientRect();
+      const band = document.querySelector(".fresh-notebook .closed-notebook-band").getBoundingClientRect();
+      const text = author.firstChild;
+      const hidden = [];
+      for (let i = 0; i < text.length; i += 1) {
+        if (text.data[i] === " ") continue;
+        const range = document.createRange();
+        range.setStart(text, i);
+        range.setEnd(text, i + 1);
+        const box = range.getBoundingClientRect();
+        const inside = box.width > 0 && box.left >= cover.left && box.right <= cover.right && box.top >= cover.top &&
+          box.bottom <= cover.bottom && box.right <= innerWidth && box.bottom <= innerHeight;
+        const underBand = box.right > band.left && box.left < band.right && box.bottom > band.top && box.top < band.bottom;
+        if (!inside || underBand) hidden.push(i + ":" + text.data[i]);
+      }
+      return { shown: author.textContent, hidden };`);
+
+  test("a long author shows whole on the cover in every style, and after reopening", async () => {
+    const file = join(app.home, "Long Author.vesperline");
+    const author = "Jonah Reyes-Whitcombe";
+    await app.key("ctrl+shift+o");
+    await createNotebook("Long Author", author, 0, file);
+    const whole = async (shown, what) =>
+      assert.deepEqual(await waitFor(hiddenAuthorLetters, { what }), { shown, hidden: [] }, what);
+    for (const [index, style] of ["notebook", "oxblood", "claret", "forest"].entries()) {
+      await chooseMenuItem("n", index);
+      await waitFor(async () => ((await pageStyle()) ?? "notebook") === style, { what: `the cover in ${style}` });
+      await whole(author.toUpperCase(), `the author in ${style}`);
+    }
+    await windowShot("cover-long-author");
+    await app.key("ctrl+shift+o");
+    await waitForStart();
+    await (await find(".start-recent-item")).click();
+    await waitForCover("Long Author");
+    await whole(author.toUpperCase(), "the author after reopening");
+
+    // The longest author the form takes wraps, clear of the band, in two styles.
+    const longest = "Anastasia Konstantinopoulou-Featherstonehaugh de la Fontaine";
+    assert.equal(longest.length, 60);
+    await app.key("ctrl+shift+o");
+    await createNotebook("Longest Author", longest, 1, join(app.home, "Longest Author.vesperline"));
+    await whole(longest.toUpperCase(), "the longest author in oxblood");
+    await chooseMenuItem("n", 0);
+    await waitFor(async () => ((await pageStyle()) ?? "notebook") === "notebook", { what: "the cover in black" });
+    await whole(longest.toUpperCase(), "the longest author in black");
+    await windowShot("cover-longest-author");
   });
 
   test("Send Feedback hands a mailto link to the system opener", async () => {
