@@ -1,11 +1,11 @@
 import { describe, expect, test } from "vitest";
 import { addCastMember, addMoodPictures, removeMoodPicture, updateCard } from "./bookEdits";
 import { deleteCard, newCastMember, newMoodPicture } from "./cards";
-import { defaultBook, type BookDocument } from "./document";
+import { defaultBook, emptyStory, migrateBook, stripImages, type BookDocument } from "./document";
 import { normalizeNotes } from "./notesModel";
 import { updateNote } from "./notesEdits";
 import { moveShown, readableBook, shownMembers } from "./readable";
-import { editStory } from "./story";
+import { editStory, openStoryStep } from "./story";
 
 const card = (id: string, name = id) => ({ ...newCastMember(), id, name });
 const book = (fields: Record<string, unknown>) => ({ ...defaultBook(), ...fields }) as unknown as BookDocument;
@@ -94,5 +94,38 @@ describe("editStory", () => {
     ],
   ])("%s", (_, stored, patch, expected) => {
     expect(editStory(stored, patch)).toMatchObject(expected);
+  });
+});
+
+describe("opening a stored book", () => {
+  // What the pages are given of a stored member of the wrong type, while the document keeps the
+  // stored value for the next save to write back.
+  test.each<[string, unknown, unknown]>([
+    ["wipNumber", "7", 1],
+    ["wipNumber", Number.POSITIVE_INFINITY, 1],
+    ["author", 42, ""],
+    ["binderStyle", ["claret"], ""],
+    ["vowlet", 3, null],
+    ["vowletScreenSeen", "yes", false],
+    ["vowletScreenSeen", 1, false],
+    ["selectedCastId", 5, null],
+    ["selectedPlaceId", { id: "p" }, null],
+    ["playlist", ["a", "list"], { url: "", label: "" }],
+    ["playlist", { url: 5, label: "Rain" }, { url: "", label: "Rain" }],
+    ["storyStep", -1, 0],
+    ["storyStep", 1.5, 0],
+    ["storyStep", "2", 0],
+    ["storyStep", 3, 0],
+  ])("a stored %s of %j is shown as %j and kept as stored", (key, stored, shown) => {
+    const doc = migrateBook({ [key]: stored });
+    const pages = { ...readableBook(doc), storyStep: openStoryStep(doc.storyStep) } as unknown as Record<string, unknown>;
+    expect(pages[key]).toEqual(shown);
+    expect(stripImages(doc)[key]).toEqual(stored);
+  });
+
+  test("a stored story or playlist of null starts from its empty value, in the pages and in the next save", () => {
+    const doc = migrateBook({ story: null, playlist: null });
+    expect([doc.story, doc.playlist]).toEqual([emptyStory(), { url: "", label: "" }]);
+    expect(readableBook(doc)).toBe(doc);
   });
 });

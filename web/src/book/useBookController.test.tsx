@@ -43,3 +43,12 @@ test("hands each new document to the autosave and exposes the open path", async 
   expect(host.commands().filter((c) => c === "book_save")).toHaveLength(1);
 });
 
+
+test("once the screen that holds the controller is gone, a pending autosave never fires", async () => {
+  const { view, edit } = await renderController();
+  edit((d) => ({ ...d, author: "Ada" }));
+  await act(() => vi.advanceTimersByTimeAsync(400));
+  view.unmount();
+  await act(() => vi.advanceTimersByTimeAsync(10_000));
+  expect(host.commands()).not.toContain("book_save");
+});

@@ -5,6 +5,7 @@
 import { describe, expect, test } from "vitest";
 import {
   dayKey,
+  groupDigits,
   longDate,
   parseTimeText,
   summarize,
@@ -107,8 +108,20 @@ describe("formatting", () => {
     [6_000, "1,000"],
     [6_000_000, "1,000,000"],
     [-50, "0"],
+    [600, "100"],
+    [609, "100"],
+    [627, "110"],
   ])("words(%i) is %s", (characters, expected) => {
     expect(words(characters)).toBe(expected);
+  });
+
+  test.each([
+    [1_234_567, "1,234,567"],
+    [-1_234_567, "-1,234,567"],
+    [-12, "-12"],
+    [999, "999"],
+  ])("groupDigits(%i) is %s, its sign kept", (n, expected) => {
+    expect(groupDigits(n)).toBe(expected);
   });
 });
 
@@ -124,6 +137,15 @@ describe("time texts", () => {
     "2025-03-05T10:00:00.000",
     "+002025-03-05T10:00:00.000Z",
     "Wed, 05 Mar 2025 10:00:00 GMT",
+    "2025-00-05T10:00:00.000Z",
+    "2025-03-00T10:00:00.000Z",
+    "2025-03-05T10:60:00.000Z",
+    "2025-03-05T10:00:60.000Z",
+    "2025-03-05T10:00:00.000+24:00",
+    "2025-03-05T10:00:00.000+05:60",
+    "1900-02-29T10:00:00.000Z",
+    1741168800000,
+    null,
   ])("%j is not a time", (text) => {
     expect(parseTimeText(text)).toBeNull();
   });
@@ -136,6 +158,9 @@ describe("time texts", () => {
     ["2025-03-04T22:00:00-12:00", Date.UTC(2025, 2, 5, 10)],
     ["2025-03-05T10:00:00.000-00:00", Date.UTC(2025, 2, 5, 10)],
     ["0099-01-01T00:00:00.000Z", new Date("0099-01-01T00:00:00.000Z").getTime()],
+    ["2000-02-29T12:00:00.000Z", Date.UTC(2000, 1, 29, 12)],
+    ["2025-03-05T10:07Z", Date.UTC(2025, 2, 5, 10, 7)],
+    ["2025-03-06T09:59:00+23:59", Date.UTC(2025, 2, 5, 10)],
   ])("%j is read exactly, its offset east of UTC or west of it", (text, instant) => {
     expect(parseTimeText(text)).toBe(instant);
   });
@@ -353,6 +378,15 @@ describe("summarize", () => {
       { year: 2024, month: 11 },
       { year: 2025, month: 0 },
       { year: 2025, month: 1 },
+    ]);
+  });
+
+  test("a month whose last work is at local midnight on its first day is on the calendar", () => {
+    const s = summarize(record([begin(local(2025, 1, 15)), edit(local(2025, 3, 1, 0, 0), "vowlet", 2)]));
+    expect(s.months).toEqual([
+      { year: 2025, month: 0 },
+      { year: 2025, month: 1 },
+      { year: 2025, month: 2 },
     ]);
   });
 

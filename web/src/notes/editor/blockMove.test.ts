@@ -112,6 +112,20 @@ describe("moving with Alt-Shift-Up and Down", () => {
     expect(noteHtml(editor)).toBe(expected);
   });
 
+  test.each([
+    ["up from the first item of the first block", ul("A", "B") + p("z"), "A", "ArrowUp"],
+    ["down from the last item of a toggle body's last block", '<details open=""><summary>T</summary><div data-type="detailsContent">' + ul("a", "b") + "</div></details><p></p>", "b", "ArrowDown"],
+    ["up from the first item of a list nested in an item", `<ul><li><p>n</p>${ul("x", "y")}</li></ul><p></p>`, "x", "ArrowUp"],
+    ["down from the last item of a list nested in an item", `<ul><li><p>n</p>${ul("x", "y")}</li><li><p>m</p></li></ul><p></p>`, "y", "ArrowDown"],
+  ])("refused at the edge of its list with no block beyond: %s", (_name, html, text, key) => {
+    editor = makeEditor(html);
+    caretAt(editor, text, 1);
+    const before = editor.state.doc;
+    expect(press(editor, key, { altKey: true, shiftKey: true })).toBe(true);
+    expect(editor.state.doc.eq(before)).toBe(true);
+    expect(editor.can().undo()).toBe(false);
+  });
+
   test("the caret keeps its place in the moved text, and one undo restores the block, not the typing before", () => {
     editor = makeEditor(p("x") + ul("onl") + p(""));
     caretAt(editor, "onl", 3);

@@ -45,6 +45,33 @@ describe("editing keys", () => {
     if (caretText !== null) expect(editor.state.selection.$from.parent.textContent).toBe(caretText);
   });
 
+  test.each<[string, string, [string, number, number?], string]>([
+    // [name, html, [text, caret offset, end of a selection in the same text], expected html]
+    ["a caret inside an item's first line joins nothing (the character goes as typing deletes it)", ul("one", "two") + "<p></p>", ["two", 1], ul("one", "two") + "<p></p>"],
+    ["a selection from an item's start deletes the selection", ul("one", "two") + "<p></p>", ["two", 0, 2], ul("one", "o") + "<p></p>"],
+    [
+      "the start of an item's second line joins that line only",
+      "<ul><li><p>one</p></li><li><p>two</p><p>more</p></li></ul><p></p>",
+      ["more", 0],
+      "<ul><li><p>one</p></li><li><p>twomore</p></li></ul><p></p>",
+    ],
+    [
+      "an item joined to the one before keeps its nested list",
+      `<ul><li><p>one</p></li><li><p>two</p>${ul("nested")}</li></ul><p></p>`,
+      ["two", 0],
+      `<ul><li><p>onetwo</p>${ul("nested")}</li></ul><p></p>`,
+    ],
+  ])("Backspace in a list item: %s", (_name, html, [text, offset, end], expected) => {
+    editor = makeEditor(html);
+    caretAt(editor, text, offset);
+    if (end !== undefined) {
+      const from = editor.state.selection.from;
+      editor.view.dispatch(editor.state.tr.setSelection(TextSelection.create(editor.state.doc, from, from - offset + end)));
+    }
+    press(editor, "Backspace");
+    expect(noteHtml(editor)).toBe(expected);
+  });
+
   test("a toggle's title takes no line break", () => {
     editor = makeEditor(toggle("Title", "<p>b</p>") + "<p></p>");
     caretAt(editor, "Title", 2);
