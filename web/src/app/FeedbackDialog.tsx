@@ -5,6 +5,7 @@ import { useEffect, useRef, useState } from "react";
 import { sendFeedback } from "../ipc";
 import { interfaceText } from "../text";
 import { copyText } from "../widgets/copyText";
+import { useModalFocus } from "../widgets/modalFocus";
 import { useEscapeToClose } from "../widgets/useEscapeToClose";
 
 const COPIED_MS = 2000;
@@ -15,6 +16,7 @@ export function FeedbackDialog({ onClose }: { onClose: () => void }) {
   const [copies, setCopies] = useState(0);
   const dialog = useRef<HTMLDivElement>(null);
   useEscapeToClose(onClose);
+  useModalFocus(dialog);
 
   useEffect(() => {
     dialog.current?.focus();

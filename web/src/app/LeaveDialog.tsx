@@ -3,10 +3,13 @@
 
 import { useEffect, useRef } from "react";
 import { fillTemplate, interfaceText } from "../text";
+import { useModalFocus } from "../widgets/modalFocus";
 
 export function LeaveDialog({ error, onAnswer }: { error: string; onAnswer: (leave: boolean) => void }) {
   const texts = interfaceText.ui.files;
   const stay = useRef<HTMLButtonElement>(null);
+  const dialog = useRef<HTMLDivElement>(null);
+  useModalFocus(dialog);
   const answerLatest = useRef(onAnswer);
   answerLatest.current = onAnswer;
 
@@ -21,7 +24,7 @@ export function LeaveDialog({ error, onAnswer }: { error: string; onAnswer: (lea
 
   return (
     <div className="dialog-scrim">
-      <div className="leave paper" role="alertdialog" aria-modal="true" aria-labelledby="leave-title" aria-describedby="leave-error">
+      <div ref={dialog} className="leave paper" role="alertdialog" aria-modal="true" aria-labelledby="leave-title" aria-describedby="leave-error">
         <h2 id="leave-title" className="eyebrow leave-title">
           {texts.leave.title}
         </h2>

@@ -21,7 +21,7 @@ interface NoteToggleProps {
 export function NoteToggle({ note, title, faded, onToggle, onDelete, confirmQuestion, children }: NoteToggleProps) {
   const menu = interfaceText.ui.notes.menu;
   return (
-    <div className={`notes-toggle${note.open ? " is-open" : ""}`} data-note={note.id}>
+    <div className={`notes-toggle${note.open ? " is-open" : ""}`} data-note={note.id} data-focus-item="">
       <div className="notes-toggle-row">
         <button type="button" className={`notes-toggle-head${faded ? " is-faded" : ""}`} aria-expanded={note.open} onClick={onToggle}>
           <svg

@@ -7,6 +7,7 @@ import { createPortal } from "react-dom";
 import type { Editor } from "@tiptap/core";
 import { trimSpace } from "../book";
 import { interfaceText } from "../text";
+import { useModalFocus } from "../widgets/modalFocus";
 import "../style_sheet/templates.css";
 import { setNoteContent } from "./editor/noteHtml";
 import { NotesEditor } from "./NotesEditor";
@@ -32,6 +33,8 @@ export function TemplateEditor({ editing, outlineHtml, onSave, onClose }: Templa
   const [editor, setEditor] = useState<Editor | null>(null);
   const nameInput = useRef<HTMLInputElement>(null);
   const keepEditing = useRef<HTMLButtonElement>(null);
+  const dialog = useRef<HTMLDivElement>(null);
+  useModalFocus(dialog);
 
   const changed = editing ? name !== editing.name || html !== editing.html : trimSpace(name) !== "" || !isEmptyHtml(html);
   const missing = trimSpace(name) === "";
@@ -77,6 +80,7 @@ export function TemplateEditor({ editing, outlineHtml, onSave, onClose }: Templa
       }}
     >
       <div
+        ref={dialog}
         className="template-editor paper"
         role="dialog"
         aria-modal="true"

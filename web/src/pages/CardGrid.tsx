@@ -73,6 +73,7 @@ const CardTile = memo(function CardTile({ card, index, labels, subline, wide, se
     <div
       className={classes.filter(Boolean).join(" ")}
       data-card={card.id}
+      data-focus-item=""
       draggable
       onDragStart={(event) => events.dragStart(index, event)}
       onDragEnter={(event) => events.dragOver(index, event)}

@@ -52,6 +52,7 @@ export function MoodBoard({ mood, images, onAdd, onMove, onDelete }: MoodBoardPr
         className={classes.filter(Boolean).join(" ")}
         role="button"
         tabIndex={0}
+        data-focus-item=""
         aria-label={fillTemplate(text.view, { n })}
         {...handlers(index, true)}
         onClick={() => setViewing(picture.id)}

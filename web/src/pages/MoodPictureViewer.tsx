@@ -4,6 +4,7 @@
 
 import { useEffect, useRef } from "react";
 import { createPortal } from "react-dom";
+import { useModalFocus } from "../widgets/modalFocus";
 
 interface PictureViewerProps {
   src: string;
@@ -15,12 +16,13 @@ interface PictureViewerProps {
 }
 
 export function PictureViewer({ src, alt, label, onClose }: PictureViewerProps) {
+  const viewer = useRef<HTMLDivElement>(null);
   const close = useRef<HTMLButtonElement>(null);
   const closeViewer = useRef(onClose);
   closeViewer.current = onClose;
+  useModalFocus(viewer);
 
   useEffect(() => {
-    const before = document.activeElement instanceof HTMLElement ? document.activeElement : null;
     close.current?.focus();
     const onKey = (event: KeyboardEvent) => {
       if (event.key !== "Escape") return;
@@ -28,14 +30,11 @@ export function PictureViewer({ src, alt, label, onClose }: PictureViewerProps) 
       closeViewer.current();
     };
     document.addEventListener("keydown", onKey);
-    return () => {
-      document.removeEventListener("keydown", onKey);
-      before?.focus();
-    };
+    return () => document.removeEventListener("keydown", onKey);
   }, []);
 
   return createPortal(
-    <div className="mood-viewer" role="dialog" aria-modal="true" aria-label={alt} onClick={() => closeViewer.current()}>
+    <div ref={viewer} className="mood-viewer" role="dialog" aria-modal="true" aria-label={alt} onClick={() => closeViewer.current()}>
       <div className="mood-viewer-frame">
         <img src={src} alt={alt} />
       </div>

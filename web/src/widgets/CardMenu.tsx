@@ -14,11 +14,16 @@
 //   className           optional extra class of the wrapper
 // Escape, or a mouse press outside the button and the pop-up, closes the menu; closing always
 // ends confirming, so the next opening starts with the delete item again.
+// Keys: opening moves the focus to the menu's first item, the arrow keys (and Home, End) move it
+// between the items or the question's answers, Tab stays inside the question, and Tab from the
+// menu closes it. Closing by a key or an answer gives the focus back to the button; once the card
+// is deleted, the focus goes to the next item of its list (see `neighbourAfterDelete`).
 
-import { useEffect, useLayoutEffect, useRef, useState } from "react";
+import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
 import { createPortal } from "react-dom";
 import "../style_sheet/card_menu.css";
 import { useDismiss } from "./useDismiss";
+import { focusIsLost, focusQuietly, neighbourAfterDelete, tabStops, useFocusTrap } from "./modalFocus";
 import { popupPlace, popupRoom, type Box } from "./popupPlace";
 
 export interface ConfirmQuestion {
@@ -39,6 +44,16 @@ export interface CardMenuProps {
 // Space between the pop-up and the button.
 const POPUP_GAP = 6;
 
+// The keys that move the focus among the pop-up's items: a step back or forth, or to an end.
+const MOVES: Readonly<Record<string, (at: number, count: number) => number>> = {
+  ArrowDown: (at, count) => (at + 1) % count,
+  ArrowRight: (at, count) => (at + 1) % count,
+  ArrowUp: (at, count) => (at - 1 + count) % count,
+  ArrowLeft: (at, count) => (at - 1 + count) % count,
+  Home: () => 0,
+  End: (_at, count) => count - 1,
+};
+
 export function CardMenu({ label, deleteLabel, confirmDeleteLabel, confirmQuestion, onDelete, className }: CardMenuProps) {
   const [open, setOpen] = useState(false);
   const [confirming, setConfirming] = useState(false);
@@ -52,6 +67,10 @@ export function CardMenu({ label, deleteLabel, confirmDeleteLabel, confirmQuesti
   const close = () => {
     setOpen(false);
     setConfirming(false);
+  };
+  const closeToButton = () => {
+    close();
+    focusQuietly(button.current);
   };
 
   useDismiss(
@@ -68,6 +87,12 @@ export function CardMenu({ label, deleteLabel, confirmDeleteLabel, confirmQuesti
   useEffect(() => {
     if (asking) noButton.current?.focus();
   }, [asking]);
+  useFocusTrap(popup, asking);
+
+  // The focus goes into the menu as it opens.
+  useEffect(() => {
+    if (open && popup.current) focusQuietly(tabStops(popup.current)[0]);
+  }, [open]);
 
   // Placed again whenever what it shows changes its size (the item, then the question).
   useLayoutEffect(() => {
@@ -87,8 +112,27 @@ export function CardMenu({ label, deleteLabel, confirmDeleteLabel, confirmQuesti
   };
 
   const confirmed = () => {
+    const next = neighbourAfterDelete(wrapper.current);
     close();
     onDelete();
+    // Once the deletion has been drawn: the button is gone with its card, so the focus moves on.
+    window.setTimeout(() => {
+      if (focusIsLost() && !focusQuietly(button.current)) focusQuietly(next());
+    });
+  };
+
+  const onPopupKey = (event: KeyboardEvent) => {
+    const element = popup.current;
+    if (!element) return;
+    // Tab leaves the menu from its button, so the next stop is the one after the button.
+    if (event.key === "Tab" && !asking) return closeToButton();
+    const move = MOVES[event.key];
+    if (!move) return;
+    event.preventDefault();
+    const items = tabStops(element);
+    if (items.length === 0) return;
+    const at = items.indexOf(document.activeElement as HTMLElement);
+    focusQuietly(items[move(at < 0 ? 0 : at, items.length)]);
   };
 
   const stop = (event: { stopPropagation: () => void }) => event.stopPropagation();
@@ -123,12 +167,13 @@ export function CardMenu({ label, deleteLabel, confirmDeleteLabel, confirmQuesti
             onClick={stop}
             onMouseDown={stop}
             onPointerDown={stop}
+            onKeyDown={onPopupKey}
           >
             {asking ? (
               <div className="card-menu-question" role="alertdialog" aria-label={confirmQuestion.text}>
                 <p className="card-menu-question-text">{confirmQuestion.text}</p>
                 <div className="card-menu-answers">
-                  <button ref={noButton} type="button" onClick={close}>
+                  <button ref={noButton} type="button" onClick={closeToButton}>
                     {confirmQuestion.no}
                   </button>
                   <button type="button" className="is-danger" onClick={confirmed}>

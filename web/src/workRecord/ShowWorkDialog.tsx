@@ -2,6 +2,7 @@
 // menu's Show Your Work arrives while a notebook is open.
 
 import { useEffect, useRef, useState } from "react";
+import { useModalFocus } from "../widgets/modalFocus";
 import { useEscapeToClose } from "../widgets/useEscapeToClose";
 import { interfaceText } from "../text";
 
@@ -15,7 +16,9 @@ export function ShowWorkDialog({ onMake, onClose }: ShowWorkDialogProps) {
   const texts = interfaceText.ui.workRecord.dialog;
   const [full, setFull] = useState(false);
   const summaryChoice = useRef<HTMLInputElement>(null);
+  const dialog = useRef<HTMLDivElement>(null);
   useEscapeToClose(onClose);
+  useModalFocus(dialog);
 
   useEffect(() => {
     summaryChoice.current?.focus();
@@ -29,6 +32,7 @@ export function ShowWorkDialog({ onMake, onClose }: ShowWorkDialogProps) {
   return (
     <div className="dialog-scrim" onClick={onClose}>
       <div
+        ref={dialog}
         className="feedback show-work paper"
         role="dialog"
         aria-modal="true"
