@@ -52,6 +52,51 @@
     if (inputChannel) inputChannel.postMessage(mark);
   }, true);
   const keyEventsSeen = () => keyEvents;
+  // A click that waits for keys acts on what was under the pointer when its button went down, not
+  // on what the keys before it have moved there since. The shell notes the press at once (the page
+  // is then between two keys: it handles one at a time): what lies under the point, and where in
+  // it. When the click's turn comes, the point where that same element now lies is given back as
+  // the shift to make. When the element is gone or covered, the click goes where it was made;
+  // never, though, into the field the keys were writing when it was not made there.
+  /** @type {Map<number, { element: Element, x: number, y: number, dx: number, dy: number, writing: Element | null } | null>} */
+  const presses = new Map();
+  /**
+   * @param {number} press
+   * @param {number} x
+   * @param {number} y
+   */
+  function notePress(press, x, y) {
+    const element = document.elementFromPoint(x, y);
+    const box = element && element.getBoundingClientRect();
+    presses.set(press, element && box ? { element, x, y, dx: x - box.left, dy: y - box.top, writing: document.activeElement } : null);
+    while (presses.size > markCount) presses.delete(/** @type {number} */ (presses.keys().next().value));
+  }
+  /**
+   * @param {Element} outer
+   * @param {Element | null} inner
+   */
+  const within = (outer, inner) => !!inner && (outer === inner || outer.contains(inner));
+  /**
+   * The shift [dx, dy] to give the press noted as `press`, or null when it must not act at all.
+   * @param {number} press
+   */
+  function pressShift(press) {
+    const note = presses.get(press);
+    presses.delete(press);
+    if (!note) return [0, 0];
+    const { element, writing } = note;
+    if (element.isConnected) {
+      const box = element.getBoundingClientRect();
+      const x = box.left + note.dx;
+      const y = box.top + note.dy;
+      if (x >= 0 && y >= 0 && x < innerWidth && y < innerHeight && within(element, document.elementFromPoint(x, y))) {
+        return [x - note.x, y - note.y];
+      }
+    }
+    const written = writing && writing !== document.body && writing !== document.documentElement ? writing : null;
+    if (written && !within(written, element) && within(written, document.elementFromPoint(note.x, note.y))) return null;
+    return [0, 0];
+  }
   /** @type {Map<number, Listener>} */
   const listeners = new Map();
   let nextId = 1;
@@ -247,7 +292,7 @@
   }
 
   Object.defineProperty(window, "__VESPERLINE__", {
-    value: Object.freeze({ invoke, invokeWithText, on, off, emit, deliverDroppedFiles, takeReply, keyEventsSeen }),
+    value: Object.freeze({ invoke, invokeWithText, on, off, emit, deliverDroppedFiles, takeReply, keyEventsSeen, notePress, pressShift }),
     writable: false,
     configurable: false,
     enumerable: false,

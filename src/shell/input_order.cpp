@@ -9,7 +9,10 @@
 // lost: the input method kept it, or a dialog of the engine's took it), has no bridge, reloads or
 // ends, the held input goes on at once. A menu action (its key, its item chosen with the pointer,
 // the window's close button) takes its place in the same queue: it runs once the keys handed to the
-// engine before it have reached the page, and the input after it waits for it.
+// engine before it have reached the page, and the input after it waits for it. A held click acts on
+// what lay under the pointer when its button went down: the page notes that element and the point
+// in it at once, and when the click's turn comes the press, its moves and its release are shifted
+// to where that element lies now (see the bridge script's notePress).
 #include "shell/input_order.hpp"
 
 #include <gtk/gtk.h>
@@ -34,7 +37,26 @@ using HeldEvent = GOwned<GdkEvent, gdk_event_free>;
 struct Held {
   HeldEvent event;
   std::function<void()> action;
+  // A button press: the number under which the page noted what lay under it, and once its turn
+  // has come, the shift that brings it back onto that (none: it does not act).
+  std::optional<unsigned> press;
+  std::optional<std::optional<std::pair<double, double>>> shift;
 };
+
+// Moves a pointer event by `shift`.
+void move_by(GdkEvent* event, std::pair<double, double> shift) {
+  if (event->type == GDK_MOTION_NOTIFY) {
+    event->motion.x += shift.first;
+    event->motion.y += shift.second;
+    event->motion.x_root += shift.first;
+    event->motion.y_root += shift.second;
+  } else {
+    event->button.x += shift.first;
+    event->button.y += shift.second;
+    event->button.x_root += shift.first;
+    event->button.y_root += shift.second;
+  }
+}
 
 // How long a page that answers may go without taking a key while input waits for it, and how often
 // it is asked.
@@ -106,7 +128,8 @@ class InputOrder {
       held_.back().event.reset(gdk_event_copy(event));
       return true;
     }
-    held_.push_back(Held{HeldEvent(gdk_event_copy(event)), {}});
+    held_.push_back(Held{HeldEvent(gdk_event_copy(event)), {}, {}, {}});
+    if (is_button_press(event->type)) note_press(held_.back());
     if (held_.size() == 1) send_marker();
     return true;
   }
@@ -118,7 +141,7 @@ class InputOrder {
       action();
       return;
     }
-    held_.push_back(Held{HeldEvent(), std::move(action)});
+    held_.push_back(Held{HeldEvent(), std::move(action), {}, {}});
     if (held_.size() == 1) send_marker();
   }
 
@@ -174,7 +197,7 @@ class InputOrder {
 
   static gboolean poll_progress(gpointer data) {
     auto* self = static_cast<InputOrder*>(data);
-    if (!self->marker_) {
+    if (!self->marker_ && !self->finding_) {
       self->poll_ = 0;
       return G_SOURCE_REMOVE;
     }
@@ -185,7 +208,7 @@ class InputOrder {
       self->give_up();
       return G_SOURCE_REMOVE;
     }
-    if (!self->asking_) {
+    if (self->marker_ && !self->asking_) {
       self->asking_ = true;
       webkit_web_view_call_async_javascript_function(
           self->view_, "const bridge = window.__VESPERLINE__;\nreturn bridge ? bridge.keyEventsSeen() : -1;", -1,
@@ -219,6 +242,11 @@ class InputOrder {
   void give_up() {
     keys_seen_ = keys_sent_;
     marker_.reset();
+    // A press whose place the page was asked for stays where it was made.
+    if (finding_) {
+      finding_ = false;
+      if (!held_.empty() && held_.front().press && !held_.front().shift) held_.front().shift = std::pair{0.0, 0.0};
+    }
     if (poll_ != 0) {
       g_source_remove(poll_);
       poll_ = 0;
@@ -231,6 +259,62 @@ class InputOrder {
       if (held.action) return true;
     }
     return false;
+  }
+
+  // The page notes what lies under a held press now, between two of the keys before it.
+  void note_press(Held& held) {
+    held.press = next_press_;
+    next_press_ = (next_press_ + 1) % MARK_COUNT;
+    const double zoom = webkit_web_view_get_zoom_level(view_);
+    GVariantBuilder arguments;
+    g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&arguments, "{sv}", "press", g_variant_new_uint32(*held.press));
+    g_variant_builder_add(&arguments, "{sv}", "x", g_variant_new_double(held.event->button.x / zoom));
+    g_variant_builder_add(&arguments, "{sv}", "y", g_variant_new_double(held.event->button.y / zoom));
+    webkit_web_view_call_async_javascript_function(
+        view_, "const bridge = window.__VESPERLINE__;\nif (bridge) bridge.notePress(press, x, y);", -1,
+        g_variant_builder_end(&arguments), nullptr, nullptr, nullptr, nullptr, nullptr);
+  }
+
+  // Asks the page where what lay under the held press at the front now lies.
+  void find_press() {
+    if (finding_) return;
+    finding_ = true;
+    finding_press_ = *held_.front().press;
+    if (poll_ == 0) poll_ = g_timeout_add(PROGRESS_POLL_MS, poll_progress, this);
+    GVariantBuilder arguments;
+    g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&arguments, "{sv}", "press", g_variant_new_uint32(*held_.front().press));
+    webkit_web_view_call_async_javascript_function(
+        view_, "const bridge = window.__VESPERLINE__;\nreturn bridge ? bridge.pressShift(press) : [0, 0];", -1,
+        g_variant_builder_end(&arguments), nullptr, nullptr, nullptr, found_press, this);
+  }
+
+  // The page's answer. The web view is kept alive by the call until this runs, and with it this
+  // object.
+  static void found_press(GObject* source, GAsyncResult* result, gpointer data) {
+    auto* self = static_cast<InputOrder*>(data);
+    GObjectRef<JSCValue> value(
+        webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, nullptr));
+    // Given up on meanwhile: the press went on where it was made.
+    if (!std::exchange(self->finding_, false) || self->held_.empty() || self->held_.front().press != self->finding_press_ ||
+        self->held_.front().shift) {
+      return;
+    }
+    // No answer (the page is going) leaves the press where it was made.
+    std::optional<std::pair<double, double>> shift = std::pair{0.0, 0.0};
+    if (value && jsc_value_is_null(value.get())) {
+      shift.reset();
+    } else if (value && jsc_value_is_array(value.get())) {
+      const double zoom = webkit_web_view_get_zoom_level(WEBKIT_WEB_VIEW(source));
+      GObjectRef<JSCValue> dx(jsc_value_object_get_property_at_index(value.get(), 0));
+      GObjectRef<JSCValue> dy(jsc_value_object_get_property_at_index(value.get(), 1));
+      if (jsc_value_is_number(dx.get()) && jsc_value_is_number(dy.get())) {
+        shift = std::pair{jsc_value_to_double(dx.get()) * zoom, jsc_value_to_double(dy.get()) * zoom};
+      }
+    }
+    self->held_.front().shift = shift;
+    self->replay_soon();
   }
 
   // Replays from the main loop, not from inside the engine's own message that reported the marker.
@@ -264,8 +348,24 @@ class InputOrder {
         if (!*alive) return;
         continue;
       }
+      if (held_.front().press && !held_.front().shift) {
+        find_press();
+        return;
+      }
+      // A press brought back onto what lay under it takes its pointer's moves and release along.
+      if (held_.front().shift) {
+        moving_ = MovedButton{held_.front().event->button.button, *held_.front().shift};
+      }
       HeldEvent next = std::move(held_.front().event);
       held_.pop_front();
+      if (moving_ && (is_button_press(next->type) || next->type == GDK_BUTTON_RELEASE ||
+                      next->type == GDK_MOTION_NOTIFY)) {
+        const bool released = next->type == GDK_BUTTON_RELEASE && next->button.button == moving_->button;
+        const std::optional<std::pair<double, double>> shift = moving_->shift;
+        if (released) moving_.reset();
+        if (!shift) continue;
+        move_by(next.get(), *shift);
+      }
       // For a double or triple click GDK gives a plain press and then the click's own event; the
       // engine takes the click from the second and passes over the first when it sees the second
       // coming, which it cannot in this queue.
@@ -291,6 +391,17 @@ class InputOrder {
   double keys_counted_ = -1;
   gint64 progress_at_ = 0;
   bool asking_ = false;
+  // Numbers the held presses the page notes.
+  unsigned next_press_ = 0;
+  bool finding_ = false;
+  unsigned finding_press_ = 0;
+  // The button whose press was brought back onto what lay under it, until its release: the shift
+  // given to its events (none: they are not given at all).
+  struct MovedButton {
+    guint button;
+    std::optional<std::pair<double, double>> shift;
+  };
+  std::optional<MovedButton> moving_;
   guint poll_ = 0;
   guint replay_ = 0;
   // Falls to false when this object goes.

@@ -1,7 +1,9 @@
 // Keys and clicks reach the page in the order they were made. The engine hands the page one key
 // event at a time, each once the page has handled the one before, while pointer events go their
 // own way; under load a click could overtake keys typed before it and move the focus, and those
-// keys then landed in the field it focused. The window calls this once for its web view.
+// keys then landed in the field it focused. A click held for them acts on what was under the
+// pointer when its button went down, though those keys moved it since. The window calls this once
+// for its web view.
 #pragma once
 
 #include <webkit2/webkit2.h>

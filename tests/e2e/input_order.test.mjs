@@ -145,8 +145,20 @@ describe("keys typed just before a click", () => {
     assert.deepEqual(after, { values: [sentence, `${sentence} `, ""], focus: 1 });
   });
 
-  test("a place: its role typed before clicking the description stays whole in the role", async () => {
+  test("the cast: a click acts on the field drawn under the pointer, though the answer typed before it grows under that point", async () => {
     await press("Meet the cast");
+    await press("add someone");
+    await clickInto("#cast-wantsMost");
+    // Drawn on one line when the button goes down; its later keys make it grow over the next field.
+    const answer = "To be forgiven by her brother for the fire that took the mill, the orchard and every letter their mother wrote";
+    const at = await centreOf(app, await page.find("#cast-internalConflict"), offset);
+    const after = await typeAroundClick({ before: answer, at, after: "Pride" }, () =>
+      fields("#cast-wantsMost", "#cast-internalConflict"),
+    );
+    assert.deepEqual(after, { values: [answer, "Pride"], focus: "cast-internalConflict" });
+  });
+
+  test("a place: its role typed before clicking the description stays whole in the role", async () => {
     await press("Build the world");
     await press("add a place");
     await clickInto("#world-role");

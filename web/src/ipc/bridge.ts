@@ -34,6 +34,9 @@ export interface HostBridge {
   takeReply?(id: string, text: string): void;
   /** Used by the shell alone: how many key events the page has seen, while it holds a click. */
   keyEventsSeen?(): number;
+  /** Used by the shell alone: notes what lies under a click it holds, and where that is now. */
+  notePress?(press: number, x: number, y: number): void;
+  pressShift?(press: number): [number, number] | null;
 }
 
 declare global {
