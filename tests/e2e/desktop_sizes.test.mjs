@@ -12,6 +12,7 @@ import { promisify } from "node:util";
 import { By, Key } from "selenium-webdriver";
 import { SHOTS, startApp, waitFor } from "./support/app.mjs";
 import { pageOffset } from "./support/desktop.mjs";
+import { sidesWithoutRing } from "./support/focus_ring.mjs";
 import { notebookPage } from "./support/notebook.mjs";
 
 const run = promisify(execFile);
@@ -106,6 +107,12 @@ const buttonPopup = (name, pieces, open, popup, close) => ({
   },
 });
 
+/** Checks that the first `selector` of the screen shows a ring on every side when Tab reaches it. */
+const ringShows = (selector) => async ({ app, check, pages, screen, size }) => {
+  const missing = await sidesWithoutRing(app, await pages.find(selector), `${size.width}-${screen}`);
+  check(missing.length === 0, `${screen}: keyboard focus on ${selector} shows no ring along ${missing.join(", ")}`);
+};
+
 /**
  * Every screen, dialog and pop-up of the program, in the order a user meets them. `reach` gets
  * there from the one before (it gets the test's helpers); `pieces` must show whole inside the
@@ -162,6 +169,7 @@ const SCREENS = [
       await press("Set my vowlet");
       await pages.find(".story-screen");
     },
+    checks: ringShows(".story-fold[data-shown=true] .story-step-hint"),
   },
   {
     name: "story-last-step",
@@ -182,6 +190,7 @@ const SCREENS = [
       }
       await type("Ann boards the night train with a ticket her brother left her. ".repeat(8));
     },
+    checks: ringShows(".story-fold[data-shown=true] .story-step-done"),
   },
   {
     name: "cast",
@@ -193,6 +202,7 @@ const SCREENS = [
       await (await pages.find(".cast-photo input[type=file], .cast-detail input[type=file]")).sendKeys(picture);
       await pages.find(".cast-photo img");
     },
+    checks: ringShows(".cast-photo"),
   },
   {
     name: "cast-card-menu",
@@ -211,6 +221,7 @@ const SCREENS = [
       await press("add a place");
       await (await pages.find(".cast-name")).sendKeys("Harbour");
     },
+    checks: ringShows(".world-photo"),
   },
   cardQuestion("world-card-question", "Harbour"),
   {
@@ -344,7 +355,10 @@ const SCREENS = [
       await pages.find(".board");
     },
   },
-  buttonPopup("timer-picker", [".board"], "20:00 left. Change the timer", ".focus-dropdown .focus-picker", "Done"),
+  {
+    ...buttonPopup("timer-picker", [".board"], "20:00 left. Change the timer", ".focus-dropdown .focus-picker", "Done"),
+    checks: ringShows(".focus-dropdown .focus-mode-option"),
+  },
   menuDialog("feedback", "send-feedback", ".feedback", [], "Close"),
   menuDialog("show-your-work", "show-your-work", ".show-work", [".show-work button.button-primary"], "Cancel"),
   {
@@ -589,7 +603,7 @@ for (const [width, height] of [
         await screen.reach(helpers);
         const page = await fits(screen.name, screen.pieces, screen);
         for (const [first, second] of screen.apart ?? []) apart(screen.name, page, first, second);
-        await screen.checks?.(helpers);
+        await screen.checks?.({ ...helpers, screen: screen.name });
         await screen.leave?.(helpers);
         assert.deepEqual(problems, [], problems.join("\n"));
       });
