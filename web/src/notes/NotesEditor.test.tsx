@@ -20,12 +20,13 @@ function mount(html: string, placeholder = "Say something") {
 const lastReport = (onChange: ReturnType<typeof vi.fn>) => onChange.mock.calls.at(-1)?.[0];
 
 describe("NotesEditor", () => {
-  test("renders the editing area with its label and spell checking", () => {
+  test("renders the editing area with its label, spell checking and a description of its keys", () => {
     mount("");
     const area = screen.getByLabelText("Synopsis");
     expect(area).toHaveClass("note-text");
     expect(area).toHaveAttribute("spellcheck", "true");
     expect(area.closest(".note-editor")?.parentElement).toHaveClass("note-editor-wrap");
+    expect(area).toHaveAccessibleDescription("Tab and Shift-Tab indent and outdent a list item. To leave the note, press Escape, then Tab.");
   });
 
   test("the editing area's name follows the label without a new editor", () => {

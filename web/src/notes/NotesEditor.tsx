@@ -19,8 +19,9 @@
 // by the schema in editorExtensions.ts. Give the editor to a NotesToolbar through onFocus/onReady.
 import type { Editor } from "@tiptap/core";
 import { EditorContent, useEditor } from "@tiptap/react";
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useId, useRef, useState } from "react";
 import { holdEdit } from "../book/heldEdits";
+import { interfaceText } from "../text";
 import { BlockDragHandle } from "./BlockDragHandle";
 import { notesExtensions } from "./editor/editorExtensions";
 import { NOTE_PARSE_OPTIONS, noteHtml } from "./editor/noteHtml";
@@ -74,7 +75,11 @@ export function NotesEditor({ html, placeholder = "", label, onChange, settleMs,
   // key typed in the note does, never hands the editor new options to apply to the whole note.
   const [extensions] = useState(() => notesExtensions({ placeholder }));
   const [content] = useState(html);
-  const [editorProps] = useState(() => ({ attributes: { class: "note-text", "aria-label": label, spellcheck: "true" } }));
+  // The editing area's description names its keys: Tab stays in the note, and the way out.
+  const keysHintId = useId();
+  const [editorProps] = useState(() => ({
+    attributes: { class: "note-text", "aria-label": label, "aria-describedby": keysHintId, spellcheck: "true" },
+  }));
 
   const editor = useEditor({
     extensions,
@@ -111,6 +116,9 @@ export function NotesEditor({ html, placeholder = "", label, onChange, settleMs,
   return (
     <div className="note-editor-wrap" ref={setWrap}>
       <EditorContent editor={editor} className="note-editor" />
+      <span id={keysHintId} hidden>
+        {interfaceText.ui.notes.keysHint}
+      </span>
       {editor && wrap && <BlockDragHandle editor={editor} wrap={wrap} />}
     </div>
   );

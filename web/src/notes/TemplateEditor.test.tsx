@@ -36,4 +36,18 @@ describe("TemplateEditor", () => {
     fireEvent.click(screen.getByRole("button", { name: "Save template" }));
     expect(onSave).toHaveBeenCalledWith({ id: "t1", name: "Arc", html: outline });
   });
+
+  test("Escape in the template's note lets Tab leave the note and keeps the dialog; a second Escape asks to close", () => {
+    const onClose = vi.fn();
+    render(<TemplateEditor editing={null} outlineHtml="" onSave={vi.fn()} onClose={onClose} />);
+    fireEvent.change(screen.getByLabelText("Name it"), { target: { value: "Arc" } });
+    const area = dialogEditor().view.dom;
+    fireEvent.keyDown(area, { key: "Escape" });
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect(fireEvent.keyDown(area, { key: "Tab" })).toBe(true);
+    fireEvent.keyDown(area, { key: "Escape" });
+    fireEvent.keyDown(area, { key: "Escape" });
+    expect(screen.getByRole("alert")).toHaveTextContent("Throw this template away?");
+    expect(onClose).not.toHaveBeenCalled();
+  });
 });

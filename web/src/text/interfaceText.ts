@@ -484,6 +484,7 @@ function buildText(optionKey: string) {
         },
         slashHint: "Type / for headings, lists and toggles",
         toggleTitle: "Toggle",
+        keysHint: "Tab and Shift-Tab indent and outdent a list item. To leave the note, press Escape, then Tab.",
         newEntry: "New entry · {date}",
         outline: {
           useTemplate: "Use a template",

@@ -113,6 +113,54 @@ describe("editing keys", () => {
   });
 });
 
+describe("Tab", () => {
+  const nested = `<ul><li><p>one</p>${ul("two")}</li></ul><p></p>`;
+  test.each<[string, string, string, boolean, string]>([
+    // [name, html, caret text, with Shift, expected html]: every one of these Tabs is taken by the note
+    ["Tab in a paragraph does nothing", "<p>line</p><p>next</p>", "next", false, "<p>line</p><p>next</p>"],
+    ["Shift-Tab in a paragraph does nothing", "<p>line</p><p>next</p>", "next", true, "<p>line</p><p>next</p>"],
+    ["Tab in a heading does nothing", "<h3>head</h3><p></p>", "head", false, "<h3>head</h3><p></p>"],
+    ["Tab in a toggle's title does nothing", toggle("Title", "<p>b</p>") + "<p></p>", "Title", false, toggle("Title", "<p>b</p>") + "<p></p>"],
+    ["Tab in a second list item nests it", ul("one", "two") + "<p></p>", "two", false, nested],
+    ["Shift-Tab in a nested item lifts it", nested, "two", true, ul("one", "two") + "<p></p>"],
+    ["Tab in a first list item, which cannot nest, does nothing", ul("one", "two") + "<p></p>", "one", false, ul("one", "two") + "<p></p>"],
+  ])("%s", (_name, html, caret, shiftKey, expected) => {
+    editor = makeEditor(html);
+    caretAt(editor, caret, 1);
+    expect(press(editor, "Tab", { shiftKey })).toBe(true);
+    expect(noteHtml(editor)).toBe(expected);
+  });
+
+  /** Presses a key named as the table names it ("Shift+Tab" with Shift held). */
+  const key = (current: Editor, name: string) => press(current, name.replace("Shift+", ""), { shiftKey: name.startsWith("Shift+") });
+  test.each<[string, string[], boolean]>([
+    // [name, keys, whether the note takes the last one]
+    ["after Escape, Tab moves on", ["Escape", "Tab"], false],
+    ["after Escape, Shift-Tab moves on", ["Escape", "Shift", "Shift+Tab"], false],
+    ["a key typed after Escape keeps Tab in the note", ["Escape", "a", "Tab"], true],
+    ["a second Escape is left to the page (a dialog around the note closes on it)", ["Escape", "Escape"], false],
+    ["after two Escapes Tab stays in the note", ["Escape", "Escape", "Tab"], true],
+    ["Tab after a Tab that moved on is the note's again", ["Escape", "Tab", "Tab"], true],
+  ])("%s", (_name, keys, taken) => {
+    editor = makeEditor("<p>line</p>");
+    caretAt(editor, "line", 4);
+    const last = keys.pop()!;
+    for (const name of keys) key(editor, name);
+    expect(key(editor, last)).toBe(taken);
+    expect(noteHtml(editor)).toBe("<p>line</p>");
+  });
+
+  test("Escape that closes the slash menu leaves Tab in the note", () => {
+    editor = makeEditor("");
+    editor.commands.focus("start");
+    typeText(editor, "/");
+    expect(document.querySelector(".slash-menu")).not.toBeNull();
+    expect(press(editor, "Escape")).toBe(true);
+    expect(document.querySelector(".slash-menu")).toBeNull();
+    expect(press(editor, "Tab")).toBe(true);
+  });
+});
+
 describe("typed shortcuts", () => {
   test.each([
     ["### ", "<h3></h3><p></p>"],

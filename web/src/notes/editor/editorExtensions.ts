@@ -1,7 +1,7 @@
 // The notes editor's schema and behaviours, assembled in the order the editor needs them: the
 // standard blocks and marks (marks nest strong, em, s, u, mark from the outside in), checklists,
 // toggles that keep their open state in the document, our own keys, question hints on lines,
-// placeholders and the slash menu.
+// placeholders, the slash menu, and Tab, which keeps the writer in the note.
 import type { AnyExtension } from "@tiptap/core";
 import { Extension } from "@tiptap/core";
 import Highlight from "@tiptap/extension-highlight";
@@ -11,6 +11,7 @@ import { listBackspace } from "./listBackspace";
 import { moveBlockKeys } from "./blockMove";
 import { notePlaceholder } from "./notePlaceholder";
 import { slashMenu } from "./slashMenu";
+import { tabKeys } from "./tabKeys";
 import { toggleExtensions } from "./toggleNode";
 import { toggleExit, toggleNext } from "./toggleKeys";
 
@@ -86,5 +87,6 @@ export function notesExtensions({ placeholder = "" }: NotesExtensionOptions = {}
     lineHint,
     notePlaceholder.configure({ placeholder }),
     slashMenu,
+    tabKeys,
   ];
 }

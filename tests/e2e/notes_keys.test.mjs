@@ -1,0 +1,67 @@
+// Keys in a note pressed on the keyboard (xdotool, through the X server, as a writer's are): Tab in
+// a paragraph keeps the writer in the note, and Escape, then Tab, leaves it.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { join } from "node:path";
+import { By } from "selenium-webdriver";
+import { startApp, waitFor } from "./support/app.mjs";
+import { notebookPage } from "./support/notebook.mjs";
+
+describe("keys in a note", () => {
+  let app;
+  let page;
+
+  const press = async (label) =>
+    (await waitFor(async () => (await app.driver.findElements(By.xpath(`//button[normalize-space(.)='${label}']`)))[0], {
+      what: `the button ${label}`,
+    })).click();
+  const place = async (label) =>
+    (await waitFor(async () => {
+      for (const item of await app.driver.findElements(By.css(".places-item"))) {
+        if ((await item.getAttribute("textContent")).includes(label)) return item;
+      }
+      return null;
+    }, { what: `the place ${label}` })).click();
+  /** Types `text` on the keyboard. */
+  const type = (text) => app.x("xdotool", "type", "--delay", "20", text);
+  /** The synopsis note's text, the notes section shown, and whether the focus is in the note. */
+  const shown = () =>
+    app.driver.executeScript(
+      `const area = document.querySelector(".note-text");
+       return {
+         text: area ? area.editor.getText({ blockSeparator: "|" }).replace(/\\u00a0/g, " ") : null,
+         section: document.querySelector(".notes-page-title")?.textContent ?? null,
+         inNote: Boolean(area?.contains(document.activeElement)),
+       };`,
+    );
+
+  before(async () => {
+    app = await startApp();
+    await app.waitForPage();
+    page = notebookPage(app);
+    await page.createNotebook("Harbour Keys", "Ann", 0, join(app.home, "Harbour Keys.vesperline"));
+    await press("Open the Notebook");
+    await press("Skip for now");
+    await place("Board");
+    await place("Notebook");
+    await app.x("xdotool", "windowfocus", "--sync", await app.windowId());
+    await (await page.find(".note-text")).click();
+    await waitFor(async () => (await shown()).inNote, { what: "the synopsis to have the focus" });
+  });
+  after(() => app?.quit());
+
+  test("Tab in a paragraph stays in the note; Escape, then Tab, moves on", async () => {
+    await type("A first line");
+    await app.key("Return");
+    await app.key("Tab");
+    await type(" After the tab");
+    const typed = { text: "A first line| After the tab", section: "Synopsis", inNote: true };
+    await waitFor(async () => (await shown()).text === typed.text, { what: "the words after the tab in the note" }).catch(() => undefined);
+    assert.deepEqual(await shown(), typed);
+
+    await app.key("Escape");
+    await app.key("Tab");
+    await waitFor(async () => !(await shown()).inNote, { what: "the focus to leave the note" });
+    assert.deepEqual(await shown(), { ...typed, inNote: false });
+  });
+});
