@@ -265,6 +265,135 @@ describe("the notebook's pages", () => {
   });
 });
 
+// Answers of many lines on the card pages, stored and typed, in a program of its own.
+describe("long answers on the card pages", () => {
+  let app;
+  let driver;
+  let file;
+
+  const session = {};
+  before(async () => {
+    ({ app, driver, file } = await startSession(session));
+  });
+  after(() => app?.quit());
+
+  const { find, press, stored, windowShot } = pageHelpers(session);
+  const tab = async (name) =>
+    (
+      await waitFor(async () => (await driver.findElements(By.xpath(`//nav[@aria-label="Notebook sections"]//button[normalize-space()="${name}"]`)))[0], {
+        what: `the tab ${name}`,
+      })
+    ).click();
+
+  /**
+   * The lines of a text area as the page shows them: for each line whether it can be seen now,
+   * inside the text area's box and inside the part of its page's column that shows in the window;
+   * and how much of its text the text area keeps out of its box. `lines`: how many lines its text
+   * has, when the text area may be higher than its text (else counted from its text's height).
+   */
+  const linesOf = (css, lines = null) =>
+    driver.executeScript(
+      `const [css, lines] = arguments;
+       const area = document.querySelector(css);
+       const column = area.closest(".inside-page-scroll").getBoundingClientRect();
+       const box = area.getBoundingClientRect();
+       const scale = box.height / area.offsetHeight;
+       const style = getComputedStyle(area);
+       const px = (name) => parseFloat(style.getPropertyValue(name));
+       const count = lines ?? Math.round((area.scrollHeight - px("padding-top") - px("padding-bottom")) / px("line-height"));
+       const first = box.top + (px("border-top-width") + px("padding-top") - area.scrollTop) * scale;
+       const top = Math.max(box.top, column.top, 0) - 0.5;
+       const bottom = Math.min(box.bottom, column.bottom, innerHeight) + 0.5;
+       const seen = Array.from({ length: count }, (_, i) =>
+         first + i * px("line-height") * scale >= top && first + (i + 1) * px("line-height") * scale <= bottom);
+       return { count, seen, kept: area.scrollHeight - area.clientHeight, scroll: area.closest(".inside-page-scroll").scrollTop };`,
+      css,
+      lines,
+    );
+
+  /** The lines of the text area seen while the wheel turns the page from its top to its end. */
+  async function linesReached(css, lines = null) {
+    const offset = await pageOffset(app);
+    // The pointer rests on the middle of the page's column where it shows in the window.
+    const middle = await driver.executeScript(
+      `const column = document.querySelector(arguments[0]).closest(".inside-page-scroll");
+       column.scrollTop = 0;
+       const box = column.getBoundingClientRect();
+       return [box.left + box.width / 2, (Math.max(box.top, 0) + Math.min(box.bottom, innerHeight)) / 2];`,
+      css,
+    );
+    await app.x("xdotool", "mousemove", "--sync", String(Math.round(middle[0] + offset.x)), String(Math.round(middle[1] + offset.y)));
+    const reached = new Set();
+    let last = -1;
+    for (let turn = 0; turn < 60; turn += 1) {
+      const { seen, kept, scroll } = await linesOf(css, lines);
+      assert.equal(kept, 0, `${css} keeps none of its text out of its box`);
+      seen.forEach((shown, i) => shown && reached.add(i));
+      if (scroll === last && turn > 0) break;
+      last = scroll;
+      await app.x("xdotool", "click", "5");
+      await new Promise((r) => setTimeout(r, 150));
+    }
+    return { count: (await linesOf(css, lines)).count, reached: [...reached].sort((a, b) => a - b) };
+  }
+
+  const SIX = ["The harbour at dawn,", "gulls over the slipway,", "tar and rope,", "a bell from the chapel,", "the ferry's horn,", "and nobody on the quay."];
+  const LONG = "she wants the lighthouse keeper to admit what he saw on the night of the storm, ".repeat(4).trim();
+
+  test("a stored six-line description and long cast answers show every line", async () => {
+    await (await find(".start-title")).sendKeys("Long Lines");
+    await app.answerDialog(file);
+    await (await find(".start-actions button")).click();
+    await find("h1.fresh-title");
+    const at = "2026-01-01T00:00:00.000Z";
+    const place = { id: "p1", createdAt: at, updatedAt: at, name: "Harbour", role: "Where it starts", image: null, position: 0, description: SIX.join("\n") };
+    const member = {
+      id: "c1", createdAt: at, updatedAt: at, name: "Ada", role: "pilot", image: null, position: 0, playedBy: "",
+      wantsMost: LONG, internalConflict: LONG, externalConflict: LONG,
+    };
+    const book = { ...(await storedBook(file)), vowletScreenSeen: true, world: [place], selectedPlaceId: "p1", cast: [member], selectedCastId: "c1" };
+    await run("sqlite3", [file, `UPDATE book SET state = '${JSON.stringify(book).replaceAll("'", "''")}' WHERE id = 1`]);
+    await app.key("ctrl+shift+o");
+    await (await find(".start-recent-item")).click();
+    await find("h1.fresh-title");
+    await press("Open Notebook");
+    await find(".story-steps");
+    await tab("WORLD");
+    await find("#world-description");
+    const description = await linesReached("#world-description", SIX.length);
+    assert.deepEqual(description, { count: 6, reached: [0, 1, 2, 3, 4, 5] });
+    await windowShot("world-page-long-description");
+    await tab("CAST");
+    for (const key of ["wantsMost", "internalConflict", "externalConflict"]) {
+      const answer = await linesReached(`#cast-${key}`);
+      assert.ok(answer.count >= 3, `${key} runs over ${answer.count} lines`);
+      assert.deepEqual(answer.reached, [...Array(answer.count).keys()], key);
+    }
+    await windowShot("cast-page-long-answers");
+  });
+
+  test("a six-line description typed keeps the line being written in sight, and every line after", async () => {
+    await tab("WORLD");
+    await press("add a place");
+    await (await driver.switchTo().activeElement()).sendKeys("Chapel");
+    const field = await find("#world-description");
+    await field.click();
+    for (const [i, line] of SIX.entries()) {
+      await driver.switchTo().activeElement().sendKeys(i === 0 ? line : Key.ENTER + line);
+      const shown = await waitFor(
+        async () => {
+          const { seen, kept } = await linesOf("#world-description", i + 1);
+          return kept === 0 && seen[i] && seen;
+        },
+        { what: `line ${i + 1} in sight while typing` },
+      ).catch(async (error) => assert.fail(`${error.message}: ${JSON.stringify(await linesOf("#world-description", i + 1))}`));
+      assert.ok(shown[i]);
+    }
+    await stored((book) => book.world.some((p) => p.name === "Chapel" && p.description === SIX.join("\n")), "the typed description");
+    assert.deepEqual(await linesReached("#world-description", SIX.length), { count: 6, reached: [0, 1, 2, 3, 4, 5] });
+  });
+});
+
 // A picture dropped from the desktop onto a card, in a program of its own.
 describe("a card's picture from the desktop", () => {
   let app;

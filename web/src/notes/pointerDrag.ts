@@ -19,14 +19,7 @@ export function boxWithin(element: Element, container: HTMLElement): Box {
   return localFrame(container).box(element.getBoundingClientRect());
 }
 
-/** The nearest element from `element` outwards (itself included) that scrolls vertically. */
-export function scrollingArea(element: HTMLElement | null): HTMLElement | null {
-  for (let node = element; node; node = node.parentElement) {
-    const overflow = getComputedStyle(node).overflowY;
-    if (overflow === "auto" || overflow === "scroll") return node;
-  }
-  return null;
-}
+export { scrollingArea } from "../widgets/fitScale";
 
 // How near the scrolling area's edge the pointer scrolls it, and how far a frame scrolls.
 const SCROLL_BAND_PX = 48;

@@ -9,6 +9,7 @@
 import { useCallback, useLayoutEffect, useRef, type KeyboardEvent, type Ref, type TextareaHTMLAttributes } from "react";
 import { WHITE_SPACE_CLASS } from "../book";
 import "../style_sheet/inside.css";
+import { localFrame, scrollingArea } from "./fitScale";
 import { onlyInserted } from "./textChange";
 
 export interface AutoGrowTextProps
@@ -70,9 +71,11 @@ let measurer: HTMLTextAreaElement | null = null;
 
 /**
  * The scroll height `area` has at an automatic height: measured on a hidden copy of its text and
- * style off the page, so the page around it is not laid out at another height in between.
+ * style off the page, so the page around it is not laid out at another height in between. With
+ * `upTo`, the height of its text up to that offset alone, at no least height: where the line that
+ * holds the offset ends.
  */
-function heightAtAuto(area: HTMLTextAreaElement): number {
+function heightAtAuto(area: HTMLTextAreaElement, upTo?: number): number {
   const document = area.ownerDocument;
   if (!measurer || measurer.ownerDocument !== document || !measurer.isConnected) {
     measurer = document.createElement("textarea");
@@ -87,9 +90,30 @@ function heightAtAuto(area: HTMLTextAreaElement): number {
   // Its width in the page's own pixels (as laid out, box-sizing included): a field in a notebook
   // drawn scaled down has a smaller box on the screen, on which the copy's text would wrap sooner.
   measurer.style.width = style.width;
-  measurer.placeholder = area.placeholder;
-  measurer.value = area.value;
+  if (upTo === undefined) {
+    measurer.placeholder = area.placeholder;
+    measurer.value = area.value;
+  } else {
+    measurer.style.minHeight = "0";
+    measurer.placeholder = "";
+    measurer.value = area.value.slice(0, upTo);
+  }
   return measurer.scrollHeight;
+}
+
+/**
+ * After the text area grew while the caret is in it, the area that scrolls it (the page's column)
+ * scrolls as far as needed to show the caret's line: the web view brings the caret into sight as
+ * a key is typed, before the text area has grown to the new line's height.
+ */
+function keepCaretInSight(area: HTMLTextAreaElement) {
+  if (area.ownerDocument.activeElement !== area) return;
+  const scroller = scrollingArea(area.parentElement);
+  if (!scroller) return;
+  const frame = localFrame(scroller);
+  const caretBottom = frame.y(area.getBoundingClientRect().top) + heightAtAuto(area, area.selectionEnd);
+  const below = caretBottom - scroller.clientHeight;
+  if (below > 0) scroller.scrollTop += below;
 }
 
 /**
@@ -99,11 +123,15 @@ function heightAtAuto(area: HTMLTextAreaElement): number {
  */
 function fitHeight(area: HTMLTextAreaElement, grewOnly: boolean) {
   if (grewOnly && area.style.height !== "") {
-    if (area.scrollHeight > area.clientHeight) area.style.height = `${area.scrollHeight}px`;
+    if (area.scrollHeight <= area.clientHeight) return;
+    area.style.height = `${area.scrollHeight}px`;
+    keepCaretInSight(area);
     return;
   }
   const height = `${heightAtAuto(area)}px`;
-  if (area.style.height !== height) area.style.height = height;
+  if (area.style.height === height) return;
+  area.style.height = height;
+  keepCaretInSight(area);
 }
 
 export function AutoGrowText({ className, value, oneLine = false, onChange, onKeyDown, ref, ...rest }: AutoGrowTextProps) {

@@ -51,3 +51,12 @@ export function localFrame(element: HTMLElement): LocalFrame {
     box: (rect) => ({ top: y(rect.top), left: x(rect.left), width: rect.width / scale, height: rect.height / scale }),
   };
 }
+
+/** The nearest element from `element` outwards (itself included) that scrolls vertically. */
+export function scrollingArea(element: HTMLElement | null): HTMLElement | null {
+  for (let node = element; node; node = node.parentElement) {
+    const overflow = getComputedStyle(node).overflowY;
+    if (overflow === "auto" || overflow === "scroll") return node;
+  }
+  return null;
+}
