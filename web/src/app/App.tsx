@@ -17,7 +17,7 @@ import { ShowWorkDialog } from "../workRecord/ShowWorkDialog";
 import { FeedbackDialog } from "./FeedbackDialog";
 import { LeaveDialog } from "./LeaveDialog";
 import { menuAction, type MenuAction } from "./menu";
-import { NoticeBar } from "../widgets/NoticeBar";
+import { NoticeRegions } from "../widgets/NoticeBar";
 import { PlacesContext } from "../widgets/PlacesContext";
 import { ScreenBoundary } from "./ScreenBoundary";
 import { TooltipLayer } from "../widgets/TooltipLayer";
@@ -100,9 +100,7 @@ export function App() {
       <ScreenBoundary screen={flow.screen} onFail={screenFailed}>
         <ScreenView key={notebook} {...screenProps} />
       </ScreenBoundary>
-      {controller.notice && (
-        <NoticeBar message={controller.notice.text} kind={controller.notice.kind} onDismiss={controller.dismissNotice} />
-      )}
+      <NoticeRegions notice={controller.notice} onDismiss={controller.dismissNotice} />
       {feedbackOpen && <FeedbackDialog onClose={() => setFeedbackOpen(false)} />}
       {showWorkOpen && (
         <ShowWorkDialog

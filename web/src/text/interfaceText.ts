@@ -537,6 +537,7 @@ function buildText(optionKey: string) {
           checklist: "Checklist",
           toggle: "Toggle",
           noMatch: "Nothing by that name",
+          listLabel: "Turn into",
         },
         menu: {
           more: "More options for {title}",

@@ -68,4 +68,29 @@ describe("EditableText", () => {
     await user.keyboard("{Backspace}a0b4c2x9{Enter}");
     expect(onSave).toHaveBeenCalledExactlyOnceWith("042");
   });
+
+  test.each([
+    ["a block", "div", "Rename Notebook: Old Title"],
+    ["a heading, which stays a heading and holds the button", "h1", "Rename Notebook: Old Title"],
+  ])("shown as %s, the text is a button that Space or Enter edits, and gets the focus back after Enter or Escape", async (_, as, name) => {
+    const { onSave, user } = setup({ as: as as "div" });
+    if (as === "h1") expect(screen.getByRole("heading", { level: 1 })).toContainElement(screen.getByRole("button", { name }));
+    screen.getByRole("button", { name }).focus();
+    await user.keyboard(" ");
+    await user.keyboard("{End} II{Enter}");
+    expect(onSave).toHaveBeenCalledExactlyOnceWith("Old Title II");
+    expect(screen.getByRole("button", { name })).toHaveFocus();
+    await user.keyboard("{Enter}{Escape}");
+    expect(screen.queryByRole("textbox")).toBeNull();
+    expect(screen.getByRole("button", { name })).toHaveFocus();
+  });
+
+  test("leaving the input for another control leaves the focus there", async () => {
+    const { user } = setup();
+    render(<button type="button">Elsewhere</button>);
+    await user.dblClick(screen.getByRole("button", { name: "Rename Notebook: Old Title" }));
+    await user.click(screen.getByRole("button", { name: "Elsewhere" }));
+    expect(screen.queryByRole("textbox")).toBeNull();
+    expect(screen.getByRole("button", { name: "Elsewhere" })).toHaveFocus();
+  });
 });

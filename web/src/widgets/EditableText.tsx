@@ -1,8 +1,10 @@
-// Text that is edited in place: shown as an ordinary element, a double-click (or Enter while it
-// has the keyboard focus) turns it into an input; Enter or leaving the input saves, Escape does
-// not. Used on the cover and the board.
+// Text that is edited in place: shown as an ordinary element, a double-click (or Enter or Space
+// while it has the keyboard focus) turns it into an input; Enter or leaving the input saves,
+// Escape does not. Used on the cover and the board.
+// For assistive technology the shown text is a button (it starts the editing); a heading stays a
+// heading and holds that button. Ending the edit with Enter or Escape gives the focus back to it.
 
-import { useRef, useState, type ElementType, type KeyboardEvent, type MouseEvent, type ReactNode } from "react";
+import { useEffect, useRef, useState, type ElementType, type KeyboardEvent, type MouseEvent, type ReactNode } from "react";
 import { interfaceText } from "../text";
 
 export interface EditableTextProps {
@@ -20,6 +22,7 @@ export interface EditableTextProps {
 }
 
 const keepInside = (event: MouseEvent) => event.stopPropagation();
+const HEADINGS: ReadonlySet<unknown> = new Set(["h1", "h2", "h3", "h4", "h5", "h6"]);
 const digitsOnly = (text: string) => text.replace(/[^0-9]/g, "");
 
 export function EditableText({
@@ -39,6 +42,14 @@ export function EditableText({
   const [text, setText] = useState(value);
   // Set once an edit has ended, so that the blur of a closing input does not end it again.
   const finished = useRef(false);
+  // The shown text's focusable element, and whether it takes the focus back once it shows again.
+  const shown = useRef<HTMLElement>(null);
+  const focusBack = useRef(false);
+  useEffect(() => {
+    if (editing || !focusBack.current) return;
+    focusBack.current = false;
+    shown.current?.focus();
+  }, [editing]);
 
   const start = () => {
     finished.current = false;
@@ -69,10 +80,12 @@ export function EditableText({
         onKeyDown={(event: KeyboardEvent<HTMLInputElement>) => {
           if (event.key === "Enter") {
             event.preventDefault();
+            focusBack.current = true;
             finish(true);
           } else if (event.key === "Escape") {
             event.preventDefault();
             event.stopPropagation();
+            focusBack.current = true;
             finish(false);
           }
         }}
@@ -85,11 +98,13 @@ export function EditableText({
 
   const empty = value.trim() === "";
   const classes = `${className} editable${empty ? " is-empty" : ""}`.trim();
+  const content = empty ? emptyText : (display ?? value);
+  const button = { ref: shown, role: "button", tabIndex: 0, "aria-label": `${label}: ${value}` };
+  const heading = HEADINGS.has(Shown);
   return (
     <Shown
       className={classes}
-      tabIndex={0}
-      aria-label={`${label}: ${value}`}
+      {...(heading ? {} : button)}
       data-tip={interfaceText.ui.edit.hint}
       onDoubleClick={(event: MouseEvent) => {
         event.stopPropagation();
@@ -97,14 +112,20 @@ export function EditableText({
       }}
       onClick={keepInside}
       onKeyDown={(event: KeyboardEvent) => {
-        if (event.key === "Enter") {
+        if (event.key === "Enter" || event.key === " ") {
           event.preventDefault();
           event.stopPropagation();
           start();
         }
       }}
     >
-      {empty ? emptyText : (display ?? value)}
+      {heading ? (
+        <span className="editable-button" {...button}>
+          {content}
+        </span>
+      ) : (
+        content
+      )}
     </Shown>
   );
 }

@@ -107,3 +107,22 @@ describe("the clock", () => {
     expect(screen.getByRole("img", { name: "0 of 4 rounds before the long break" })).toBeInTheDocument();
   });
 });
+
+describe("closing the picker by key", () => {
+  test.each([
+    ["header", "Done"],
+    ["card", "Done"],
+    ["header", "Escape"],
+    ["card", "Escape"],
+  ] as const)("in the %s clock, %s closes it and gives the focus back to the digits", async (variant, how) => {
+    const user = userEvent.setup();
+    render(<FocusClock variant={variant} />);
+    await user.click(screen.getByRole("button", { name: /left\. Change the timer/ }));
+    await user.click(screen.getByRole("button", { name: /POMODORO/ }));
+    expect(focusState().picking).toBe(true);
+    if (how === "Done") await user.click(screen.getByRole("button", { name: "Done" }));
+    else await user.keyboard("{Escape}");
+    expect(focusState().picking).toBe(false);
+    expect(screen.getByRole("button", { name: /left\. Change the timer/ })).toHaveFocus();
+  });
+});

@@ -1,7 +1,7 @@
 // The focus timer's clock, in three sizes: `header` (the top bar), `slim` (a collapsed focus
 // window) and `card` (the focus window). All show and drive the page's one timer.
 
-import { useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { fillTemplate, interfaceText } from "../text";
 import "../style_sheet/focus.css";
 import {
@@ -14,6 +14,7 @@ import {
   type FocusMode,
   type FocusState,
 } from "./focusTimer";
+import { useEscapeToClose } from "./useEscapeToClose";
 
 export type FocusClockVariant = "header" | "slim" | "card";
 
@@ -104,12 +105,14 @@ export function MinutesField({ label, value, min, max, onChange }: MinutesFieldP
   );
 }
 
-function Picker({ state }: { state: FocusState }) {
+/** The picker; Done and Escape call `onDone`. */
+function Picker({ state, onDone }: { state: FocusState; onDone: () => void }) {
+  useEscapeToClose(onDone);
   return (
     <div className="focus-picker">
       <div className="focus-row">
         <span className="focus-phase">{text.title}</span>
-        <button type="button" className="focus-done" onClick={focusTimer.closePicker}>
+        <button type="button" className="focus-done" onClick={onDone}>
           {text.done}
         </button>
       </div>
@@ -188,6 +191,18 @@ export function FocusClock({ variant }: { variant: FocusClockVariant }) {
   const left = remainingMs(state);
   const untouched = !state.running && left === state.total;
   const time = formatClock(left);
+  // The digits open the picker; closing it with Done or Escape gives them the focus back.
+  const digitsButton = useRef<HTMLButtonElement>(null);
+  const focusBack = useRef(false);
+  const done = () => {
+    focusBack.current = true;
+    focusTimer.closePicker();
+  };
+  useEffect(() => {
+    if (state.picking || !focusBack.current) return;
+    focusBack.current = false;
+    digitsButton.current?.focus();
+  }, [state.picking]);
   const classes = [
     "focus-clock",
     `is-${variant}`,
@@ -201,6 +216,7 @@ export function FocusClock({ variant }: { variant: FocusClockVariant }) {
 
   const digits = (
     <button
+      ref={digitsButton}
       type="button"
       className="focus-digits"
       aria-label={fillTemplate(text.timeLeft, { time })}
@@ -226,7 +242,7 @@ export function FocusClock({ variant }: { variant: FocusClockVariant }) {
         {controls}
         {state.picking && (
           <div className="focus-dropdown">
-            <Picker state={state} />
+            <Picker state={state} onDone={done} />
           </div>
         )}
       </div>
@@ -235,7 +251,7 @@ export function FocusClock({ variant }: { variant: FocusClockVariant }) {
   if (state.picking) {
     return (
       <div className={classes}>
-        <Picker state={state} />
+        <Picker state={state} onDone={done} />
       </div>
     );
   }

@@ -1,5 +1,6 @@
 // The one-line notice above every screen: an error stays until dismissed, an info notice is
-// taken away by the book controller after a moment.
+// taken away by the book controller after a moment. `NoticeRegions` holds it in live regions that are
+// there before any notice is, so that a screen reader hears each notice as it comes.
 
 import { interfaceText } from "../text";
 
@@ -20,5 +21,26 @@ export function NoticeBar({ message, kind = "error", onDismiss }: NoticeBarProps
         </button>
       )}
     </div>
+  );
+}
+
+export interface NoticeRegionsProps {
+  notice: { text: string; kind: "error" | "info" } | null;
+  onDismiss: () => void;
+}
+
+/** The notice, if any, inside one of two live regions that are always present: errors interrupt, info waits its turn. */
+export function NoticeRegions({ notice, onDismiss }: NoticeRegionsProps) {
+  const shown = (kind: "error" | "info") =>
+    notice?.kind === kind && <NoticeBar message={notice.text} kind={kind} onDismiss={onDismiss} />;
+  return (
+    <>
+      <div className="notice-live" aria-live="assertive">
+        {shown("error")}
+      </div>
+      <div className="notice-live" aria-live="polite">
+        {shown("info")}
+      </div>
+    </>
   );
 }

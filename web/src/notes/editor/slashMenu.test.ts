@@ -26,6 +26,26 @@ describe("the slash menu", () => {
     expect(activeEntry()).toBe("Text");
   });
 
+  test("names its list, and the editor says the list is open and which entry is active, until it closes", () => {
+    editor = makeEditor("");
+    editor.commands.focus("start");
+    const area = editor.view.dom;
+    typeText(editor, "/");
+    const list = document.querySelector(".slash-menu")!;
+    expect(list).toHaveAccessibleName("Turn into");
+    const active = () => document.getElementById(area.getAttribute("aria-activedescendant") ?? "")?.textContent;
+    expect(area).toHaveAttribute("aria-expanded", "true");
+    expect(area).toHaveAttribute("aria-controls", list.id);
+    expect(active()).toBe("Text");
+    press(editor, "ArrowDown");
+    expect(active()).toBe("Heading");
+    typeText(editor, "zz");
+    expect(area).not.toHaveAttribute("aria-activedescendant");
+    press(editor, "Escape");
+    expect(document.querySelector(".slash-menu")).toBeNull();
+    for (const name of ["aria-expanded", "aria-controls", "aria-activedescendant"]) expect(area).not.toHaveAttribute(name);
+  });
+
   test.each([
     ["inside a word", "and/or"],
     ["after a letter", "a/"],

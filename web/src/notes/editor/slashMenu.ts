@@ -36,9 +36,17 @@ const MENU_GAP_PX = 6;
 
 type MenuProps = SuggestionProps<SlashItem, SlashItem>;
 
+// Numbers the lists, so that each list and its entries have ids of their own.
+let listsMade = 0;
+
+// What the editor says about the open list to assistive technology: that a list is open, which
+// one, and which of its entries is active.
+const EDITOR_STATES = ["aria-expanded", "aria-controls", "aria-activedescendant"] as const;
+
 /** The pop-up list: plain elements appended to the document's body while the menu is open. */
 class SlashList {
   readonly element = document.createElement("div");
+  private readonly id = `slash-menu-${++listsMade}`;
   private items: SlashItem[] = [];
   private active = 0;
   /** The query the entries were made for; null before the first. */
@@ -49,6 +57,8 @@ class SlashList {
     this.props = props;
     this.element.className = "slash-menu";
     this.element.setAttribute("role", "listbox");
+    this.element.id = this.id;
+    this.element.setAttribute("aria-label", texts.listLabel);
     document.body.append(this.element);
     this.update(props);
   }
@@ -79,8 +89,26 @@ class SlashList {
     }
   }
 
+  /** The editor's element, which keeps the focus while the list is open. */
+  private get editorElement(): HTMLElement | null {
+    const editor = this.props.editor;
+    return editor.isDestroyed ? null : editor.view.dom;
+  }
+
+  /** Tells the editor's element that the list is open (or, with `open` false, closed). */
+  private tellEditor(open: boolean) {
+    const element = this.editorElement;
+    if (!element) return;
+    for (const name of EDITOR_STATES) element.removeAttribute(name);
+    if (!open) return;
+    element.setAttribute("aria-expanded", "true");
+    element.setAttribute("aria-controls", this.id);
+    if (this.items.length > 0) element.setAttribute("aria-activedescendant", `${this.id}-${this.active}`);
+  }
+
   private draw() {
     this.element.replaceChildren();
+    this.tellEditor(true);
     if (this.items.length === 0) {
       const none = document.createElement("div");
       none.className = "slash-none";
@@ -91,6 +119,8 @@ class SlashList {
     this.items.forEach((item, index) => {
       const entry = document.createElement("button");
       entry.type = "button";
+      entry.id = `${this.id}-${index}`;
+      entry.tabIndex = -1;
       entry.className = index === this.active ? "slash-item is-active" : "slash-item";
       entry.setAttribute("role", "option");
       entry.setAttribute("aria-selected", String(index === this.active));
@@ -120,6 +150,7 @@ class SlashList {
   }
 
   destroy() {
+    this.tellEditor(false);
     this.element.remove();
   }
 }
