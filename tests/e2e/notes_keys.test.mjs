@@ -1,5 +1,6 @@
 // Keys in a note pressed on the keyboard (xdotool, through the X server, as a writer's are): Tab in
-// a paragraph keeps the writer in the note, and Escape, then Tab, leaves it.
+// a paragraph keeps the writer in the note, and Escape, then Tab, leaves it; Ctrl+Enter in a closed
+// toggle's title opens it, and ArrowDown goes on into its body.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
@@ -63,5 +64,28 @@ describe("keys in a note", () => {
     await app.key("Tab");
     await waitFor(async () => !(await shown()).inNote, { what: "the focus to leave the note" });
     assert.deepEqual(await shown(), { ...typed, inNote: false });
+  });
+
+  test("Ctrl+Enter in a closed toggle's title opens it; ArrowDown goes into its body, where the keys write", async () => {
+    const toggle = (open, body) =>
+      `<details${open ? ' open=""' : ""}><summary>Clue</summary><div data-type="detailsContent"><p>${body}</p></div></details><p></p>`;
+    const html = () =>
+      app.driver.executeScript("const e = document.querySelector('.note-text').editor; const h = e.getHTML(); return h === '<p></p>' ? '' : h;");
+    await app.driver.executeScript(
+      "document.querySelector('.note-text').editor.commands.setContent(arguments[0], { emitUpdate: true });",
+      `<p>Lead</p>${toggle(false, "")}`,
+    );
+    await (await page.find(".note-text summary")).click();
+    await waitFor(async () => (await shown()).inNote, { what: "the title to have the caret" });
+    await app.key("End");
+    await app.key("ctrl+Return");
+    const chevron = await page.find(".note-details-chevron");
+    await waitFor(async () => (await chevron.getAttribute("aria-expanded")) === "true", { what: "the toggle to open" });
+    assert.equal(await chevron.getAttribute("aria-label"), "Open or close this toggle");
+    await app.key("Down");
+    await type("inside");
+    await waitFor(async () => (await html()) === `<p>Lead</p>${toggle(true, "inside")}`, { what: "the words in the toggle's body" }).catch(() => undefined);
+    assert.equal(await html(), `<p>Lead</p>${toggle(true, "inside")}`);
+    await app.screenshot("notes-keys-open-toggle");
   });
 });

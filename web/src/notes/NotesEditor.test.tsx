@@ -26,7 +26,9 @@ describe("NotesEditor", () => {
     expect(area).toHaveClass("note-text");
     expect(area).toHaveAttribute("spellcheck", "true");
     expect(area.closest(".note-editor")?.parentElement).toHaveClass("note-editor-wrap");
-    expect(area).toHaveAccessibleDescription("Tab and Shift-Tab indent and outdent a list item. To leave the note, press Escape, then Tab.");
+    expect(area).toHaveAccessibleDescription(
+      "Tab and Shift-Tab indent and outdent a list item. To leave the note, press Escape, then Tab. Ctrl-Enter in a toggle's title opens or closes it.",
+    );
   });
 
   test("the editing area's name follows the label without a new editor", () => {
@@ -135,10 +137,11 @@ describe("NotesEditor", () => {
     expect(editor.state.selection.$from.parent.type.name).toBe("detailsSummary");
   });
 
-  test("the chevron opens and closes a toggle in the stored HTML, keeping its text", () => {
+  test("the chevron, a button named for what it does with the toggle's state, opens and closes it in the stored HTML, keeping its text", () => {
     const { onChange } = mount('<details><summary>Act</summary><div data-type="detailsContent"><p>body</p></div></details><p></p>');
-    const chevron = document.querySelector<HTMLButtonElement>(".note-details-chevron")!;
+    const chevron = screen.getByRole("button", { name: "Open or close this toggle", expanded: false });
     fireEvent.click(chevron);
+    expect(chevron).toHaveAttribute("aria-expanded", "true");
     expect(lastReport(onChange)).toBe('<details open=""><summary>Act</summary><div data-type="detailsContent"><p>body</p></div></details><p></p>');
     expect(document.querySelector(".note-details")).toHaveClass("is-open");
     fireEvent.click(chevron);

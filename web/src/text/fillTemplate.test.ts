@@ -21,11 +21,13 @@ describe("fillTemplate", () => {
 });
 
 describe("interfaceText", () => {
-  test("puts the platform's Option key into the two drag hints", () => {
-    const mac = buildInterfaceText("Option").ui.notes;
-    const windows = buildInterfaceText("Alt").ui.notes;
+  test("puts the platform's Option key into the two drag hints, and its command key into the note's keys", () => {
+    const mac = buildInterfaceText("Option", "Command").ui.notes;
+    const windows = buildInterfaceText("Alt", "Ctrl").ui.notes;
     expect(mac.dragBlock).toBe("Drag to move. Option-Shift-Up or Down moves it from the keyboard.");
     expect(windows.dragToggle).toMatch(/^Drag to reorder\. Alt-Shift-Up or Down on the name/);
+    expect(mac.keysHint).toMatch(/ Command-Enter in a toggle's title opens or closes it\.$/);
+    expect(windows.keysHint).toMatch(/ Ctrl-Enter in a toggle's title/);
   });
 
   test("lists the four notebook styles in swatch order", () => {

@@ -1,6 +1,6 @@
 // Nearly every visible text of the interface, in one nested table with `{name}` placeholders
 // (filled by `fillTemplate`). Built once when the page loads and never changed.
-import { OPTION_KEY } from "./platform";
+import { MOD_KEY, OPTION_KEY } from "./platform";
 
 /** Where feedback goes: a setting of the interface, shown and mailed to by the feedback dialog. */
 export const FEEDBACK_ADDRESS = "feedback@vesperline.studio";
@@ -134,7 +134,7 @@ const vowletBody: readonly TextRun[] = [
   { text: ", so doubt has less room to talk." },
 ];
 
-function buildText(optionKey: string) {
+function buildText(optionKey: string, modKey = "Ctrl") {
   return {
     ui: {
       appName: "VESPERLINE",
@@ -484,7 +484,8 @@ function buildText(optionKey: string) {
         },
         slashHint: "Type / for headings, lists and toggles",
         toggleTitle: "Toggle",
-        keysHint: "Tab and Shift-Tab indent and outdent a list item. To leave the note, press Escape, then Tab.",
+        toggleChevron: "Open or close this toggle",
+        keysHint: `Tab and Shift-Tab indent and outdent a list item. To leave the note, press Escape, then Tab. ${modKey}-Enter in a toggle's title opens or closes it.`,
         newEntry: "New entry · {date}",
         outline: {
           useTemplate: "Use a template",
@@ -608,10 +609,13 @@ function buildText(optionKey: string) {
   };
 }
 
-/** Builds the table for the given name of the Option key ("Option" on a Mac keyboard, else "Alt"). */
+/**
+ * Builds the table for the given names of the Option key ("Option" on a Mac keyboard, else "Alt")
+ * and of the command key ("Command" on a Mac keyboard, else "Ctrl").
+ */
 export const buildInterfaceText = buildText;
 
 export type InterfaceText = ReturnType<typeof buildText>;
 
 /** The interface's texts, built once for this platform. */
-export const interfaceText: InterfaceText = buildText(OPTION_KEY);
+export const interfaceText: InterfaceText = buildText(OPTION_KEY, MOD_KEY);

@@ -10,3 +10,6 @@ export const IS_WINDOWS: boolean = userAgent.includes("Windows");
  * (Windows and Linux keyboards label that key Alt).
  */
 export const OPTION_KEY: string = /Macintosh|Mac OS X/.test(userAgent) ? "Option" : "Alt";
+
+/** The name of the command key shown in hints: "Command" on a Mac keyboard, "Ctrl" everywhere else. */
+export const MOD_KEY: string = /Macintosh|Mac OS X/.test(userAgent) ? "Command" : "Ctrl";

@@ -72,12 +72,17 @@ describe("editing keys", () => {
     expect(noteHtml(editor)).toBe(expected);
   });
 
-  test("a toggle's title takes no line break", () => {
+  test("a toggle's title takes no line break; Mod-Enter there opens and closes the toggle, the caret staying put", () => {
     editor = makeEditor(toggle("Title", "<p>b</p>") + "<p></p>");
     caretAt(editor, "Title", 2);
     expect(press(editor, "Enter", { shiftKey: true })).toBe(true);
-    expect(press(editor, "Enter", { ctrlKey: true })).toBe(true);
     expect(noteHtml(editor)).toBe(toggle("Title", "<p>b</p>") + "<p></p>");
+    for (const open of [true, false]) {
+      expect(press(editor, "Enter", { ctrlKey: true })).toBe(true);
+      expect(noteHtml(editor)).toBe(toggle("Title", "<p>b</p>", open) + "<p></p>");
+      expect(editor.state.selection.$from.parent.textContent).toBe("Title");
+      expect(editor.state.selection.$from.parentOffset).toBe(2);
+    }
   });
 
   test.each([

@@ -7,6 +7,7 @@ import { Details, DetailsContent, DetailsSummary } from "@tiptap/extension-detai
 import type { Node as PMNode, ResolvedPos } from "@tiptap/pm/model";
 import { Plugin, PluginKey, Selection, TextSelection } from "@tiptap/pm/state";
 import type { EditorView, ViewMutationRecord } from "@tiptap/pm/view";
+import { interfaceText } from "../../text";
 import { nodeType } from "./schemaTypes";
 
 /** True when the position lies inside the body of a closed toggle (at any depth). */
@@ -56,7 +57,10 @@ const NotesDetails = Details.extend({
       chevron.type = "button";
       chevron.className = "note-details-chevron";
       chevron.contentEditable = "false";
+      // Out of the Tab order, which belongs to the text: from the keyboard the title's
+      // Mod-Enter opens and closes the toggle; a screen reader finds the button by its name.
       chevron.tabIndex = -1;
+      chevron.setAttribute("aria-label", interfaceText.ui.notes.toggleChevron);
       const content = document.createElement("div");
       content.className = "note-details-main";
       dom.append(chevron, content);
@@ -115,9 +119,14 @@ const NotesDetails = Details.extend({
         view.dispatch(tr);
         return true;
       },
-      // A title holds no line breaks: the break keys do nothing there.
+      // A title holds no line breaks: Shift-Enter does nothing there, and Mod-Enter opens or
+      // closes its toggle (the keyboard's way to the chevron), the caret staying in the title.
       "Shift-Enter": ({ editor }) => editor.state.selection.$head.parent.type.name === "detailsSummary",
-      "Mod-Enter": ({ editor }) => editor.state.selection.$head.parent.type.name === "detailsSummary",
+      "Mod-Enter": ({ editor }) => {
+        const { $head } = editor.state.selection;
+        if ($head.parent.type.name !== "detailsSummary") return false;
+        return setToggleOpen(editor.view, $head.before(-1), !$head.node(-1).attrs.open);
+      },
       ArrowRight: ({ editor }) => moveBelowClosedTitle(editor, true),
       ArrowDown: ({ editor }) => moveBelowClosedTitle(editor, false),
     };
