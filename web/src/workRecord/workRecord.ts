@@ -106,8 +106,10 @@ type SectionKey = keyof typeof interfaceText.ui.workRecord.pdf.sections;
 type MilestoneKey = keyof typeof interfaceText.ui.workRecord.pdf.milestone;
 
 const SECTIONS = interfaceText.ui.workRecord.pdf.sections;
-/** The order of every `where` list: the order of the sections table. */
-const SECTION_ORDER: ReadonlyMap<string, number> = new Map(Object.values(SECTIONS).map((text, i) => [text, i]));
+/** The order of every `where` list: the order of the sections table's keys. */
+const SECTION_ORDER: ReadonlyMap<SectionKey, number> = new Map(
+  (Object.keys(SECTIONS) as SectionKey[]).map((key, i) => [key, i]),
+);
 
 // ---- The summary ------------------------------------------------------------------------------
 
@@ -180,16 +182,16 @@ export function findMovePairs(entries: readonly WorkRecordEntry[]): Set<WorkReco
 
 /** The section text of an entry ("Story", "Cast notes", …), or null when it belongs to none. */
 export function sectionLabel(entry: Pick<WorkRecordEntry, "kind" | "path">, kinds?: NoteKinds): string | null {
-  return PICTURE_KINDS.has(entry.kind) ? SECTIONS.pictures : pathSection(entry.path, kinds);
+  const key = PICTURE_KINDS.has(entry.kind) ? "pictures" : pathSection(entry.path, kinds);
+  return key === null ? null : SECTIONS[key];
 }
 
-/** The section text of a change at the path that is not of a picture. */
-function pathSection(path: string, kinds: NoteKinds | undefined): string | null {
+/** The section of a change at the path that is not of a picture. */
+function pathSection(path: string, kinds: NoteKinds | undefined): SectionKey | null {
   const first = firstSegment(path);
   // The second segment matters only for a note: its id.
   const second = first === "notes" && first.length < path.length ? firstSegment(path.slice(first.length + 1)) : undefined;
-  const key = sectionKey(first, second, kinds);
-  return key ? SECTIONS[key] : null;
+  return sectionKey(first, second, kinds);
 }
 
 function sectionKey(first: string | undefined, noteId: string | undefined, kinds: NoteKinds | undefined): SectionKey | null {
@@ -259,7 +261,7 @@ const MILESTONE_TESTS: ReadonlyArray<[MilestoneKey, PathTest]> = [
 /** What a change's path says of it, worked out once per path and summary. */
 interface PathFacts {
   writing: boolean;
-  section: string | null;
+  section: SectionKey | null;
   /** The milestones an edit adding text at the path reaches. */
   milestones: readonly MilestoneKey[];
 }
@@ -296,19 +298,63 @@ interface WorkSave {
   added: number;
   removed: number;
   pasted: number;
-  where: string[];
+  where: SectionKey[];
 }
+
+/** A day being summed: its sections as keys until the summary is handed out. */
+type DayBeingSummed = Omit<WorkDay, "where"> & { where: SectionKey[] };
 
 /** Summarises a work record into the figures of the Record of Work. */
 export function summarize(record: WorkRecord, kinds?: NoteKinds): WorkSummary {
-  // Every record of one save carries the same time text, and a save's records stand together:
-  // each text is read once, and a record with the text of the one before takes its instant.
+  const timed = timedEntries(record?.entries);
+  const begin = timed.find((t) => t.entry.kind === "begin");
+  const pastesSince = timed.find((t) => t.entry.kind === "pastes")?.when ?? null;
+  const changes = timed.filter((t) => CHANGE_KINDS.has(t.entry.kind));
+  const factsOf = pathFactsOf(kinds);
+
+  const saves = summarizeSaves(changes, factsOf);
+  addPastes(saves, timed);
+  const ordered = [...saves.values()].sort((a, b) => a.when - b.when); // stable: equal instants keep their order
+  const { days, sessions } = summarizeDays(ordered, pastesSince);
+  assignLevels(days);
+
+  const started = begin?.when ?? ordered[0]?.when ?? null;
+  const lastWorked = ordered.length > 0 ? (ordered[ordered.length - 1] as WorkSave).when : null;
+  const reason = begin?.entry.reason;
+  const recordSince = begin && typeof reason === "string" && reason !== "created" ? begin.when : null;
+
+  return {
+    started,
+    lastWorked,
+    recordSince,
+    daysWorked: days.length,
+    sessions,
+    saves: ordered.length,
+    removed: sum(days, (d) => d.removed),
+    typed: sum(days, (d) => d.typed),
+    pasted: sum(days, (d) => d.pasted),
+    pastesSince,
+    days: days.map((day) => ({ ...day, where: day.where.map((key) => SECTIONS[key]) })),
+    months: calendarMonths(started, lastWorked),
+    milestones: findMilestones(begin, changes, factsOf),
+    intact: record?.check?.intact === true,
+    brokenAt: typeof record?.check?.broken_at === "number" ? record.check.broken_at : null,
+    recordId: shortRecordId(record?.head),
+  };
+}
+
+/**
+ * The entries that can be read, with their instants, in history order. Every record of one save
+ * carries the same time text, and a save's records stand together: each text is read once, and a
+ * record with the text of the one before takes its instant.
+ */
+function timedEntries(entries: unknown): TimedEntry[] {
   const instants = new Map<string, Instant | null>();
   const timed: TimedEntry[] = [];
   let lastAt: unknown = undefined;
   let lastWhen: Instant | null = null;
-  for (const entry of Array.isArray(record?.entries) ? record.entries : []) {
-    if (!entry || typeof entry !== "object" || typeof entry.kind !== "string" || typeof entry.path !== "string") continue;
+  for (const entry of Array.isArray(entries) ? (entries as unknown[]) : []) {
+    if (!isEntry(entry)) continue;
     if (entry.at !== lastAt || timed.length === 0) {
       let when = instants.get(entry.at);
       if (when === undefined) {
@@ -320,11 +366,20 @@ export function summarize(record: WorkRecord, kinds?: NoteKinds): WorkSummary {
     }
     if (lastWhen !== null) timed.push({ entry, when: lastWhen });
   }
+  return timed;
+}
 
-  const begin = timed.find((t) => t.entry.kind === "begin");
-  const pastesSince = timed.find((t) => t.entry.kind === "pastes")?.when ?? null;
-  const changes = timed.filter((t) => CHANGE_KINDS.has(t.entry.kind));
+function isEntry(entry: unknown): entry is WorkRecordEntry {
+  if (!entry || typeof entry !== "object") return false;
+  const { kind, path } = entry as Partial<WorkRecordEntry>;
+  return typeof kind === "string" && typeof path === "string";
+}
 
+/**
+ * One save per time text of the change entries, in the order of their first entries: the
+ * characters its writing and pictures added and removed outside moves, and its sections.
+ */
+function summarizeSaves(changes: readonly TimedEntry[], factsOf: (path: string) => PathFacts): Map<string, WorkSave> {
   const groups = new Map<string, TimedEntry[]>();
   let current: TimedEntry[] | undefined;
   for (const change of changes) {
@@ -336,8 +391,7 @@ export function summarize(record: WorkRecord, kinds?: NoteKinds): WorkSummary {
     current.push(change);
   }
 
-  const factsOf = pathFactsOf(kinds);
-  const saveByAt = new Map<string, WorkSave>();
+  const saves = new Map<string, WorkSave>();
   for (const [at, group] of groups) {
     const entries = group.map((t) => t.entry);
     const moves = findMovePairs(entries);
@@ -350,20 +404,29 @@ export function summarize(record: WorkRecord, kinds?: NoteKinds): WorkSummary {
         save.added += count(entry.added);
         save.removed += count(entry.removed);
       }
-      const label = picture ? SECTIONS.pictures : facts.section;
-      if (label !== null && !save.where.includes(label)) save.where.push(label);
+      const section = picture ? "pictures" : facts.section;
+      if (section !== null && !save.where.includes(section)) save.where.push(section);
     }
-    saveByAt.set(at, save);
+    saves.set(at, save);
   }
+  return saves;
+}
+
+/** Adds each `paste` record's characters to the save of its time text; one without a save is ignored. */
+function addPastes(saves: ReadonlyMap<string, WorkSave>, timed: readonly TimedEntry[]): void {
   for (const { entry } of timed) {
     if (entry.kind !== "paste") continue;
-    const save = saveByAt.get(entry.at);
+    const save = saves.get(entry.at);
     if (save) save.pasted += count(entry.characters);
   }
+}
 
-  // Array.prototype.sort is stable: saves of one instant keep their order.
-  const saves = [...saveByAt.values()].sort((a, b) => a.when - b.when);
-  const dayByKey = new Map<string, WorkDay>();
+/**
+ * The days worked, in calendar order, and the writing sessions, from the saves in time order:
+ * sittings, characters typed, pasted and added at once, and the sections in the table's order.
+ */
+function summarizeDays(saves: readonly WorkSave[], pastesSince: Instant | null): { days: DayBeingSummed[]; sessions: number } {
+  const dayByKey = new Map<string, DayBeingSummed>();
   let sessions = 0;
   let previous: Instant | null = null;
   for (const save of saves) {
@@ -405,44 +468,19 @@ export function summarize(record: WorkRecord, kinds?: NoteKinds): WorkSummary {
       if (save.added >= AT_ONCE_CHARS) day.atOnce += save.added;
       else day.typed += save.added;
     }
-    for (const label of save.where) if (!day.where.includes(label)) day.where.push(label);
+    for (const section of save.where) if (!day.where.includes(section)) day.where.push(section);
   }
-
   const days = [...dayByKey.values()];
   for (const day of days) day.where.sort((a, b) => (SECTION_ORDER.get(a) ?? 0) - (SECTION_ORDER.get(b) ?? 0));
-  assignLevels(days);
-
-  const started = begin?.when ?? saves[0]?.when ?? null;
-  const lastWorked = saves.length > 0 ? (saves[saves.length - 1] as WorkSave).when : null;
-  const reason = begin?.entry.reason;
-  const recordSince = begin && typeof reason === "string" && reason !== "created" ? begin.when : null;
-
-  return {
-    started,
-    lastWorked,
-    recordSince,
-    daysWorked: days.length,
-    sessions,
-    saves: saves.length,
-    removed: sum(days, (d) => d.removed),
-    typed: sum(days, (d) => d.typed),
-    pasted: sum(days, (d) => d.pasted),
-    pastesSince,
-    days,
-    months: calendarMonths(started, lastWorked),
-    milestones: findMilestones(begin, changes, factsOf),
-    intact: record?.check?.intact === true,
-    brokenAt: typeof record?.check?.broken_at === "number" ? record.check.broken_at : null,
-    recordId: shortRecordId(record?.head),
-  };
+  return { days, sessions };
 }
 
-function sum(days: readonly WorkDay[], of: (day: WorkDay) => number): number {
+function sum(days: readonly DayBeingSummed[], of: (day: DayBeingSummed) => number): number {
   return days.reduce((total, day) => total + of(day), 0);
 }
 
-function assignLevels(days: WorkDay[]): void {
-  const score = (d: WorkDay) => d.added + d.removed + d.saves;
+function assignLevels(days: DayBeingSummed[]): void {
+  const score = (d: DayBeingSummed) => d.added + d.removed + d.saves;
   const sorted = days.map(score).sort((a, b) => a - b);
   const n = sorted.length;
   const at = (f: number) => sorted[Math.min(n - 1, Math.floor(f * n))] as number;
