@@ -6,7 +6,7 @@ import { act, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, test } from "vitest";
 import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
-import { lastNotesSection } from "../book/notesModel";
+import { lastNotesSection } from "../notes/lastNotesSection";
 import { windowStepsDone } from "../pages/focusMode";
 import { App } from "./App";
 

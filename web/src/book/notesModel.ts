@@ -21,16 +21,6 @@ export const NOTE_SECTIONS: readonly SectionKind[] = ["synopsis", "outline", "ch
 /** The body of a new open-questions note: one unchecked, empty checklist item. */
 export const EMPTY_CHECKLIST_HTML = '<ul data-type="taskList"><li data-type="taskItem" data-checked="false"><p></p></li></ul>';
 
-let lastSection: SectionKind = "synopsis";
-
-/** The section shown last on any notes page of this run (not stored). */
-export const lastNotesSection = {
-  get: (): SectionKind => lastSection,
-  set: (kind: SectionKind): void => {
-    lastSection = kind;
-  },
-};
-
 /** The text with "&", "<", ">" and the double quote written as entities (the ampersand first). */
 export function escapeHtml(text: string): string {
   return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;");

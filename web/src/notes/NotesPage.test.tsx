@@ -5,7 +5,8 @@ import userEvent from "@testing-library/user-event";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, test, vi } from "vitest";
 import { defaultBook, newCastMember, type BookDocument } from "../book";
 import { NotesPage, SAVED_LINE_MS, type NotesPageProps } from "./NotesPage";
-import { entryDate, lastNotesSection, newNote, normalizeNotes, type CardNoteKind } from "../book/notesModel";
+import { entryDate, newNote, normalizeNotes, type CardNoteKind } from "../book/notesModel";
+import { lastNotesSection } from "./lastNotesSection";
 import { moveCard } from "../book/notesEdits";
 import { outlineTemplates } from "./outlineTemplates";
 
