@@ -4,9 +4,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "base/base64.hpp"
+#include "support/fake_menu.hpp"
 
 #include "lib/save_pdf.hpp"
 #include "support/gateway_fixture.hpp"
@@ -23,6 +26,16 @@ class SavePdf : public test_support::GatewayTest {
   Result<std::string> save(const std::string& path, const std::string& base64) {
     nlohmann::json args = {{"path", path}, {"base64", base64}};
     return call("save_pdf", args.dump());
+  }
+  // A notebook made at `path` (any name) and opened in `copy`.
+  void open_notebook_at(const std::string& path, AppContext& copy) {
+    const std::string made = path + ".vesperline";
+    nlohmann::json create = {{"path", made}, {"state", "{}"}, {"at", "2026-03-04T05:06:07.089Z"}, {"replace", false}};
+    ASSERT_TRUE(handle_command("book_create", create.dump(), copy).value_or(fail("no command")));
+    fs::rename(made, path);
+    nlohmann::json open = {{"path", path}, {"at", "2026-03-04T05:06:07.089Z"}};
+    auto opened = handle_command("book_open", open.dump(), copy).value_or(fail("no command"));
+    ASSERT_TRUE(opened) << opened.error();
   }
 };
 
@@ -63,6 +76,90 @@ TEST_F(SavePdf, RefusesPathsThatAreNotAbsoluteAndWritesNothing) {
   fs::current_path(started_in);
   EXPECT_TRUE(fs::is_empty(dir.path()));
   EXPECT_TRUE(opened.empty());
+}
+
+// Another copy of the program, with a notebook of its own open.
+struct OtherCopy {
+  test_support::FakeNotebookMenu menu;
+  AppContext context;
+  OtherCopy() { context.notebook_menu = menu.menu(); }
+};
+
+// A ".pdf" link leads the bytes only into a PDF: the link stays and its PDF is replaced, while a
+// link to a notebook (open here, open in another copy, or closed) or to any other file is refused
+// and the file behind it is left as it was. A link to nothing is replaced itself.
+TEST_F(SavePdf, ThroughALinkOnlyAPdfIsWritten) {
+  OtherCopy other;
+  ASSERT_NO_FATAL_FAILURE(open_notebook_at(dir.file("Moor.vesperline"), context));
+  ASSERT_NO_FATAL_FAILURE(open_notebook_at(dir.file("Fen.vesperline"), other.context));
+  test_support::write_file(dir.file("Heath.vesperline"), "a closed notebook");
+  test_support::write_file(dir.file("notes.txt"), "notes");
+  fs::create_directory(dir.path() / "archive");
+  test_support::write_file(dir.file("archive/Report.pdf"), "%PDF-1.7 the earlier record");
+
+  const std::pair<const char*, const char*> refused[] = {
+      {"open-here.pdf", "Moor.vesperline"}, {"open-elsewhere.pdf", "Fen.vesperline"},
+      {"closed.pdf", "Heath.vesperline"},   {"notes.pdf", "notes.txt"},
+      {"chain.pdf", "open-here.pdf"},       {"to-folder.pdf", "archive"},
+  };
+  for (const auto& [link, target] : refused) fs::create_symlink(target, dir.path() / link);
+  fs::create_symlink("archive/Report.pdf", dir.path() / "latest.pdf");
+  fs::create_symlink("missing.vesperline", dir.path() / "nowhere.pdf");
+  std::map<std::string, std::string> before;
+  for (const auto& [link, target] : refused) {
+    if (fs::is_regular_file(dir.path() / target)) before[target] = file_bytes(dir.file(target));
+  }
+
+  for (const auto& [link, target] : refused) {
+    auto reply = save(dir.file(link), "JVBERi0xLjcK");
+    ASSERT_FALSE(reply) << link;
+    EXPECT_EQ(reply.error(), "Only PDFs can be saved here.") << link;
+    EXPECT_TRUE(fs::is_symlink(dir.path() / link)) << link;
+  }
+  for (const auto& [target, bytes] : before) EXPECT_EQ(file_bytes(dir.file(target)), bytes) << target;
+  EXPECT_TRUE(opened.empty());
+
+  ASSERT_TRUE(save(dir.file("latest.pdf"), "JVBERi0xLjcK"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "latest.pdf"));
+  EXPECT_EQ(file_bytes(dir.file("archive/Report.pdf")), "%PDF-1.7\n");
+
+  ASSERT_TRUE(save(dir.file("nowhere.pdf"), "JVBERi0xLjcK"));
+  EXPECT_FALSE(fs::is_symlink(dir.path() / "nowhere.pdf"));
+  EXPECT_EQ(file_bytes(dir.file("nowhere.pdf")), "%PDF-1.7\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "missing.vesperline"));
+}
+
+// A notebook may carry any name, ".pdf" too: while this copy or another has it open, no PDF is
+// saved over it, named directly or through a link; once it is closed it is a file like any other.
+TEST_F(SavePdf, ANotebookThatIsOpenIsNeverReplaced) {
+  OtherCopy other;
+  const std::string here = dir.file("Moor.pdf");
+  const std::string elsewhere = dir.file("Fen.pdf");
+  ASSERT_NO_FATAL_FAILURE(open_notebook_at(here, context));
+  ASSERT_NO_FATAL_FAILURE(open_notebook_at(elsewhere, other.context));
+  fs::create_symlink("Fen.pdf", dir.path() / "latest.pdf");
+  const std::string here_bytes = file_bytes(here);
+  const std::string elsewhere_bytes = file_bytes(elsewhere);
+
+  for (const std::string& path : {here, elsewhere, dir.file("latest.pdf")}) {
+    auto reply = save(path, "JVBERi0xLjcK");
+    ASSERT_FALSE(reply) << path;
+    EXPECT_EQ(reply.error(), OPEN_NOTEBOOK_IN_THE_WAY) << path;
+  }
+  EXPECT_EQ(file_bytes(here), here_bytes);
+  EXPECT_EQ(file_bytes(elsewhere), elsewhere_bytes);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "latest.pdf"));
+  EXPECT_TRUE(opened.empty());
+  auto still_saves = call("book_save", nlohmann::json{{"path", here},
+                                                      {"request", {{"state", "{}"},
+                                                                   {"changes", nlohmann::json::array()},
+                                                                   {"at", "2026-03-05T00:00:00.000Z"}}}}
+                                           .dump());
+  EXPECT_TRUE(still_saves) << still_saves.error();
+
+  ASSERT_TRUE(handle_command("set_notebook_menu", R"({"style":null})", other.context).value_or(fail("no command")));
+  ASSERT_TRUE(save(dir.file("latest.pdf"), "JVBERi0xLjcK"));
+  EXPECT_EQ(file_bytes(elsewhere), "%PDF-1.7\n");
 }
 
 TEST(PdfExtension, MatchesFullLowerCasing) {

@@ -4,7 +4,7 @@ namespace vesperline {
 
 Result<NotebookClaim> OpenNotebook::claim(const std::string& path) const {
   // A second lock of this copy's own on its open notebook would be refused like another copy's.
-  if (held_ && held_->is_file_at(path)) return NotebookClaim(std::nullopt, true);
+  if (holds(path)) return NotebookClaim(std::nullopt, true);
   auto lock = NotebookLock::take(path);
   if (!lock) return fail(lock.error());
   return NotebookClaim(std::move(*lock), false);

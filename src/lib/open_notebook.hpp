@@ -38,6 +38,9 @@ class OpenNotebook {
   // Lets the open notebook go (the page shows the start screen).
   void release() { held_.reset(); }
 
+  // True when the file at `path` (links followed) is the notebook this copy has open.
+  bool holds(const std::string& path) const { return held_ && held_->is_file_at(path); }
+
  private:
   std::optional<NotebookLock> held_;
 };

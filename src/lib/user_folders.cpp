@@ -111,20 +111,15 @@ Result<void> write_whole_file(const std::filesystem::path& path, std::string_vie
 }
 
 Result<void> replace_whole_file(const std::filesystem::path& path, std::string_view bytes) {
-  std::filesystem::path target = path;
-  std::error_code ignored;
-  if (std::filesystem::is_symlink(path, ignored)) target = std::filesystem::weakly_canonical(path, ignored);
-  if (target.empty()) target = path;
-
   mode_t mode = new_file_mode();
   struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0) {
-    if (::access(target.c_str(), W_OK) != 0) return fail(os_error_text(errno));
+  if (::lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    if (::access(path.c_str(), W_OK) != 0) return fail(os_error_text(errno));
     mode = existing.st_mode & 07777;
   }
-  std::filesystem::path folder = target.parent_path();
+  std::filesystem::path folder = path.parent_path();
   std::string temporary = ((folder.empty() ? std::filesystem::path(".") : folder) /
-                           fmt::format(".{}.XXXXXX", target.filename().string()))
+                           fmt::format(".{}.XXXXXX", path.filename().string()))
                               .string();
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return fail(os_error_text(errno));
@@ -135,7 +130,7 @@ Result<void> replace_whole_file(const std::filesystem::path& path, std::string_v
   } else {
     done = write_and_close(fd, bytes, /*durable=*/true);
   }
-  if (done && ::rename(temporary.c_str(), target.c_str()) != 0) done = fail(os_error_text(errno));
+  if (done && ::rename(temporary.c_str(), path.c_str()) != 0) done = fail(os_error_text(errno));
   if (!done) ::unlink(temporary.c_str());
   return done;
 }

@@ -28,8 +28,8 @@ Result<void> write_whole_file(const std::filesystem::path& path, std::string_vie
 
 // Replaces `path` with a file holding `bytes` in one step: written in full beside it under a
 // temporary name, then renamed over it, so a failure (a full disk) leaves the old file whole and
-// no temporary file behind. A symbolic link is followed; an existing file keeps its permission
-// bits and must be writable. "{} (os error {})" on failure.
+// no temporary file behind. A symbolic link at `path` is replaced itself, not followed; an
+// existing file keeps its permission bits and must be writable. "{} (os error {})" on failure.
 Result<void> replace_whole_file(const std::filesystem::path& path, std::string_view bytes);
 
 // The whole content of `path`; "{} (os error {})" on failure.
