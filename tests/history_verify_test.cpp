@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -246,6 +248,57 @@ TEST(WorkRecordStretches, CommandReadsALongHistoryInStretches) {
                                     "},"))
         << seq;
   }
+}
+
+// Another writer keeps saving while the history is read: every check, of the command that lists
+// the record in stretches and of the one that checks it alone, finds the chain of one moment
+// intact, however the saves fall between its reads.
+TEST(HistoryCommands, ReadsWhileAnotherWriterSavesFindTheChainIntact) {
+  test_support::TempDir dir;
+  std::string path = make_book(dir, 3);
+  {
+    auto db = open_book_db(path);
+    ASSERT_TRUE(db->exec("BEGIN"));
+    auto link = history::last_link(*db, AT);
+    while (link->seq < 12'000) ASSERT_TRUE(history::append_record(*link, "paste", "", history::Json{{"characters", 5}}));
+    ASSERT_TRUE(history::set_history_head(*link));
+    ASSERT_TRUE(db->exec("COMMIT"));
+  }
+  std::atomic<int> saves = 0;
+  // Stopped and joined when the test ends, however it ends.
+  std::jthread writer([&](std::stop_token stop) {
+    auto db = open_book_db(path);
+    // Bounded: the reads below end long before.
+    for (int i = 0; i < 100'000 && !stop.stop_requested(); ++i) {
+      if (!db->exec("BEGIN IMMEDIATE")) continue;
+      auto link = history::last_link(*db, AT);
+      bool done = link && history::append_record(*link, "paste", "", history::Json{{"characters", 1}}) &&
+                  history::append_record(*link, "edit", "vowlet", history::Json{{"added", 1}}) &&
+                  history::set_history_head(*link) && db->exec("COMMIT");
+      if (!done) {
+        (void)db->exec("ROLLBACK");
+        continue;
+      }
+      ++saves;
+      // A pause between saves, as between a writer's autosaves, only much shorter: a writer that
+      // never pauses would keep the readers from the file (a commit locks them out).
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  while (saves == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const int saves_before = saves;
+  for (int read = 0; read < 8; ++read) {
+    auto record = book_work_record(path);
+    ASSERT_TRUE(record) << record.error();
+    auto check = nlohmann::json::parse(*record)["check"];
+    EXPECT_EQ(check["intact"], true) << check.dump() << " on read " << read;
+    EXPECT_EQ(check["entries"].get<std::size_t>(), nlohmann::json::parse(*record)["entries"].size());
+    auto alone = book_history_check(path);
+    ASSERT_TRUE(alone) << alone.error();
+    EXPECT_TRUE(alone->find(R"("intact":true,"broken_at":null})") != std::string::npos) << *alone << " on read " << read;
+    if (HasFailure()) break;
+  }
+  EXPECT_GE(saves - saves_before, 1) << "the writer saved while the history was read";
 }
 
 TEST(HistoryCommands, CheckRepliesCompactJson) {

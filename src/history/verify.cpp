@@ -190,9 +190,11 @@ Result<Stretch> check_stretch(sqlite::Database& db, std::int64_t first, std::int
   return stretch;
 }
 
-// The check of the stretches in seq order, with the head read after them. The first break in
-// seq order counts: a row whose seq is not its position, or whose hash does not match.
-Result<HistoryCheck> join_stretches(std::span<const Result<Stretch>> stretches, sqlite::Database& db) {
+// The check of the stretches in seq order against the head of the same snapshot (whose error
+// comes after theirs). The first break in seq order counts: a row whose seq is not its position,
+// or whose hash does not match.
+Result<HistoryCheck> join_stretches(std::span<const Result<Stretch>> stretches,
+                                    const Result<std::optional<std::string>>& head) {
   std::int64_t count = 0;
   std::string_view prev = CHAIN_START;
   std::optional<std::int64_t> broken_at;
@@ -210,7 +212,6 @@ Result<HistoryCheck> join_stretches(std::span<const Result<Stretch>> stretches, 
     prev = stretch->last_hash;
   }
 
-  auto head = read_head(db);
   if (!head) return fail(head.error());
   if (broken_at) return HistoryCheck{count, false, broken_at};
   if (count == 0) return HistoryCheck{};
@@ -229,37 +230,68 @@ Result<std::optional<std::pair<std::int64_t, std::int64_t>>> seq_range(sqlite::D
   return std::pair{sqlite3_column_int64(span->handle(), 0), sqlite3_column_int64(span->handle(), 1)};
 }
 
-// The bounds of `parts` stretches of seq that together take in every row: equal spans of the
-// seqs from the least to the greatest, the first open below and the last open above.
-Result<std::vector<std::pair<std::int64_t, std::int64_t>>> stretch_bounds(sqlite::Database& db, std::size_t parts) {
+using SeqRange = std::pair<std::int64_t, std::int64_t>;
+
+// What one read transaction sees of the file: whether the history and meta tables are there, the
+// least and greatest seq, and the head (or the error of reading it).
+//
+// The rows themselves are read afterwards, in stretches on connections of their own, bounded by
+// that greatest seq. Rows are only ever appended past the greatest seq, so the rows up to it are
+// those the transaction saw, and they are checked against the head it saw while a save lands.
+// (Holding one read transaction on every connection instead would not do in rollback-journal
+// mode: a writer waiting to commit blocks the later connections' reads while the first one's
+// read blocks its commit, until one of them gives up.)
+struct Snapshot {
+  bool has_history = false;
+  bool has_meta = false;
+  std::optional<SeqRange> range;
+  Result<std::optional<std::string>> head = std::optional<std::string>();
+};
+
+Result<Snapshot> read_snapshot(sqlite::Database& db) {
+  auto transaction = sqlite::Transaction::begin(db);
+  if (!transaction) return fail(transaction.error());
+  Snapshot snapshot;
+  auto exists = select_flag(db, HISTORY_EXISTS);
+  if (!exists) return fail(exists.error());
+  snapshot.has_history = *exists;
+  auto has_meta = select_flag(db, "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE name = 'meta')");
+  if (!has_meta) return fail(has_meta.error());
+  snapshot.has_meta = *has_meta;
+  if (snapshot.has_history) {
+    auto range = seq_range(db);
+    if (!range) return fail(range.error());
+    snapshot.range = *range;
+  }
+  // Without a history a missing meta table is no error; with one, the check reports it.
+  if (snapshot.has_history || snapshot.has_meta) snapshot.head = read_head(db);
+  if (auto done = transaction->commit(); !done) return fail(done.error());
+  return snapshot;
+}
+
+// The bounds of `parts` stretches of seq that together take in every row up to the greatest:
+// equal spans of the seqs from the least to the greatest, the first open below.
+std::vector<SeqRange> stretch_bounds(const SeqRange& range, std::size_t parts) {
   constexpr std::int64_t LEAST = std::numeric_limits<std::int64_t>::min();
-  constexpr std::int64_t MOST = std::numeric_limits<std::int64_t>::max();
-  std::vector<std::pair<std::int64_t, std::int64_t>> bounds = {{LEAST, MOST}};
-  if (parts <= 1) return bounds;
-  auto range = seq_range(db);
-  if (!range) return fail(range.error());
-  if (!*range) return bounds;
-  const __int128 low = (*range)->first;
-  const __int128 high = (*range)->second;
-  const auto count = static_cast<__int128>(parts);
-  bounds.clear();
+  const auto [low, high] = range;
+  std::vector<SeqRange> bounds;
+  const auto count = static_cast<__int128>(std::max<std::size_t>(parts, 1));
   for (__int128 i = 0; i < count; ++i) {
-    auto from = i == 0 ? LEAST : static_cast<std::int64_t>(low + (high - low) * i / count + 1);
-    auto to = i + 1 == count ? MOST : static_cast<std::int64_t>(low + (high - low) * (i + 1) / count);
+    auto from = i == 0 ? LEAST : static_cast<std::int64_t>(low + (static_cast<__int128>(high) - low) * i / count + 1);
+    auto to = i + 1 == count ? high : static_cast<std::int64_t>(low + (static_cast<__int128>(high) - low) * (i + 1) / count);
     bounds.emplace_back(from, to);
   }
   return bounds;
 }
 
-// Checks the chain of a file that has the history table, in as many stretches of seq as there
-// are connections, each read on a thread of its own (the first on the calling thread). When
-// `lists` is not empty it holds a text for each stretch, to which the stretch appends its rows'
-// entries, a comma before each, from the same reading of the rows.
-Result<HistoryCheck> check_chain(sqlite::Database& db, std::span<sqlite::Database> connections,
+// Checks the chain of the snapshot of a file that has the history table, in as many stretches of
+// seq as there are connections, each read on a thread of its own (the first on the calling
+// thread). When `lists` is not empty it holds a text for each stretch, to which the stretch
+// appends its rows' entries, a comma before each, from the same reading of the rows.
+Result<HistoryCheck> check_chain(const Snapshot& snapshot, std::span<sqlite::Database> connections,
                                  std::span<std::string> lists = {}) {
-  auto bounds = stretch_bounds(db, connections.size());
-  if (!bounds) return fail(bounds.error());
-  const auto& stretch = *bounds;
+  if (!snapshot.range) return join_stretches({}, snapshot.head);
+  const auto stretch = stretch_bounds(*snapshot.range, connections.size());
   auto list = [&](std::size_t i) { return lists.empty() ? nullptr : &lists[i]; };
   std::vector<std::future<Result<Stretch>>> later;
   for (std::size_t i = 1; i < stretch.size(); ++i) {
@@ -270,16 +302,16 @@ Result<HistoryCheck> check_chain(sqlite::Database& db, std::span<sqlite::Databas
   std::vector<Result<Stretch>> stretches;
   stretches.push_back(check_stretch(connections[0], stretch[0].first, stretch[0].second, list(0)));
   for (auto& part : later) stretches.push_back(part.get());
-  return join_stretches(stretches, db);
+  return join_stretches(stretches, snapshot.head);
 }
 
 }  // namespace
 
 Result<HistoryCheck> verify_history(sqlite::Database& db) {
-  auto exists = select_flag(db, HISTORY_EXISTS);
-  if (!exists) return fail(exists.error());
-  if (!*exists) return HistoryCheck{};
-  return check_chain(db, std::span(&db, 1));
+  auto snapshot = read_snapshot(db);
+  if (!snapshot) return fail(snapshot.error());
+  if (!snapshot->has_history) return HistoryCheck{};
+  return check_chain(*snapshot, std::span(&db, 1));
 }
 
 std::size_t work_record_stretches(sqlite::Database& db) {
@@ -298,26 +330,19 @@ std::string write_history_check(const HistoryCheck& check) {
 }
 
 Result<std::string> write_work_record(sqlite::Database& db, std::span<sqlite::Database> checking) {
-  auto exists = select_flag(db, HISTORY_EXISTS);
-  if (!exists) return fail(exists.error());
+  auto snapshot = read_snapshot(db);
+  if (!snapshot) return fail(snapshot.error());
   HistoryCheck check;
   // Each stretch of the chain is checked and listed from one reading of its rows.
   std::vector<std::string> lists;
-  if (*exists) {
+  if (snapshot->has_history) {
     lists.resize(checking.size());
-    auto chain = check_chain(db, checking, lists);
+    auto chain = check_chain(*snapshot, checking, lists);
     if (!chain) return fail(chain.error());
     check = *chain;
   }
-
-  auto has_meta = select_flag(db, "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE name = 'meta')");
-  if (!has_meta) return fail(has_meta.error());
-  std::optional<std::string> head;
-  if (*has_meta) {
-    auto stored = read_head(db);
-    if (!stored) return fail(stored.error());
-    head = std::move(*stored);
-  }
+  if (!snapshot->head) return fail(snapshot->head.error());
+  const std::optional<std::string>& head = *snapshot->head;
 
   constexpr std::size_t ROOM = 256;  // the check, the member names and the brackets
   std::size_t size = ROOM + (head ? head->size() * 6 : 0);
