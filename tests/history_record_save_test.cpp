@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -136,6 +137,10 @@ TEST_F(RecordSave, ScalarChangesAndMarkupOnlyChanges) {
       {R"({"wipNumber":1.0})", R"({"wipNumber":1e0})", {}},
       {R"({"t":"text"})", R"({"t":null})", {"edit t {}"}},
       {R"({"t":null})", R"({"t":"abc"})", {R"(edit t {"added":3,"removed":0})"}},
+      // Unchanged leaves of every type leave no record.
+      {R"({"n":null,"f":false,"x":2.5,"u":18446744073709551615,"i":-4})",
+       R"({"n":null,"f":false,"x":2.5,"u":18446744073709551615,"i":-4})",
+       {}},
       {R"({"t":"<p>a bold word</p>"})", R"({"t":"<p>a <b>bold</b>&nbsp;word</p>"})", {}},
       {R"({"t":"a b"})", R"({"t":"a  b\n"})", {}},
       {R"({"t":"x","open":true,"updatedAt":"1"})", R"({"t":"x","open":false,"updatedAt":"2","list":[]})", {}},
@@ -201,6 +206,37 @@ TEST_F(RecordSave, FirstErrorIsReturned) {
   auto done = record_save(db(), "{}", R"({"a":1})", DAY1_LATER, {}, {}, 0);
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error(), "no such table: meta");
+}
+
+// Every record of a save counts: when the file refuses one (here a trigger raises), the save's
+// history fails with that text, the rest unwritten, so that the save's transaction is not
+// committed.
+TEST_F(RecordSave, ARefusedRecordFailsTheSave) {
+  create(R"({"a":"x","b":"y"})");
+  ASSERT_TRUE(db().exec("DELETE FROM history WHERE kind = 'pastes'"));
+  const std::vector<AddedPicture> added = {{"p", {1, 2, 3}}};
+  const std::vector<std::string> removed = {"q"};
+  for (const char* refused : {"edit", "remove", "picture+", "picture-", "pastes", "paste", "tally"}) {
+    SCOPED_TRACE(refused);
+    ASSERT_TRUE(db().exec(fmt::format("CREATE TRIGGER refuse BEFORE INSERT ON history WHEN NEW.kind = '{}' "
+                                      "BEGIN SELECT RAISE(ABORT, 'record refused'); END",
+                                      refused)));
+    ASSERT_TRUE(db().exec("BEGIN"));
+    const std::int64_t before = last_seq();
+    const std::string head_before = head();
+    auto done = record_save(db(), R"({"a":"x","b":"y"})", R"({"a":"xz"})", DAY2, added, removed, 12);
+    ASSERT_FALSE(done);
+    EXPECT_EQ(done.error(), "record refused");
+    EXPECT_EQ(head(), head_before) << "the head never moves past a refused record";
+    ASSERT_TRUE(db().exec("ROLLBACK"));
+    EXPECT_EQ(last_seq(), before);
+    ASSERT_TRUE(db().exec("DROP TRIGGER refuse"));
+  }
+  // Without a refusal the same save writes each of those records.
+  Lines records = save(R"({"a":"x","b":"y"})", R"({"a":"xz"})", DAY2, 12, added, removed);
+  std::vector<std::string> kinds;
+  for (const auto& record : records) kinds.push_back(record.substr(0, record.find(' ')));
+  EXPECT_EQ(kinds, (Lines{"edit", "remove", "picture+", "picture-", "pastes", "paste", "tally"}));
 }
 
 namespace {

@@ -109,6 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"cast":[{"id":"b","name":"Bo"},{"id":"a/x","name":null}]})",
                     {"cast/a/x/id=\"a/x\"", "cast/a/x/name=null", "cast/b/id=\"b\"", "cast/b/name=\"Bo\""}},
         FlattenCase{"number_ids_use_index", R"({"w":[{"id":7},{"id":8}]})", {"w/0/id=7", "w/1/id=8"}},
+        // An integer beyond 64 bits sends the text to the general reader, which must name alike.
+        FlattenCase{"first_without_text_id_uses_index_in_the_general_reader",
+                    R"({"big":18446744073709551616,"w":[{"id":7},{"id":"b"}],"v":[{"t":1},{"id":"c"}],"u":[1,{"id":"d"}]})",
+                    {"big=1.8446744073709552e+19", "u/0=1", "u/1/id=\"d\"", "v/0/t=1", "v/1/id=\"c\"", "w/0/id=7",
+                     "w/1/id=\"b\""}},
         FlattenCase{"empty_id_gives_empty_segment", R"({"w":[{"id":"","t":1}]})", {"w//id=\"\"", "w//t=1"}},
         FlattenCase{
             "duplicate_ids_keep_later", R"({"w":[{"id":"a","t":1},{"id":"a","t":2}]})", {"w/a/id=\"a\"", "w/a/t=2"}},

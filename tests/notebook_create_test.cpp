@@ -2,7 +2,12 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "notebook_file/book_db.hpp"
 #include "notebook_file/read_book.hpp"
@@ -13,6 +18,17 @@
 
 using namespace vesperline;
 using namespace vesperline::test_support;
+
+// This program's rename: creation moves its file into place with it, and a test may look at the
+// files just before the move. The move itself is the system's (renameat, which nothing wraps).
+namespace {
+std::function<void(const char* from, const char* to)> before_rename;
+}  // namespace
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+  if (before_rename) before_rename(from, to);
+  return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
 
 namespace {
 
@@ -167,6 +183,38 @@ TEST(CreateBook, RepliesPathBytesThatAreNotUtf8AsReplacementCharacters) {
   // The file itself and the recent list keep the real bytes.
   EXPECT_EQ(remembered.calls.at(0).first, dir.file("Caf\xe9.vesperline"));
   EXPECT_TRUE(std::filesystem::exists(dir.file("Caf\xe9.vesperline")));
+}
+
+}  // namespace
+
+namespace {
+
+// When the notebook replaced has a journal beside it (a save of it was cut short), the journal is
+// removed before the new file moves in, and until then no one may start writing the old notebook:
+// a writer's new journal would be applied to the new file. Creation holds the old notebook's
+// write lock up to the move.
+TEST(CreateBook, ReplacingANotebookWithAJournalHoldsItsWriteLockUntilTheMove) {
+  TempDir dir;
+  RememberedPaths remembered;
+  const std::string path = dir.file("Novel.vesperline");
+  ASSERT_TRUE(create_book(path, STATE, AT, true, remembered.hook()));
+  write_file(path + "-journal", "");
+
+  std::optional<std::string> writer_at_move;
+  before_rename = [&](const char*, const char* to) {
+    if (to != path) return;
+    // Another writer, which does not wait for the lock.
+    auto other = sqlite::Database::open(path, SQLITE_OPEN_READWRITE);
+    ASSERT_TRUE(other) << other.error();
+    auto began = other->exec("BEGIN IMMEDIATE");
+    writer_at_move = began ? "began" : began.error();
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+  };
+  auto created = create_book(path, R"({"workingTitle":"New"})", AT, true, remembered.hook());
+  before_rename = nullptr;
+  ASSERT_TRUE(created) << created.error();
+  EXPECT_EQ(writer_at_move, "database is locked");
+  EXPECT_EQ(read_book(path)->state, R"({"workingTitle":"New"})");
 }
 
 }  // namespace

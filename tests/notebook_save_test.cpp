@@ -160,6 +160,19 @@ TEST_F(BookSave, AHistoryFailureRollsEverythingBack) {
   EXPECT_EQ(file_bytes(path), before);
 }
 
+// A log row the file refuses (here its numbering has reached the largest number a row can
+// have) fails the save with the file's text, and nothing of it is committed: not the book, the
+// pictures, nor the history.
+TEST_F(BookSave, ALogRowTheFileRefusesFailsTheWholeSave) {
+  {
+    auto db = raw_db(path);
+    exec_ok(db, "UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'changes'");
+  }
+  save_fails(request(R"({"workingTitle":"Another Road"})",
+                     R"("add_images":{"p":"data:image/png;base64,QQ=="},"changes":["workingTitle"])"),
+             "database or disk is full");
+}
+
 TEST_F(BookSave, AFileWithoutItsBookRowFailsUnchanged) {
   {
     auto db = raw_db(path);
