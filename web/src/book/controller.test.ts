@@ -360,6 +360,24 @@ describe("the Save command", () => {
 });
 
 describe("create, open and close", () => {
+  test.each<[string, (c: ReturnType<typeof makeController>) => Promise<unknown>]>([
+    ["another notebook is opened", (c) => c.controller.openPath("/home/w/Other.vesperline")],
+    ["another notebook is made", (c) => c.controller.create("/home/w/Made.vesperline", defaultBook(5))],
+    ["the notebook is closed", (c) => c.controller.close()],
+  ])("an edit made in a notebook changes nothing once %s", async (_, leave) => {
+    const c = await openBook({ workingTitle: "First" });
+    const madeIn = c.controller.notebook;
+    await leave(c);
+    expect(c.controller.notebook).not.toBe(madeIn);
+    const shown = c.doc();
+    const saves = fake.saves().length;
+    c.controller.edit(madeIn, (d) => ({ ...d, workingTitle: "late" }));
+    expect(c.controller.document).toBe(shown);
+    expect(c.doc()).toBe(shown);
+    await c.controller.flush();
+    expect(fake.saves()).toHaveLength(saves);
+  });
+
   test.each([
     [PATH, true],
     ["/home/w/Salt Road", false],
