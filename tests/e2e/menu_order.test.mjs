@@ -33,8 +33,12 @@ describe("menu choices made before the page listens", () => {
           { what: `the open dialog (start ${run + 1})` },
         );
         assert.equal(request.kind, "open");
-        const events = (await app.events()).filter((e) => e.event === "menu");
-        assert.deepEqual(events.at(-1), { event: "menu", payload: "open-notebook", delivered: 1 });
+        // Delivered once, to the page's handler.
+        await waitFor(async () => (await app.events()).some((e) => e.event === "menu" && e.delivered === 1), {
+          what: "the menu event's delivery in the log",
+        });
+        const menu = (await app.events()).filter((e) => e.event === "menu" && e.delivered > 0);
+        assert.deepEqual(menu, [{ event: "menu", payload: "open-notebook", delivered: 1 }]);
       } finally {
         await app.quit();
       }
@@ -72,9 +76,10 @@ describe("a menu key pressed while typed keys are on their way", () => {
 
   const firstStep = async (file) => (await storedBook(file)).story.sentence;
 
-  for (const keys of ["ctrl+w", "ctrl+q"]) {
+  // Close Window, Quit, and the window manager's close (its key: the close button's way).
+  for (const [keys, windowManager] of [["ctrl+w", false], ["ctrl+q", false], ["alt+F4", true]]) {
     test(`${keys}: every key typed before it is in the file when the window has gone`, async () => {
-      const app = await startApp();
+      const app = await startApp({ windowManager });
       try {
         await app.waitForPage();
         const file = await openStory(app, "Salt Orchard");
