@@ -365,6 +365,33 @@ describe("places", () => {
   });
 });
 
+describe("a change of screen", () => {
+  test("names the screen in the document's title and puts the focus where the screen begins", async () => {
+    const user = await startApp();
+    expect(document.title).toBe("Your Notebooks · VESPERLINE");
+    const begins = async (title: string, focused: () => HTMLElement) => {
+      await waitFor(() => expect(document.title).toBe(title), { timeout: 15_000 });
+      await waitFor(() => expect(focused()).toHaveFocus(), { timeout: 15_000 });
+    };
+    await menu("open-notebook");
+    const title = () => screen.getByRole("button", { name: "Rename Notebook: Night Train" });
+    await begins("Cover · VESPERLINE", title);
+    await user.click(screen.getByRole("button", { name: "Notebook" }));
+    // The story puts the caret in its open step's field itself.
+    await begins("Story · VESPERLINE", () => document.getElementById("story-step")!);
+    await user.click(screen.getByRole("button", { name: "CAST" }));
+    await begins("Cast · VESPERLINE", () => screen.getByRole("heading", { level: 1 }));
+    await user.click(screen.getByRole("button", { name: "NOTES" }));
+    await begins("Notes · VESPERLINE", () => screen.getByRole("heading", { level: 1 }));
+    await user.click(screen.getByRole("button", { name: "Board" }));
+    await begins("Board · VESPERLINE", title);
+    await user.click(screen.getByRole("button", { name: "Focus" }));
+    await begins("Focus · VESPERLINE", () => screen.getByRole("heading", { level: 1 }));
+    await user.click(await screen.findByRole("button", { name: "Back to the full Notebook" }));
+    await begins("Board · VESPERLINE", title);
+  }, 30_000);
+});
+
 describe("tooltips", () => {
   // The web view draws a `title` as a window of the desktop that stays after its element goes;
   // the interface's tooltips are its own (data-tip, shown by the tooltip layer).

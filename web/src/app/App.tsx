@@ -26,6 +26,7 @@ import { useLeaveGuard } from "./useLeaveGuard";
 import { useMenuEvents } from "./useMenuEvents";
 import { useNotebookFlows } from "./useNotebookFlows";
 import { useScreenFlow } from "./useScreenFlow";
+import { useScreenStart } from "./useScreenStart";
 import { useShownStyle } from "./useShownStyle";
 
 const firstBook = () => defaultBook(1);
@@ -50,6 +51,7 @@ export function App() {
   const leaveGuard = useLeaveGuard(controller);
   const notebooks = useNotebookFlows(controller, flow.showScreen, leaveGuard.mayLeave);
   useShownStyle(flow.screen, notebooks.previewStyle, book.binderStyle);
+  useScreenStart(flow.screen);
 
   useEffect(() => onPictureTrouble(() => say.current(interfaceText.ui.files.pictureTrouble, "error")), []);
   useEffect(() => onTemplateStoreTrouble((message) => say.current(message, "error")), []);

@@ -189,6 +189,20 @@ function buildText(optionKey: string, modKey = "Ctrl") {
         openNotebook: "Open Notebook",
       },
       topBar: { choosingVowlet: "New Notebook" },
+      // The document's title on each screen: "{screen} · VESPERLINE".
+      screenTitle: "{screen} · VESPERLINE",
+      screenNames: {
+        start: "Your Notebooks",
+        fresh: "Cover",
+        vowlet: "Vowlet",
+        story: "Story",
+        cast: "Cast",
+        world: "World",
+        mood: "Mood",
+        notes: "Notes",
+        board: "Board",
+        focus: "Focus",
+      },
       edit: {
         hint: "Double-click to edit",
         author: "Author",
