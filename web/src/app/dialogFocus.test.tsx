@@ -1,4 +1,4 @@
-import { render, screen } from "@testing-library/react";
+import { fireEvent, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState, type ReactNode } from "react";
 import { describe, expect, test, vi } from "vitest";
@@ -57,6 +57,16 @@ describe("a modal dialog", () => {
     expect(screen.getByRole("button", { name: "Open" })).toHaveFocus();
   }, 20_000);
 
+  test("Shift+Tab reported with the key Unidentified and the code Tab wraps as well", async () => {
+    const user = userEvent.setup();
+    render(<Page dialog={(close) => <LeaveDialog error="disk full" onAnswer={close} />} />);
+    await user.click(screen.getByRole("button", { name: "Open" }));
+    const [first, last] = screen.getAllByRole("button").filter((button) => button.closest(".leave"));
+    first!.focus();
+    fireEvent.keyDown(first!, { key: "Unidentified", code: "Tab", shiftKey: true });
+    expect(last).toHaveFocus();
+  });
+
   test("a question over a dialog keeps Tab to itself, and Tab wraps from the last stop to the first", async () => {
     const user = userEvent.setup();
     render(<Page dialog={(close) => <TemplateEditor editing={null} outlineHtml="" onSave={vi.fn()} onClose={close} />} />);
@@ -78,7 +88,8 @@ describe("a card menu", () => {
     const [cards, setCards] = useState(["Ann", "Bo", "Cy"]);
     return (
       <div className="card-grid">
-        {cards.map((name) => (
+        {/* Each tile in an array of its own, as the grids draw them: the tiles after a deleted one are drawn anew. */}
+        {cards.map((name) => [
           <div key={name} data-focus-item="">
             <button type="button">{name}</button>
             <CardMenu
@@ -88,8 +99,8 @@ describe("a card menu", () => {
               confirmQuestion={withQuestion ? { ...question, text: `Delete ${name}?` } : undefined}
               onDelete={() => setCards((shown) => shown.filter((card) => card !== name))}
             />
-          </div>
-        ))}
+          </div>,
+        ])}
         <button type="button">add someone</button>
       </div>
     );

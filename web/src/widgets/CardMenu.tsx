@@ -23,7 +23,7 @@ import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from
 import { createPortal } from "react-dom";
 import "../style_sheet/card_menu.css";
 import { useDismiss } from "./useDismiss";
-import { focusIsLost, focusQuietly, neighbourAfterDelete, tabStops, useFocusTrap } from "./modalFocus";
+import { focusIsLost, focusQuietly, isTabKey, neighbourAfterDelete, tabStops, useFocusTrap } from "./modalFocus";
 import { popupPlace, popupRoom, type Box } from "./popupPlace";
 
 export interface ConfirmQuestion {
@@ -43,6 +43,9 @@ export interface CardMenuProps {
 
 // Space between the pop-up and the button.
 const POPUP_GAP = 6;
+
+// How long a deleted card may take to go before the focus goes back to its button.
+const DELETE_WAIT_MS = 2000;
 
 // The keys that move the focus among the pop-up's items: a step back or forth, or to an end.
 const MOVES: Readonly<Record<string, (at: number, count: number) => number>> = {
@@ -115,17 +118,24 @@ export function CardMenu({ label, deleteLabel, confirmDeleteLabel, confirmQuesti
     const next = neighbourAfterDelete(wrapper.current);
     close();
     onDelete();
-    // Once the deletion has been drawn: the button is gone with its card, so the focus moves on.
-    window.setTimeout(() => {
+    // Once the card is gone (the deletion may be drawn a few frames later), so is the button: the
+    // focus moves on to the next item. A card still there after a while keeps it on its button.
+    const until = Date.now() + DELETE_WAIT_MS;
+    const settle = () => {
+      if (button.current?.isConnected && Date.now() < until) {
+        window.requestAnimationFrame(settle);
+        return;
+      }
       if (focusIsLost() && !focusQuietly(button.current)) focusQuietly(next());
-    });
+    };
+    window.requestAnimationFrame(settle);
   };
 
   const onPopupKey = (event: KeyboardEvent) => {
     const element = popup.current;
     if (!element) return;
     // Tab leaves the menu from its button, so the next stop is the one after the button.
-    if (event.key === "Tab" && !asking) return closeToButton();
+    if (isTabKey(event) && !asking) return closeToButton();
     const move = MOVES[event.key];
     if (!move) return;
     event.preventDefault();

@@ -28,6 +28,14 @@ export function tabStops(root: HTMLElement): HTMLElement[] {
   });
 }
 
+/**
+ * Whether a key press is Tab, with or without Shift (some engines report Shift+Tab's key as
+ * "Unidentified", its code still being "Tab").
+ */
+export function isTabKey(event: { key: string; code: string }): boolean {
+  return event.key === "Tab" || event.code === "Tab";
+}
+
 /** Moves the focus without scrolling the page. */
 export function focusQuietly(element: HTMLElement | null | undefined): boolean {
   if (!element || !element.isConnected) return false;
@@ -41,7 +49,7 @@ export function focusQuietly(element: HTMLElement | null | undefined): boolean {
  * other step is the browser's own.
  */
 export function keepTabInside(root: HTMLElement, event: KeyboardEvent): void {
-  if (event.key !== "Tab" || event.defaultPrevented || event.ctrlKey || event.altKey || event.metaKey) return;
+  if (!isTabKey(event) || event.defaultPrevented || event.ctrlKey || event.altKey || event.metaKey) return;
   const stops = tabStops(root);
   const active = document.activeElement;
   const inside = active !== null && root.contains(active);
@@ -115,19 +123,19 @@ const FOCUS_ITEM = "data-focus-item";
 
 /**
  * The element to focus once `element`'s item (its nearest marked ancestor) is deleted: the first
- * tab stop of the next sibling that has one, else of the nearest previous one (the siblings
- * include the list's add tile).
+ * tab stop of the first item after it that has one, else of the nearest one before it (the items
+ * include the list's add tile). The items are looked up once the deletion is drawn, by their
+ * place in the list, since the list may draw the remaining items anew.
  */
 export function neighbourAfterDelete(element: HTMLElement | null): () => HTMLElement | null {
   const item = element?.closest<HTMLElement>(`[${FOCUS_ITEM}]`);
-  const parent = item?.parentElement;
-  if (!item || !parent) return () => null;
-  const siblings = Array.from(parent.children) as HTMLElement[];
-  const at = siblings.indexOf(item);
-  const order = [...siblings.slice(at + 1), ...siblings.slice(0, at).reverse()];
+  const list = item?.parentElement;
+  if (!item || !list) return () => null;
+  const at = Array.from(list.children).indexOf(item);
   return () => {
-    for (const sibling of order) {
-      if (!sibling.isConnected) continue;
+    if (!list.isConnected) return null;
+    const rest = (Array.from(list.children) as HTMLElement[]).filter((child) => child !== item);
+    for (const sibling of [...rest.slice(at), ...rest.slice(0, at).reverse()]) {
       const stop = sibling.matches(TAB_STOP) && !leftOut(sibling) ? sibling : tabStops(sibling)[0];
       if (stop) return stop;
     }
