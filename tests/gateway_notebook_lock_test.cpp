@@ -52,7 +52,12 @@ struct Copy {
                                            {"changes", {"workingTitle"}},
                                            {"at", "2026-03-05T00:00:00.000Z"}}}});
   }
-  Result<std::string> show_start_screen() { return call("set_notebook_menu", {{"style", nullptr}}); }
+  // The page goes back to its start screen: it leaves the notebook, and its menu shows no style.
+  Result<std::string> show_start_screen() {
+    auto left = call("book_close", nlohmann::json::object());
+    if (!left) return left;
+    return call("set_notebook_menu", {{"style", nullptr}});
+  }
 };
 
 // The error of a reply, empty when it succeeded.
@@ -180,13 +185,22 @@ INSTANTIATE_TEST_SUITE_P(
               [](auto& copy, const auto& other) {
                 ASSERT_TRUE(copy->create(fs::path(other).replace_filename("New.vesperline").string(), "New"));
               }},
-        LetGo{"ShowingTheStartScreen", [](auto& copy, const auto&) { ASSERT_TRUE(copy->show_start_screen()); }},
+        LetGo{"LeavingForTheStartScreen", [](auto& copy, const auto&) { ASSERT_TRUE(copy->show_start_screen()); }},
         LetGo{"Ending", [](auto& copy, const auto&) { copy.reset(); }}),
     [](const testing::TestParamInfo<LetGo>& info) { return std::string(info.param.name); });
 
-TEST_F(TwoCopies, AStyleShownInTheNotebookKeepsItOpen) {
-  ASSERT_TRUE(first->call("set_notebook_menu", {{"style", "forest"}}));
+// The menu's marks say nothing of the notebook: only leaving it (`book_close`) lets it go.
+TEST_F(TwoCopies, TheMenuAloneNeverLetsTheNotebookGo) {
+  for (const nlohmann::json& style : {nlohmann::json("forest"), nlohmann::json(nullptr)}) {
+    ASSERT_TRUE(first->call("set_notebook_menu", {{"style", style}}));
+    EXPECT_EQ(error_of(second->open(book)), ELSEWHERE) << style;
+  }
+  ASSERT_TRUE(first->call("set_notebook_menu", nlohmann::json::object()));
   EXPECT_EQ(error_of(second->open(book)), ELSEWHERE);
+  ASSERT_TRUE(first->call("book_close", nlohmann::json::object()));
+  ASSERT_TRUE(second->open(book));
+  // Leaving when no notebook is open does nothing.
+  EXPECT_EQ(first->call("book_close", nlohmann::json::object()), "null");
 }
 
 // A copy in another process: it opens the notebook, says so through a pipe and waits to be killed.

@@ -157,7 +157,7 @@ TEST_F(SavePdf, ANotebookThatIsOpenIsNeverReplaced) {
                                            .dump());
   EXPECT_TRUE(still_saves) << still_saves.error();
 
-  ASSERT_TRUE(handle_command("set_notebook_menu", R"({"style":null})", other.context).value_or(fail("no command")));
+  ASSERT_TRUE(handle_command("book_close", "{}", other.context).value_or(fail("no command")));
   ASSERT_TRUE(save(dir.file("latest.pdf"), "JVBERi0xLjcK"));
   EXPECT_EQ(file_bytes(elsewhere), "%PDF-1.7\n");
 }

@@ -132,11 +132,16 @@ Reply set_notebook_menu(std::string_view name, CommandArgs& args, AppContext& co
   }
   auto style = args.optional_text(name, "style");
   if (!style) return fail(style.error());
-  // No style: the page shows the start screen, so it has no notebook open any more.
-  if (!style->has_value()) context.open_notebook.release();
+  // The marks alone: the notebook stays held until the page leaves it (`book_close`).
   if (auto marked = set_style_marks(*context.notebook_menu, *style); !marked) {
     return fail(fmt::format("menu error: {}", marked.error()));
   }
+  return std::string(NULL_REPLY);
+}
+
+// The page leaves the notebook it had open (it goes back to its start screen): this copy lets it go.
+Reply book_close_command(std::string_view, CommandArgs&, AppContext& context) {
+  context.open_notebook.release();
   return std::string(NULL_REPLY);
 }
 
@@ -156,6 +161,7 @@ constexpr std::array COMMANDS = {
     Command{"book_create", book_create_command},
     Command{"book_open", book_open_command},
     Command{"book_save", book_save_command},
+    Command{"book_close", book_close_command},
     Command{"book_work_record", path_command<book_work_record>},
     Command{"book_history_check", path_command<book_history_check>},
     Command{"save_pdf", save_pdf_command},

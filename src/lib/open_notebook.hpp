@@ -1,6 +1,6 @@
 // The notebook this copy of the program has open. The host keeps nothing else of a book between
 // commands: the lock on the notebook's file (notebook_lock.hpp), taken when the page opens,
-// creates or saves a notebook, and let go when it opens another, shows the start screen, or the
+// creates or saves a notebook, and let go when it opens another, leaves it (`book_close`), or the
 // program ends. So a notebook is open in at most one copy at a time, and no copy writes into a
 // notebook another copy has open. Kept in the AppContext; touched only by the gateway's
 // commands, one at a time.
@@ -35,7 +35,7 @@ class OpenNotebook {
   // Makes the claimed notebook the one this copy has open; the one open before is let go.
   void keep(NotebookClaim claim);
 
-  // Lets the open notebook go (the page shows the start screen).
+  // Lets the open notebook go (the page left it for its start screen).
   void release() { held_.reset(); }
 
   // True when the file at `path` (links followed) is the notebook this copy has open.

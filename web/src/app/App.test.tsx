@@ -234,6 +234,9 @@ describe("menu commands", () => {
     expect(screen.getByRole("radio", { name: "Black" })).toHaveAttribute("aria-checked", "true");
     expect(document.documentElement).not.toHaveAttribute("data-notebook");
     await waitFor(() => expect(menuStyles().at(-1)).toBeNull());
+    // The host hears that the notebook is left, once, after its last save.
+    expect(host.commands().filter((c) => c === "book_close")).toHaveLength(1);
+    expect(host.commands().lastIndexOf("book_close")).toBeGreaterThan(host.commands().lastIndexOf("book_save"));
   });
 
   test("Show Your Work with an open notebook offers the dialog and makes the chosen record", async () => {
@@ -274,6 +277,7 @@ describe("leaving a notebook whose last save failed", () => {
     expect(question).toHaveTextContent("Couldn't save: Permission denied (os error 13)");
     await user.click(screen.getByRole("button", { name: "Stay" }));
     expect(screen.queryByRole("alertdialog")).toBeNull();
+    expect(host.commands()).not.toContain("book_close");
     expect(screen.getByRole("heading", { level: 1, name: /Night Train/ })).toBeInTheDocument();
 
     answer();
@@ -287,6 +291,7 @@ describe("leaving a notebook whose last save failed", () => {
     await menu("new-notebook");
     await user.click(await screen.findByRole("button", { name: "Leave without saving" }));
     expect(await screen.findByPlaceholderText("WIP No. 07")).toBeInTheDocument();
+    expect(host.commands()).toContain("book_close");
     expect(screen.queryByRole("alert")).toBeNull();
   });
 

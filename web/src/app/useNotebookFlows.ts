@@ -60,6 +60,8 @@ export function useNotebookFlows(
   const backToStart = useCallback(async () => {
     const leave = await mayLeave();
     if (leave === null || !(await controller.close(leave))) return;
+    // Another copy of the program may open the notebook from now on (outside the program: no host).
+    await bookCommands.close().catch(() => undefined);
     await refreshStartData();
     setStartFormKey((key) => key + 1);
     setPreviewStyle(DEFAULT_STYLE);

@@ -65,6 +65,9 @@ export const bookCommands = {
       replace: path.endsWith(BOOK_EXTENSION),
     }),
 
+  /** Leaves the open notebook (the page goes back to its start): the host lets go of its file. */
+  close: () => invoke<null>("book_close"),
+
   /** Opens a notebook file: its document parsed from the stored text, and its pictures. */
   open: async (path: string): Promise<OpenedBook> => {
     const reply = await invoke<unknown>("book_open", { path, at: nowIso() });
