@@ -203,7 +203,7 @@ describe("Show Your Work", () => {
     assert.deepEqual(await readdir(join(app.home, "Records")), ["Night Ledger record.pdf"]);
   });
 
-  test("with nothing to open the PDF, it is still saved, the notice says where and why, and goes with the notebook", async () => {
+  test("with nothing to open the PDF, it is still saved, the notice says where in plain words, and goes with the notebook", async () => {
     await app.openerExits(3);
     const chosen = join(app.home, "Records", "Unopened record");
     await app.answerDialog(chosen);
@@ -211,7 +211,7 @@ describe("Show Your Work", () => {
     const dialog = await find("[role=dialog][aria-labelledby=show-work-title]");
     await (await dialog.findElement(By.css(".button-primary"))).click();
     const saved = `${chosen}.pdf`;
-    const expected = `Saved your Record of Work as ${saved}. It couldn’t be opened: Launcher "xdg-open" "${saved}" failed with exit status: 3`;
+    const expected = `Saved your Record of Work as ${saved}. No program on this computer could open the PDF.`;
     const message = () =>
       driver.executeScript("const n = document.querySelector('.notice .notice-text'); return n ? n.textContent : null");
     await waitFor(async () => (await message()) === expected, { timeout: 60_000, what: "the saved-but-not-opened notice" });
@@ -254,6 +254,7 @@ describe("Show Your Work", () => {
       assert.ok(await saveFailed(), "the failed save's notice still shows");
       const text = (await run("pdftotext", ["-layout", chosen, "-"])).stdout;
       assert.match(text, /^\s*Mar 3, 2025\s+Mar 10, 2025\s+3\s+4\s*$/m, "the history as it stands");
+
     } finally {
       holder.stdin.end("ROLLBACK;\n");
       await new Promise((resolve) => holder.once("close", resolve));

@@ -3,7 +3,7 @@ export { invoke, listen, listenUntilStopped, NO_HOST_MESSAGE } from "./bridge";
 export type { HostBridge, EventHandler } from "./bridge";
 export { openDialog, saveDialog } from "./dialog";
 export type { DialogFilter, OpenDialogOptions, SaveDialogOptions } from "./dialog";
-export { openUrl, revealItemInDir } from "./opener";
+export { logOpenerFailure, openUrl, revealItemInDir } from "./opener";
 export { appVersion, takeRestartMark } from "./app";
 export { logicalWorkAreaHeight, mainWindow, withMainWindow, currentWorkAreaHeight } from "./window";
 export type { Monitor, PhysicalPosition, PhysicalSize, PositionValue, SizeValue } from "./window";

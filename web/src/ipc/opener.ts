@@ -2,6 +2,14 @@
 import { inNativeShell, invoke } from "./bridge";
 
 /**
+ * Writes the opener's own words about a target it could not open to the page's log (the web
+ * inspector's console): the notices say it in plain words.
+ */
+export function logOpenerFailure(target: string, why: string): void {
+  console.warn(`The system opener could not open ${target}: ${why}`);
+}
+
+/**
  * Opens an http, https, mailto or tel link with the system's handler; fails with the opener's
  * error text when the handler cannot be started. Inside the program a link never opens in a
  * window of its own; outside it (a plain browser) the link opens in a new browser window that gets

@@ -1,8 +1,8 @@
 // The book's playlist: whether its link can be opened, how the mix is named on the board and in
 // focus mode, and opening the link with the system's handler.
 
-import { failureText, mixPlaceholder, trimSpace, WHITE_SPACE_CLASS, type NoticeKind, type Playlist } from "../book";
-import { openUrl } from "../ipc";
+import { errorText, mixPlaceholder, trimSpace, WHITE_SPACE_CLASS, type NoticeKind, type Playlist } from "../book";
+import { logOpenerFailure, openUrl } from "../ipc";
 import { fillTemplate, interfaceText } from "../text";
 
 // http:// or https:// (any letter case), then a dot between two runs of characters, and to its
@@ -34,9 +34,13 @@ export function cassetteLabel(label: string, link: string): string {
 /** The interface's notice line, as the pages that open the playlist are given it. */
 export type Say = (text: string, kind?: NoticeKind) => void;
 
-/** Opens the playlist's link; when that fails, the error notice says why, in the opener's words. */
+/**
+ * Opens the playlist's link; when that fails, the error notice says so in plain words, and the
+ * opener's own text goes to the page's log.
+ */
 export function openPlaylist(url: string, say: Say): void {
-  openUrl(url).catch((error: unknown) =>
-    say(failureText(interfaceText.ui.mood.openFailed, error), "error"),
-  );
+  openUrl(url).catch((error: unknown) => {
+    logOpenerFailure(url, errorText(error));
+    say(interfaceText.ui.mood.openFailed, "error");
+  });
 }

@@ -69,15 +69,18 @@ describe.each(places)("%s", (_, page, button) => {
     expect(say).not.toHaveBeenCalled();
   });
 
-  test("shows the opener's error as an error notice when the link cannot be opened", async () => {
+  test("says in plain words that the link could not be opened, and logs the opener's own", async () => {
     host = installHostDouble((command) => {
       if (command === "plugin:opener|open_url") throw new Error("Launcher xdg-open failed with exit status 3");
       return null;
     });
+    const log = vi.spyOn(console, "warn").mockImplementation(() => undefined);
     const say = vi.fn();
     render(page(say));
     await userEvent.click(screen.getByRole("button", { name: button }));
-    await waitFor(() => expect(say).toHaveBeenCalledWith("Couldn't open the playlist: Launcher xdg-open failed with exit status 3", "error"));
+    await waitFor(() => expect(say).toHaveBeenCalledWith("No program on this computer could open this link.", "error"));
     expect(say).toHaveBeenCalledTimes(1);
+    expect(log).toHaveBeenCalledWith(expect.stringContaining("Launcher xdg-open failed with exit status 3"));
+    log.mockRestore();
   });
 });

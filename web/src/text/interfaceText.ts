@@ -248,7 +248,7 @@ function buildText(optionKey: string, modKey = "Ctrl") {
         fileName: "{title} · Record of Work · {date}",
         kind: "PDF",
         saved: "Saved and opened your Record of Work",
-        savedNotOpened: "Saved your Record of Work as {path}. It couldn’t be opened: {error}",
+        savedNotOpened: "Saved your Record of Work as {path}. No program on this computer could open the PDF.",
         noBook: "Open a notebook first, then choose Show Your Work again.",
         failed: "Couldn’t make the Record of Work: {error}",
         dialog: {
@@ -455,7 +455,7 @@ function buildText(optionKey: string, modKey = "Ctrl") {
         open: "Open",
         cassetteOpen: "Open playlist: {label}",
         cassetteNoLink: "Add a playlist link below",
-        openFailed: "Couldn't open the playlist: {error}",
+        openFailed: "No program on this computer could open this link.",
         mixNameLabel: "MIX NAME",
         next: "On to your notes",
         toBoard: "See your Board",

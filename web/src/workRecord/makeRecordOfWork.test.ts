@@ -85,12 +85,15 @@ test("a failure is shown in the error notice with its text, a notice about the n
   expect(busy()).toBeNull();
 });
 
-test("a record written that the system cannot open says where it was saved, and why it did not open", async () => {
+test("a record written that the system cannot open says where it was saved, in plain words; the opener's own go to the log", async () => {
   const launcher = 'Launcher "xdg-open" "/r/Field.pdf" failed with exit status: 3';
   run.showYourWork.mockResolvedValue({ opened: false, error: launcher, path: "/r/Field.pdf" });
+  const log = vi.spyOn(console, "warn").mockImplementation(() => undefined);
   const { ctx, said } = context();
   await makeRecordOfWork(true, ctx);
-  expect(said).toEqual([[`Saved your Record of Work as /r/Field.pdf. It couldn’t be opened: ${launcher}`, "error", "notebook"]]);
+  expect(said).toEqual([["Saved your Record of Work as /r/Field.pdf. No program on this computer could open the PDF.", "error", "notebook"]]);
+  expect(log).toHaveBeenCalledWith(expect.stringContaining(launcher));
+  log.mockRestore();
   expect(busy()).toBeNull();
 });
 
@@ -99,12 +102,13 @@ describe("when the pending changes cannot be saved, the record is made from the 
   test.each([
     ["opened: the save's error notice stays", { opened: true, path: "/r/Field.pdf" }, []],
     [
-      "not opened: where it is, and why",
+      "not opened: where it is",
       { opened: false, error: launcher, path: "/r/Field.pdf" },
-      [[`Saved your Record of Work as /r/Field.pdf. It couldn’t be opened: ${launcher}`, "error", "notebook"]],
+      [["Saved your Record of Work as /r/Field.pdf. No program on this computer could open the PDF.", "error", "notebook"]],
     ],
   ] as const)("%s", async (_, saved, notices) => {
     run.showYourWork.mockResolvedValue(saved);
+    const log = vi.spyOn(console, "warn").mockImplementation(() => undefined);
     const { ctx, order, said } = context({
       flush: async () => {
         order.push("flush");
@@ -115,6 +119,8 @@ describe("when the pending changes cannot be saved, the record is made from the 
     expect(order).toEqual(["close", "flush"]);
     expect(run.showYourWork).toHaveBeenCalledWith("/b/Field.vesperline", ctx.book, false);
     expect(said).toEqual(notices);
+    expect(log).toHaveBeenCalledTimes(notices.length);
+    log.mockRestore();
     expect(busy()).toBeNull();
   });
 });

@@ -2,6 +2,7 @@
 // is pending, then runs Show Your Work (loaded on demand) and tells the user how it went.
 
 import { failureText, type BookDocument, type NoticeKind, type NoticeScope } from "../book";
+import { logOpenerFailure } from "../ipc";
 import { fillTemplate, interfaceText } from "../text";
 import { markStep } from "./runSteps";
 
@@ -63,8 +64,10 @@ export async function makeRecordOfWork(full: boolean, context: RecordOfWorkConte
     if (saved?.opened) {
       if (savedAll) context.say(texts.saved, "info");
     } else if (saved) {
-      // Written, but the system found nothing to open it with: say where it is, and why.
-      context.say(fillTemplate(texts.savedNotOpened, { path: saved.path, error: saved.error }), "error", "notebook");
+      // Written, but the system found nothing to open it with: say where it is; the opener's own
+      // words go to the log.
+      logOpenerFailure(saved.path, saved.error);
+      context.say(fillTemplate(texts.savedNotOpened, { path: saved.path }), "error", "notebook");
     }
   } catch (error) {
     context.say(failureText(texts.failed, error), "error", "notebook");
