@@ -255,6 +255,22 @@ describe("Show Your Work", () => {
       const text = (await run("pdftotext", ["-layout", chosen, "-"])).stdout;
       assert.match(text, /^\s*Mar 3, 2025\s+Mar 10, 2025\s+3\s+4\s*$/m, "the history as it stands");
 
+      // A record that nothing opens: its notice takes the line, the failed save's stays in sight.
+      await app.openerExits(3);
+      const unopened = join(app.home, "Records", "Unopened after a failed save.pdf");
+      await app.answerDialog(unopened);
+      await chooseShowYourWork();
+      await (await (await find("[role=dialog][aria-labelledby=show-work-title]")).findElement(By.css(".button-primary"))).click();
+      const lines = () =>
+        driver.executeScript(
+          "return [...document.querySelectorAll('.notice .notice-text, .notice .notice-standing')].map((line) => line.textContent)",
+        );
+      const shown = await waitFor(async () => ((await lines())[0] ?? "").startsWith("Saved your Record of Work") && (await lines()), {
+        timeout: 60_000,
+        what: "the record's notice",
+      });
+      assert.deepEqual(shown, [`Saved your Record of Work as ${unopened}. No program on this computer could open the PDF.`, "Couldn't save: database is locked"]);
+      await app.openerExits(0);
     } finally {
       holder.stdin.end("ROLLBACK;\n");
       await new Promise((resolve) => holder.once("close", resolve));

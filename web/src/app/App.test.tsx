@@ -286,6 +286,25 @@ describe("leaving a notebook whose last save failed", () => {
     expect(savedStyles().at(-1)).toBe("claret");
   });
 
+  test("Show Your Work's notice takes the failed save's place, and keeps it in sight under its own", async () => {
+    const user = await openWithFailingSaves();
+    const launcher = 'Launcher "xdg-open" "/home/w/Record.pdf" failed with exit status: 3';
+    recordOfWork.showYourWork.mockResolvedValueOnce({ opened: false, error: launcher, path: "/home/w/Record.pdf" } as never);
+    const log = vi.spyOn(console, "warn").mockImplementation(() => undefined);
+    await menu("show-your-work");
+    await user.click(screen.getByRole("button", { name: "Make PDF" }));
+    await waitFor(() => expect(recordOfWork.showYourWork).toHaveBeenCalled());
+    const notice = await screen.findByRole("alert");
+    await waitFor(() => expect(notice).toHaveTextContent(/^Saved your Record of Work as \/home\/w\/Record\.pdf\. No program on this computer could open the PDF\./));
+    expect(notice).toHaveTextContent("Couldn't save: Permission denied (os error 13)");
+    expect(notice).not.toHaveTextContent("Launcher");
+    log.mockRestore();
+
+    // Dismissed, the record's notice gives the line back to the failed save's.
+    await user.click(screen.getByRole("button", { name: "Dismiss" }));
+    expect(screen.getByRole("alert")).toHaveTextContent(/^Couldn't save: Permission denied \(os error 13\)×?$/);
+  });
+
   test("going on leaves for the start screen without the notice of the failed save", async () => {
     const user = await openWithFailingSaves();
     await menu("new-notebook");

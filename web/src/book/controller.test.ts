@@ -293,6 +293,46 @@ describe("the save chain", () => {
     expect(c.controller.notice?.text).toBe("Couldn't make the Record of Work: x");
   });
 
+  test("while the changes are not saved, every notice that comes says so under its own, and the failed save's notice comes back after it", async () => {
+    const c = await openBook();
+    fake.failSaves("database is locked");
+    c.edit((d) => ({ ...d, author: "Ada" }));
+    expect(await c.controller.flush()).toBe(false);
+    const failed = { text: "Couldn't save: database is locked", kind: "error" };
+    expect(c.controller.notice).toEqual(failed);
+
+    // Show Your Work's notice takes the line; the failed save's stays under it.
+    c.controller.say("Saved your Record of Work as /r.pdf. No program on this computer could open the PDF.", "error", "notebook");
+    expect(c.controller.notice).toMatchObject({ kind: "error", standing: failed.text });
+    c.controller.dismissNotice();
+    expect(c.controller.notice).toEqual(failed);
+    // An info notice goes by itself, and the failed save's shows again.
+    c.controller.say("Saved", "info");
+    expect(c.controller.notice).toEqual({ text: "Saved", kind: "info", standing: failed.text });
+    await vi.advanceTimersByTimeAsync(1600);
+    expect(c.controller.notice).toEqual(failed);
+    // Dismissed by the user, it stays away; a later notice still carries it, and going leaves none.
+    c.controller.dismissNotice();
+    expect(c.controller.notice).toBeNull();
+    c.controller.say("Couldn't open the playlist", "error");
+    expect(c.controller.notice?.standing).toBe(failed.text);
+    c.controller.dismissNotice();
+    expect(c.controller.notice).toBeNull();
+
+    // A second failure stands in place of the first; a save that goes through ends it.
+    fake.failSaves("disk full");
+    c.edit((d) => ({ ...d, author: "Ada L." }));
+    await c.controller.flush();
+    c.controller.say("Something else", "error");
+    expect(c.controller.notice?.standing).toBe("Couldn't save: disk full");
+    fake.succeedSaves();
+    expect(await c.controller.flush()).toBe(true);
+    expect(c.controller.notice).toEqual({ text: "Something else", kind: "error" });
+    expect(c.notices.at(-1)).toEqual({ text: "Something else", kind: "error" });
+    c.controller.dismissNotice();
+    expect(c.controller.notice).toBeNull();
+  });
+
   test("characters pasted while a save is on its way are reported with the following save", async () => {
     const c = await openBook();
     fake.holdSaves();

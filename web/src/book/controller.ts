@@ -53,7 +53,7 @@ export class BookController {
   private chain: Promise<unknown> = Promise.resolve();
   private readonly notices: NoticeLine;
   /** The error of the last save while it failed, and the notice that told of it. */
-  private failedSave: { error: string; notice: Notice | null } | null = null;
+  private failedSave: { error: string } | null = null;
 
   constructor(
     initial: BookDocument,
@@ -262,16 +262,21 @@ export class BookController {
     return true;
   }
 
-  /** Shows the failed save's notice and remembers its error; false, for the save's result. */
+  /**
+   * Shows the failed save's notice and remembers its error; false, for the save's result. The
+   * notice stands until a save goes through: a later notice shows it under its own.
+   */
   private saveFailed(error: unknown): false {
+    this.notices.sit();
     this.say(failureText(interfaceText.ui.files.saveFailed, error), "error");
-    this.failedSave = { error: errorText(error), notice: this.notices.notice };
+    this.notices.stand();
+    this.failedSave = { error: errorText(error) };
     return false;
   }
 
-  /** A save went through: the notice of an earlier failed save, if it still shows, goes. */
+  /** A save went through: the failed save's notice goes, from the notice line and under others. */
   private saveSucceeded(): void {
-    if (this.failedSave !== null && this.notices.notice === this.failedSave.notice) this.notices.dismiss();
+    if (this.failedSave !== null) this.notices.sit();
     this.failedSave = null;
   }
 
