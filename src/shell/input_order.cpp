@@ -119,7 +119,11 @@ class InputOrder {
     if (event != from_display || !is_ordered_input(event)) return false;
     if (held_.empty() && !(is_button_press(event->type) && keys_sent_ != keys_seen_)) {
       if (event->type == GDK_KEY_PRESS) ++keys_sent_;
-      return false;
+      // The moves and release of a button whose replayed press was brought back onto what lay
+      // under it follow it there, also when they come after the held input has gone; a press
+      // given at once is a click of its own.
+      if (is_button_press(event->type)) moving_.reset();
+      return !follow_moved_press(event);
     }
     // Of the pointer's moves in a row only the last is kept, as the engine itself does with moves
     // the page has not taken yet: held input does not grow without end while a page is busy.
@@ -254,6 +258,20 @@ class InputOrder {
     replay_soon();
   }
 
+  // Moves a pointer event of the button whose press was brought back onto what lay under it by the
+  // same shift, until the button's release; false when the event is not to be given at all.
+  bool follow_moved_press(GdkEvent* event) {
+    if (!moving_ || !(is_button_press(event->type) || event->type == GDK_BUTTON_RELEASE ||
+                      event->type == GDK_MOTION_NOTIFY)) {
+      return true;
+    }
+    const std::optional<std::pair<double, double>> shift = moving_->shift;
+    if (event->type == GDK_BUTTON_RELEASE && event->button.button == moving_->button) moving_.reset();
+    if (!shift) return false;
+    move_by(event, *shift);
+    return true;
+  }
+
   bool action_held() const {
     for (const Held& held : held_) {
       if (held.action) return true;
@@ -358,14 +376,7 @@ class InputOrder {
       }
       HeldEvent next = std::move(held_.front().event);
       held_.pop_front();
-      if (moving_ && (is_button_press(next->type) || next->type == GDK_BUTTON_RELEASE ||
-                      next->type == GDK_MOTION_NOTIFY)) {
-        const bool released = next->type == GDK_BUTTON_RELEASE && next->button.button == moving_->button;
-        const std::optional<std::pair<double, double>> shift = moving_->shift;
-        if (released) moving_.reset();
-        if (!shift) continue;
-        move_by(next.get(), *shift);
-      }
+      if (!follow_moved_press(next.get())) continue;
       // For a double or triple click GDK gives a plain press and then the click's own event; the
       // engine takes the click from the second and passes over the first when it sees the second
       // coming, which it cannot in this queue.

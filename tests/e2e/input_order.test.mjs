@@ -62,21 +62,27 @@ describe("keys typed just before a click", () => {
    * clicks the screen point `at` at once (`clicks` times, a double click with 2) and types `after`;
    * returns what `read()` gives once the page has handled every key and click.
    */
-  async function typeAroundClick({ before, at, clicks = 1, after = "", firstKeyMs = BUSY_MS_PER_KEY }, read) {
+  async function typeAroundClick({ before, at, clicks = 1, press, after = "", firstKeyMs = BUSY_MS_PER_KEY }, read) {
     await slowKeys(BUSY_MS_PER_KEY, firstKeyMs);
     // `type` takes the rest of its command line as text: the click is a command of its own, sent
     // as soon as the last key is.
     await app.x("xdotool", "type", "--delay", "15", before);
-    await app.x("xdotool", "mousemove", String(at.x), String(at.y), "click", "--repeat", String(clicks), "--delay", "60", "1");
+    if (press) await press();
+    else await app.x("xdotool", "mousemove", String(at.x), String(at.y), "click", "--repeat", String(clicks), "--delay", "60", "1");
     if (after) await app.x("xdotool", "type", "--delay", "15", after);
+    await waitForQuiet();
+    await slowKeys(0);
+    return read();
+  }
+
+  /** Waits until the page has handled every key it was given: none has reached it for a while. */
+  async function waitForQuiet() {
     let last = { keys: -1, at: Date.now() };
     await waitFor(async () => {
       const keys = await app.driver.executeScript("return window.__keys");
       if (keys !== last.keys) last = { keys, at: Date.now() };
       return Date.now() - last.at >= QUIET_MS;
     }, { interval: 100, what: "the page to handle every key" });
-    await slowKeys(0);
-    return read();
   }
 
   /** Types `text` into the field with the focus and clicks the middle of `target` at once; see typeAroundClick. */
@@ -156,6 +162,29 @@ describe("keys typed just before a click", () => {
       fields("#cast-wantsMost", "#cast-internalConflict"),
     );
     assert.deepEqual(after, { values: [answer, "Pride"], focus: "cast-internalConflict" });
+  });
+
+  test("the cast: a button held down until the keys before it are in moves with its press, not over the answer", async () => {
+    await clickInto("#cast-wantsMost");
+    await app.x("xdotool", "key", "ctrl+a", "BackSpace");
+    const answer = "To be forgiven by her brother for the fire that took the mill, the orchard and every letter their mother wrote";
+    const at = await centreOf(app, await page.find("#cast-internalConflict"), offset);
+    const after = await typeAroundClick(
+      {
+        before: answer,
+        // The hand stirs while the button is down, and lets go only once the page has every key: the
+        // answer has grown under the pointer by then.
+        at,
+        press: async () => {
+          await app.x("xdotool", "mousemove", String(at.x), String(at.y), "mousedown", "1", "mousemove", String(at.x + 1), String(at.y));
+          await waitForQuiet();
+          await app.x("xdotool", "mousemove", String(at.x), String(at.y), "mouseup", "1");
+        },
+        after: " and shame",
+      },
+      () => fields("#cast-wantsMost", "#cast-internalConflict"),
+    );
+    assert.deepEqual(after, { values: [answer, "Pride and shame"], focus: "cast-internalConflict" });
   });
 
   test("a place: its role typed before clicking the description stays whole in the role", async () => {
