@@ -26,7 +26,7 @@ describe("the slash menu", () => {
     expect(activeEntry()).toBe("Text");
   });
 
-  test("names its list, and the editor says the list is open and which entry is active, until it closes", () => {
+  test("names its list, and the editor says which list is open and which entry is active, until it closes", () => {
     editor = makeEditor("");
     editor.commands.focus("start");
     const area = editor.view.dom;
@@ -34,7 +34,6 @@ describe("the slash menu", () => {
     const list = document.querySelector(".slash-menu")!;
     expect(list).toHaveAccessibleName("Turn into");
     const active = () => document.getElementById(area.getAttribute("aria-activedescendant") ?? "")?.textContent;
-    expect(area).toHaveAttribute("aria-expanded", "true");
     expect(area).toHaveAttribute("aria-controls", list.id);
     expect(active()).toBe("Text");
     press(editor, "ArrowDown");
@@ -43,7 +42,7 @@ describe("the slash menu", () => {
     expect(area).not.toHaveAttribute("aria-activedescendant");
     press(editor, "Escape");
     expect(document.querySelector(".slash-menu")).toBeNull();
-    for (const name of ["aria-expanded", "aria-controls", "aria-activedescendant"]) expect(area).not.toHaveAttribute(name);
+    for (const name of ["aria-controls", "aria-activedescendant"]) expect(area).not.toHaveAttribute(name);
   });
 
   test.each([

@@ -39,9 +39,9 @@ type MenuProps = SuggestionProps<SlashItem, SlashItem>;
 // Numbers the lists, so that each list and its entries have ids of their own.
 let listsMade = 0;
 
-// What the editor says about the open list to assistive technology: that a list is open, which
-// one, and which of its entries is active.
-const EDITOR_STATES = ["aria-expanded", "aria-controls", "aria-activedescendant"] as const;
+// What the editor says about the open list to assistive technology: which list it is and which of
+// its entries is active. (An editing area has no expanded state of its own to tell.)
+const EDITOR_STATES = ["aria-controls", "aria-activedescendant"] as const;
 
 /** The pop-up list: plain elements appended to the document's body while the menu is open. */
 class SlashList {
@@ -101,7 +101,6 @@ class SlashList {
     if (!element) return;
     for (const name of EDITOR_STATES) element.removeAttribute(name);
     if (!open) return;
-    element.setAttribute("aria-expanded", "true");
     element.setAttribute("aria-controls", this.id);
     if (this.items.length > 0) element.setAttribute("aria-activedescendant", `${this.id}-${this.active}`);
   }
