@@ -10,6 +10,7 @@ import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import { promisify } from "node:util";
 import { By, Key } from "selenium-webdriver";
+import { accessibilityProblems } from "./support/accessibility.mjs";
 import { SHOTS, startApp, waitFor } from "./support/app.mjs";
 import { pageOffset } from "./support/desktop.mjs";
 import { sidesWithoutRing } from "./support/focus_ring.mjs";
@@ -603,6 +604,7 @@ for (const [width, height] of [
         await screen.reach(helpers);
         const page = await fits(screen.name, screen.pieces, screen);
         for (const [first, second] of screen.apart ?? []) apart(screen.name, page, first, second);
+        for (const problem of await accessibilityProblems(driver)) check(false, `${screen.name}: ${problem}`);
         await screen.checks?.({ ...helpers, screen: screen.name });
         await screen.leave?.(helpers);
         assert.deepEqual(problems, [], problems.join("\n"));

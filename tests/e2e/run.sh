@@ -14,7 +14,7 @@ if [ ! -x "$program" ]; then
   echo "e2e: the program is not built ($program); run scripts/build.sh dev first" >&2
   exit 1
 fi
-if [ ! -d node_modules/selenium-webdriver ]; then
+if [ ! -d node_modules/selenium-webdriver ] || [ ! -d node_modules/axe-core ]; then
   npm ci --no-audit --no-fund --loglevel=error
 fi
 
