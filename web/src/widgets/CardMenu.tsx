@@ -81,14 +81,14 @@ export function CardMenu({ label, deleteLabel, confirmDeleteLabel, confirmQuesti
     [wrapper, popup],
     (how) => {
       close();
-      if (how === "escape") button.current?.focus();
+      if (how === "escape") focusQuietly(button.current);
     },
     { capture: true },
   );
 
   const asking = open && confirming && confirmQuestion !== undefined;
   useEffect(() => {
-    if (asking) noButton.current?.focus();
+    if (asking) focusQuietly(noButton.current);
   }, [asking]);
   useFocusTrap(popup, asking);
 

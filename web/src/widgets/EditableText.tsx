@@ -6,6 +6,7 @@
 
 import { useEffect, useRef, useState, type ElementType, type KeyboardEvent, type MouseEvent, type ReactNode } from "react";
 import { interfaceText } from "../text";
+import { focusQuietly } from "./modalFocus";
 
 export interface EditableTextProps {
   value: string;
@@ -48,7 +49,7 @@ export function EditableText({
   useEffect(() => {
     if (editing || !focusBack.current) return;
     focusBack.current = false;
-    shown.current?.focus();
+    focusQuietly(shown.current);
   }, [editing]);
 
   const start = () => {

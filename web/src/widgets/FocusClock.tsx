@@ -14,6 +14,7 @@ import {
   type FocusMode,
   type FocusState,
 } from "./focusTimer";
+import { focusQuietly } from "./modalFocus";
 import { useEscapeToClose } from "./useEscapeToClose";
 
 export type FocusClockVariant = "header" | "slim" | "card";
@@ -201,7 +202,7 @@ export function FocusClock({ variant }: { variant: FocusClockVariant }) {
   useEffect(() => {
     if (state.picking || !focusBack.current) return;
     focusBack.current = false;
-    digitsButton.current?.focus();
+    focusQuietly(digitsButton.current);
   }, [state.picking]);
   const classes = [
     "focus-clock",

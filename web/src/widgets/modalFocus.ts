@@ -36,10 +36,18 @@ export function isTabKey(event: { key: string; code: string }): boolean {
   return event.key === "Tab" || event.code === "Tab";
 }
 
-/** Moves the focus without scrolling the page. */
+// Whether the user's last input was a key (rather than the pointer): a focus moved for them then
+// shows its ring, as the engine shows it for a focus they move with Tab.
+let keysLast = false;
+if (typeof document !== "undefined") {
+  document.addEventListener("keydown", () => (keysLast = true), true);
+  document.addEventListener("pointerdown", () => (keysLast = false), true);
+}
+
+/** Moves the focus without scrolling the page; its ring shows when the user's last input was a key. */
 export function focusQuietly(element: HTMLElement | null | undefined): boolean {
   if (!element || !element.isConnected) return false;
-  element.focus({ preventScroll: true });
+  element.focus({ preventScroll: true, focusVisible: keysLast } as FocusOptions);
   return document.activeElement === element;
 }
 
