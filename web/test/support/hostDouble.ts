@@ -58,9 +58,12 @@ export function installHostDouble(handler: CommandHandler = () => null): HostDou
       }
       held = { call: text.call, pieces: new Map(keys.map((key, i) => [key, texts[i]!])) };
       const whole = texts.join("");
-      const request = args.request as Record<string, unknown>;
+      const request = args.request;
       const sent = [...changed.values()];
-      const seen = { ...args, request: { state: whole, ...request } };
+      // The text goes in as the request's first member; a request that is no object is left for
+      // the command to refuse, as the gateway does.
+      const isObject = typeof request === "object" && request !== null && !Array.isArray(request);
+      const seen = isObject ? { ...args, request: { state: whole, ...request } } : { ...args };
       calls.push({ command, args: seen, argsText: JSON.stringify(args), text: whole, sent });
       try {
         return Promise.resolve(answer(command, seen)).then((reply) => ({ reply }));
