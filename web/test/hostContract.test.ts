@@ -5,75 +5,13 @@
 // text together, holds or forgets its pieces, asks for them again, or hands the text to the
 // command shows as a different answer or error text. The driver is built with the host
 // (build/dev, or the path in GATEWAY_DRIVER); without it the test is skipped, except in CI.
-import { spawn, type ChildProcessWithoutNullStreams } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { dirname, join, resolve } from "node:path";
-import { createInterface } from "node:readline";
-import { fileURLToPath } from "node:url";
+import { join } from "node:path";
 import { afterAll, describe, expect, test } from "vitest";
 import type { HeldTextCall, HostBridge } from "../src/ipc/bridge";
+import { DRIVER, Driver, HAVE_DRIVER, realBridge } from "./support/gatewayDriver";
 import { installHostDouble } from "./support/hostDouble";
-
-const DRIVER =
-  process.env.GATEWAY_DRIVER ?? resolve(dirname(fileURLToPath(import.meta.url)), "../../build/dev/tests/tools/gateway_driver");
-const HAVE_DRIVER = existsSync(DRIVER);
-
-/** One gateway_driver process in a home of its own: one command line in, its answer line out. */
-class Driver {
-  private readonly child: ChildProcessWithoutNullStreams;
-  private readonly waiting: ((line: string) => void)[] = [];
-
-  constructor(readonly dir: string) {
-    const env: NodeJS.ProcessEnv = { ...process.env, HOME: join(dir, "home"), GATEWAY_DRIVER_OPENER_LOG: join(dir, "opened.txt") };
-    delete env.XDG_DATA_HOME;
-    delete env.GATEWAY_DRIVER_OPENER_FAIL;
-    this.child = spawn(DRIVER, [], { env });
-    createInterface({ input: this.child.stdout }).on("line", (line) => this.waiting.shift()?.(line));
-  }
-
-  /** The driver's answer to one line: {ok}, {err}, {unhandled}, {resend} or {driver_error}. */
-  async send(line: Record<string, unknown>): Promise<Record<string, unknown>> {
-    const answer = new Promise<string>((done) => this.waiting.push(done));
-    // set_notebook_menu is answered with a second line, the menu's marks.
-    const menu = line.cmd === "set_notebook_menu" ? new Promise<string>((done) => this.waiting.push(done)) : null;
-    this.child.stdin.write(`${JSON.stringify(line)}\n`);
-    const parsed = JSON.parse(await answer) as Record<string, unknown>;
-    if (menu) await menu;
-    return parsed;
-  }
-
-  /** The reply of a command the driver ran, or its error text thrown as the bridge rejects. */
-  async run(line: Record<string, unknown>): Promise<unknown> {
-    return answerOf(await this.send(line), String(line.cmd));
-  }
-
-  close(): void {
-    this.child.stdin.end();
-  }
-}
-
-/** The real host behind a bridge: the shell's held text and the gateway. */
-function realBridge(driver: Driver): Pick<HostBridge, "invoke" | "invokeWithText"> {
-  return {
-    invoke: (cmd, args) => driver.run({ cmd, args: args ?? {} }),
-    async invokeWithText(cmd, args, text) {
-      const answer = await driver.send({ cmd, args, text });
-      // The bridge turns the shell's note into the page's sign to send every piece again.
-      if ("resend" in answer) return { resend: true as const };
-      return { reply: answerOf(answer, cmd) };
-    },
-  };
-}
-
-/** The reply in a driver's answer, or its error text thrown as the bridge rejects. */
-function answerOf(answer: Record<string, unknown>, cmd: string): unknown {
-  if ("ok" in answer) return answer.ok;
-  if ("err" in answer) throw new Error(String(answer.err));
-  // The shell answers a command the gateway does not know with this text.
-  if ("unhandled" in answer) throw new Error(`Command ${cmd} not found`);
-  throw new Error(`the driver did not take the line: ${JSON.stringify(answer)}`);
-}
 
 type Step = { command: string; args: Record<string, unknown>; text?: HeldTextCall };
 

@@ -82,7 +82,11 @@ export const AT_ONCE_CHARS = 400;
 export const MOVE_MIN_CHARS = 200;
 export const MOVE_TOLERANCE = 0.05;
 
-/** Last path segments whose edits and removals are bookkeeping, not writing. */
+/**
+ * Last path segments whose edits and removals are bookkeeping, not writing. The last four, like
+ * `open` and `updatedAt`, are fields the host never records in the history (flat_state.cpp), named
+ * here so that a history holding them still counts no writing in them.
+ */
 export const NOT_WRITING_FIELDS: ReadonlySet<string> = new Set([
   "id",
   "createdAt",
@@ -97,6 +101,10 @@ export const NOT_WRITING_FIELDS: ReadonlySet<string> = new Set([
   "wipNumber",
   "formatVersion",
   "url",
+  "storyStep",
+  "selectedCastId",
+  "selectedPlaceId",
+  "vowletScreenSeen",
 ]);
 
 const CHANGE_KINDS: ReadonlySet<string> = new Set(["edit", "remove", "picture+", "picture-"]);
