@@ -130,85 +130,25 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Open=1", "cast/c/id=\"c\"", "notes/n/body=\"x\"", "notes/n/id=\"n\""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// flatten_text reads with a fast reader and falls back to the general one; both must name and type
-// every leaf alike.
-TEST(Flatten, FastReadingAgreesWithTheGeneralReader) {
-  std::string padding(100000, 'x');
-  std::vector<std::string> texts = {
-      R"([1, 1.0, -3, -0, 0.0, -0.0, 9223372036854775807, 9223372036854775808, 18446744073709551615, 1e2, 1.5E-7])",
-      R"([18446744073709551616, 1])",
-      R"({"z":1,"b":{"y":2,"a":3},"\u00e9":4,"Z":5,"":{"":6}})",
-      R"({"a":{"x":1},"a":{"y":2},"b":[1],"b":"last"})",
-      R"({"w":[{"id":1,"id":"x","t":1},{"id":"y","id":"z"}]})",
-      R"({"w":[{"id":"x"},{"id":"x","open":1},[]],"v":[{"id":"p/q","n":{}}]})",
-      R"({"s":"tab\tquote\"nul\u0000 \ud83d\ude00","open":{"deep":[[[[1]]]]}})",
-      R"({"p":")" + padding + R"(","d":)" + nested(127) + "}",
-      R"({"p":")" + padding + R"(","d":)" + nested(128) + "}",
-      R"({"p":")" + padding + R"("} x)",
-      "\xEF\xBB\xBF{\"a\":1}",
-      "{\"a\":\"\x01\"}",
-      R"(["\udc00"])",
-  };
-  for (const auto& text : texts) {
-    FlatState reference;
-    flatten_state(parse_state(text), "", reference);
-    Lines expected;
-    for (const auto& [path, value] : reference)
-      expected.push_back(path.substr(0, 40) + "=" + scalar_text(value).substr(0, 40));
-    Lines fast;
-    for (const auto& [path, value] : flatten_text(text))
-      fast.push_back(path.substr(0, 40) + "=" + scalar_text(value).substr(0, 40));
-    EXPECT_EQ(fast, expected) << text.substr(0, 80);
-  }
-  EXPECT_EQ(leaves(texts[0]),
+// Whether the fast reader or the general one reads a text, the leaves are the same: the table of
+// json_readers_agreement_test holds every pair of readers to that. Here, what they read.
+TEST(Flatten, KeepsEveryNumberAsItsReaderTypesIt) {
+  EXPECT_EQ(leaves(R"([1, 1.0, -3, -0, 0.0, -0.0, 9223372036854775807, 9223372036854775808, 18446744073709551615, 1e2, 1.5E-7])"),
             (Lines{"0=1", "1=1.0", "10=1.5e-07", "2=-3", "3=0", "4=0.0", "5=-0.0", "6=9223372036854775807",
                    "7=9223372036854775808", "8=18446744073709551615", "9=100.0"}));
-  EXPECT_EQ(leaves(texts[8]), Lines{"=null"});
+  EXPECT_EQ(leaves(R"({"d":)" + nested(127) + "}"), Lines{"=null"});
 }
 
-// top_level_texts reads two members with the fast reader and falls back to the general one; it
-// must answer as the general reader's document does.
-TEST(TopLevelTexts, AgreesWithTheGeneralReader) {
-  const std::string padding(100000, 'x');
-  const std::vector<std::string> texts = {
-      R"({"workingTitle":"Salt \"Road\"","author":"A. Writer","notes":[1,2]})",
-      R"({"workingTitle":5,"author":null})",
-      R"({"author":"first","workingTitle":"t","author":"last"})",
-      R"({"workingTitle":"big","n":18446744073709551616})",
-      R"({"workingTitle":"inf","n":1e999})",
-      R"({"workingTitle":"\u00e9\ud83d\ude00","p":")" + padding + R"("})",
-      R"(["workingTitle"])",
-      "null",
-      R"({"workingTitle":"t","d":)" + nested(127) + "}",
-      R"({"workingTitle":"t","d":)" + nested(128) + "}",
-      R"({"workingTitle":"t"} x)",
-      "\xEF\xBB\xBF{\"workingTitle\":\"t\"}",
-      "{\"workingTitle\":\"\x01\"}",
-      R"({"workingTitle":"lone \udc00","author":"\ud83d"})",
-      "",
-  };
+TEST(TopLevelTexts, ReadsTheLastOfDuplicatesAndNothingItCannotRead) {
   static constexpr std::string_view names[] = {"workingTitle", "author"};
-  for (const auto& text : texts) {
-    std::optional<std::vector<std::string>> expected;
-    Json document = parse_state(text);
-    if (!document.is_null() || Json::parse(text, nullptr, false).is_null()) {
-      expected.emplace();
-      for (std::string_view name : names) {
-        auto member = document.is_object() ? document.find(std::string(name)) : document.end();
-        expected->push_back(document.is_object() && member != document.end() && member->is_string()
-                                ? member->get<std::string>()
-                                : std::string());
-      }
-    }
-    EXPECT_EQ(top_level_texts(text, names), expected) << text.substr(0, 80);
-  }
-  EXPECT_EQ(top_level_texts(texts[2], names), (std::vector<std::string>{"t", "last"}));
-  EXPECT_EQ(top_level_texts(texts[9], names), std::nullopt);
+  EXPECT_EQ(top_level_texts(R"({"author":"first","workingTitle":"t","author":"last"})", names),
+            (std::vector<std::string>{"t", "last"}));
+  EXPECT_EQ(top_level_texts(R"({"workingTitle":"t","d":)" + nested(128) + "}", names), std::nullopt);
   // Each text is read from a buffer kept for the next: the end of a longer text read before is
   // never taken for the rest of a shorter one.
-  const std::string_view whole = texts[5];
+  const std::string whole = R"({"workingTitle":"\u00e9\ud83d\ude00","p":")" + std::string(100000, 'x') + R"("})";
   ASSERT_TRUE(top_level_texts(whole, names));
-  EXPECT_EQ(top_level_texts(whole.substr(0, whole.size() - 2), names), std::nullopt);
+  EXPECT_EQ(top_level_texts(std::string_view(whole).substr(0, whole.size() - 2), names), std::nullopt);
 }
 
 TEST(Flatten, AddsBelowAGivenPrefix) {

@@ -175,7 +175,9 @@ void PrintTo(const ReaderCase& c, std::ostream* out) { *out << c.name; }
 
 class SaveRequestReaders : public testing::TestWithParam<ReaderCase> {};
 
-// Wherever the fast reader reads a request, the general reader reads the same one.
+// Which reader takes which text: the requests the page sends go to the fast reader, and wherever it
+// reads one, the general reader reads the same (json_readers_agreement_test holds every pair of
+// readers to that on one table of texts; this one adds the state given apart).
 TEST_P(SaveRequestReaders, TheFastReaderAgreesWithTheGeneralOne) {
   const auto& c = GetParam();
   const auto fast = save_request::read_common_case(c.json, c.state);

@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "base/json_ascii.hpp"
-#include "history/state_reader.hpp"
 #include "history/chain.hpp"
-#include "history/json_reader.hpp"
+#include "history/record_data.hpp"
 
 namespace vesperline::history {
 namespace {
@@ -38,72 +37,14 @@ Result<std::optional<std::string>> read_head(sqlite::Database& db) {
   return std::optional<std::string>(std::move(*value));
 }
 
-// The counts and reason of one record's data, as the work record carries them.
-struct EntryData {
-  std::int64_t added = 0;
-  std::int64_t removed = 0;
-  std::int64_t characters = 0;
-  bool has_reason = false;
-};
-
-// A data member that is an integer within the signed 64-bit range, else 0.
-std::int64_t integer_member(const Json& value) {
-  if (value.is_number_unsigned()) {
-    auto number = value.get<std::uint64_t>();
-    return number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
-               ? static_cast<std::int64_t>(number)
-               : 0;
-  }
-  return value.is_number_integer() ? value.get<std::int64_t>() : 0;
-}
-
-std::int64_t integer_member(simdjson::dom::element value) {
-  // The reader holds an integer above the signed range as unsigned: that one gives 0 too.
-  return value.type() == simdjson::dom::element_type::INT64 ? value.get_int64().value_unsafe() : 0;
-}
-
-// Takes the named members of a data object (of duplicate names the last one counts): `Object` is
-// a simdjson object or an nlohmann one; `reason` receives the text of a text `reason`.
-template <class Object, class Reason>
-EntryData members_of(const Object& object, Reason&& reason) {
-  EntryData data;
-  for (auto [name, value] : object) {
-    if (name == "added") {
-      data.added = integer_member(value);
-    } else if (name == "removed") {
-      data.removed = integer_member(value);
-    } else if (name == "characters") {
-      data.characters = integer_member(value);
-    } else if (name == "reason") {
-      data.has_reason = value.is_string();
-      if (data.has_reason) reason(value);
-    }
-  }
-  return data;
-}
-
 void append_integer(std::string& out, std::int64_t value) {
   char digits[24];
   out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-// Appends the entry's counts and reason. The fast reader decides whenever it reads the text; what
-// it refuses (syntax, nesting, a lone surrogate, a number it does not hold) the general reader
-// decides, exactly as the state reader does: an unreadable text counts as null.
+// Appends the entry's counts and reason (record_data.hpp: an unreadable text counts as null).
 void append_data_members(std::string& out, std::string_view text, std::string& reason) {
-  EntryData data;
-  simdjson::dom::element root;
-  if (!text.starts_with("\xEF\xBB\xBF") && read_document(text, root) == simdjson::SUCCESS) {
-    if (root.type() == simdjson::dom::element_type::OBJECT) {
-      data = members_of(root.get_object().value_unsafe(),
-                        [&](simdjson::dom::element value) { reason.assign(value.get_string().value_unsafe()); });
-    }
-  } else {
-    Json document = parse_state(text);
-    if (document.is_object()) {
-      data = members_of(document.items(), [&](const Json& value) { reason = value.get_ref<const std::string&>(); });
-    }
-  }
+  const RecordData data = read_record_data(text, reason);
   out += R"(,"added":)";
   append_integer(out, data.added);
   out += R"(,"removed":)";
