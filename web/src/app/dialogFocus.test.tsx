@@ -29,6 +29,7 @@ function Page({ dialog }: { dialog: Dialog }) {
 const dialogs: [string, Dialog, string][] = [
   ["Feedback", (close) => <FeedbackDialog onClose={close} />, "Close"],
   ["Show Your Work", (close) => <ShowWorkDialog onMake={close} onClose={close} />, "Cancel"],
+  ["Show Your Work, closed by Make PDF,", (close) => <ShowWorkDialog onMake={close} onClose={vi.fn()} />, "Make PDF"],
   ["the leave question", (close) => <LeaveDialog error="disk full" onAnswer={close} />, "Stay"],
   ["the picture viewer", (close) => <PictureViewer src="data:image/png;base64," alt="Picture 1" label="Close" onClose={close} />, "Close"],
   [

@@ -1,4 +1,6 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { useState } from "react";
 import { beforeEach, describe, expect, test, vi } from "vitest";
 import { newMoodPicture } from "../book";
 import * as imports from "../pictures/importPictures";
@@ -88,5 +90,29 @@ describe("the playlist", () => {
     rerender(<MoodMix title="Night Ferry" playlist={{ url: "https://x.com/l", label: "" }} onPlaylist={vi.fn()} focusLink say={vi.fn()} />);
     expect(screen.getByLabelText("PLAYLIST LINK · ANY SERVICE")).toHaveFocus();
     expect(screen.getByRole("button", { name: "Open" })).toBeEnabled();
+  });
+
+  test.each([
+    ["the next picture", 0, () => screen.getByRole("button", { name: "See picture 1 whole" })],
+    ["the add tile, after the last picture,", 1, () => screen.getByRole("button", { name: /add/i })],
+  ])("a picture deleted from its menu hands the focus to %s", async (_name, deleted, next) => {
+    function Board() {
+      const [mood, setMood] = useState(pictures(2));
+      return (
+        <MoodBoard
+          mood={mood}
+          images={images}
+          onAdd={vi.fn()}
+          onMove={vi.fn()}
+          onDelete={(id) => setMood((shown) => shown.filter((picture) => picture.id !== id).map((picture, position) => ({ ...picture, position })))}
+        />
+      );
+    }
+    const user = userEvent.setup();
+    render(<Board />);
+    screen.getByRole("button", { name: `More options for picture ${deleted + 1}` }).focus();
+    await user.keyboard("{Enter}{Enter}{Enter}");
+    expect(screen.getAllByRole("button", { name: /^See picture/ })).toHaveLength(1);
+    await vi.waitFor(() => expect(next()).toHaveFocus());
   });
 });
