@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: host tests, web tests, the host tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, and the end-to-end tests.
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, the end-to-end tests, and a set of
+# them again against the program built with those sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -27,5 +28,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 if [ -x tests/e2e/run.sh ]; then
   echo "== end-to-end tests"
   tests/e2e/run.sh
+  echo "== end-to-end tests of the program under ASan + UBSan"
+  tests/e2e/sanitizers/run.sh
 fi
 echo "== all tests passed"

@@ -37,6 +37,15 @@ std::string extension_folder() {
   return g_file_test(installed.get(), G_FILE_TEST_IS_DIR) ? std::string(installed.get()) : std::string();
 }
 
+// The web view, made by WebKit alone. A function of its own, so that the leak check of the
+// sanitized build can name what WebKit keeps of its making (tests/e2e/sanitizers/leaks.supp).
+[[gnu::noinline]] WebKitWebView* new_web_view(WebKitWebContext* context, WebKitUserContentManager* content,
+                                              WebKitSettings* settings, bool automation) {
+  return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+                                      "settings", settings, "is-controlled-by-automation", automation ? TRUE : FALSE,
+                                      nullptr));
+}
+
 }  // namespace
 
 // The signal handlers of window `main` and its web view, with the shell as their data.
@@ -101,9 +110,7 @@ void Shell::create_main_window() {
   webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
 #endif
 
-  web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_.get(),
-                                           "user-content-manager", content.get(), "settings", settings.get(),
-                                           "is-controlled-by-automation", options_.automation ? TRUE : FALSE, nullptr));
+  web_view_ = new_web_view(web_context_.get(), content.get(), settings.get(), options_.automation);
   apply_navigation_policy(*this, web_view_);
   g_signal_connect(web_view_, "load-changed", G_CALLBACK(WindowSignals::load_changed), this);
   g_signal_connect(web_view_, "web-process-terminated", G_CALLBACK(WindowSignals::web_process_terminated), this);

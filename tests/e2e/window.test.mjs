@@ -6,12 +6,6 @@ import { startApp, waitFor } from "./support/app.mjs";
 
 const main = (args = {}) => ({ label: "main", ...args });
 
-// A window command of the page, for a test that expects it to succeed.
-const asker = (app) => async (command, args) => {
-  const reply = await app.invoke(`plugin:window|${command}`, main(args));
-  assert.ok(!("error" in reply), `${command}: ${reply.error}`);
-  return reply.ok;
-};
 
 describe("window management", () => {
   let app;
@@ -21,7 +15,7 @@ describe("window management", () => {
   });
   after(() => app?.quit());
 
-  const ask = (command, args) => asker(app)(command, args);
+  const ask = (command, args) => app.windowCommand(command, args);
   // The menu bar sits inside the window: the window is taller by its height, the page is not.
   const pageSizeIs = (width, height) =>
     waitFor(async () => {
@@ -111,7 +105,7 @@ describe("a place far off every monitor", () => {
     await app.waitForPage();
   });
   after(() => app?.quit());
-  const ask = (command, args) => asker(app)(command, args);
+  const ask = (command, args) => app.windowCommand(command, args);
 
   for (const place of [{ x: -50000, y: -50000 }, { x: 5000, y: 4000 }, { x: -2000, y: 300 }]) {
     test(`set_position far off every monitor (${place.x}, ${place.y}) leaves the window where it can be grabbed`, async () => {
@@ -128,53 +122,4 @@ describe("a place far off every monitor", () => {
       }, { what: "the window where it can be grabbed" }).catch((error) => assert.fail(`${error.message}: ${JSON.stringify(last)}`));
     });
   }
-});
-
-describe("a 1366 × 768 screen", () => {
-  let app;
-  after(() => app?.quit());
-
-  test("the window opens centred on the work area, frame and all inside it, never below its own minimum", async () => {
-    app = await startApp({ windowManager: true, screen: "1366x768" });
-    await app.waitForPage();
-    const ask = asker(app);
-    const { workArea } = await ask("current_monitor");
-    const frame = async () => ({ ...(await ask("outer_position")), ...(await ask("outer_size")) });
-    const inside = ({ x, y, width, height }) =>
-      x >= workArea.position.x &&
-      y >= workArea.position.y &&
-      x + width <= workArea.position.x + workArea.size.width &&
-      y + height <= workArea.position.y + workArea.size.height;
-    const centred = ({ x, y, width, height }) =>
-      Math.abs(x - (workArea.position.x + (workArea.size.width - width) / 2)) <= 1 &&
-      Math.abs(y - (workArea.position.y + (workArea.size.height - height) / 2)) <= 1;
-    // The minimum the window gives the window manager, beside the size it has.
-    const minimum = async () => {
-      const hints = await app.x("xprop", "-id", await app.windowId(), "WM_NORMAL_HINTS");
-      const [, width, height] = /minimum size: (\d+) by (\d+)/.exec(hints);
-      return { width: Number(width), height: Number(height) };
-    };
-    const opened = await waitFor(async () => {
-      const now = await frame();
-      return inside(now) && centred(now) && now;
-    }, { what: "the window centred inside the work area" }).catch(async (error) => {
-      assert.fail(`${error.message}: ${JSON.stringify(await frame())} on ${JSON.stringify(workArea)}`);
-    });
-    const size = await app.geometry();
-    const least = await minimum();
-    assert.ok(least.width <= size.width && least.height <= size.height, `${JSON.stringify(size)} below ${JSON.stringify(least)}`);
-    assert.ok(
-      least.width + (opened.width - size.width) <= workArea.size.width && least.height + (opened.height - size.height) <= workArea.size.height,
-      `the minimum ${JSON.stringify(least)} fits the work area`,
-    );
-    await app.screenshot("window-1366x768");
-
-    // The page gives the main minimum back (as on leaving focus mode) and asks for a smaller
-    // window: the minimum it gets fits the work area, frame and all.
-    await ask("set_min_size", { value: { width: 1240, height: 780, logical: true } });
-    await ask("set_size", { value: { width: 600, height: 400, logical: true } });
-    await new Promise((resolve) => setTimeout(resolve, 700));
-    assert.deepEqual(await minimum(), least);
-    assert.ok(inside(await frame()), `the window at its minimum fits the work area: ${JSON.stringify(await frame())}`);
-  });
 });

@@ -268,6 +268,13 @@ export async function startApp({ windowManager = false, fakeOpener = false, root
       args,
     );
 
+  /** A window command of the page for window main, expected to succeed: its reply. */
+  app.windowCommand = async (command, args = {}) => {
+    const reply = await app.invoke(`plugin:window|${command}`, { label: "main", ...args });
+    if ("error" in reply) throw new Error(`${command}: ${reply.error}`);
+    return reply.ok;
+  };
+
   /** Waits until the document has loaded and the bridge is there. The page may not listen to the
    *  menu yet: a menu key pressed now waits in the host until it does, as a user's would. */
   app.waitForPage = () =>
@@ -372,6 +379,9 @@ export async function startApp({ windowManager = false, fakeOpener = false, root
     } catch {
       // The program may have closed itself; the processes are ended below all the same.
     }
+    // The program closes with the session: it is given the time to end by itself (a program built
+    // with the sanitizers checks for leaks as it ends) before its process group is ended.
+    await waitFor(async () => !(await app.programRunning()), { what: "the program to end" }).catch(() => undefined);
     for (const pgid of processes.reverse()) await endGroup(pgid);
     if (!keepFolders) await rm(root, { recursive: true, force: true });
   };
