@@ -32,6 +32,9 @@ namespace vesperline::shell {
 namespace {
 
 using HeldEvent = GOwned<GdkEvent, gdk_event_free>;
+// The arguments of a call into the page, held here until the call has taken its own reference
+// (WebKit does not consume a floating reference on every path).
+using Arguments = GOwned<GVariant, g_variant_unref>;
 
 // Held input, or an action that waits in its place.
 struct Held {
@@ -289,9 +292,10 @@ class InputOrder {
     g_variant_builder_add(&arguments, "{sv}", "press", g_variant_new_uint32(*held.press));
     g_variant_builder_add(&arguments, "{sv}", "x", g_variant_new_double(held.event->button.x / zoom));
     g_variant_builder_add(&arguments, "{sv}", "y", g_variant_new_double(held.event->button.y / zoom));
+    const Arguments taken(g_variant_ref_sink(g_variant_builder_end(&arguments)));
     webkit_web_view_call_async_javascript_function(
-        view_, "const bridge = window.__VESPERLINE__;\nif (bridge) bridge.notePress(press, x, y);", -1,
-        g_variant_builder_end(&arguments), nullptr, nullptr, nullptr, nullptr, nullptr);
+        view_, "const bridge = window.__VESPERLINE__;\nif (bridge) bridge.notePress(press, x, y);", -1, taken.get(),
+        nullptr, nullptr, nullptr, nullptr, nullptr);
   }
 
   // Asks the page where what lay under the held press at the front now lies.
@@ -303,9 +307,10 @@ class InputOrder {
     GVariantBuilder arguments;
     g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&arguments, "{sv}", "press", g_variant_new_uint32(*held_.front().press));
+    const Arguments taken(g_variant_ref_sink(g_variant_builder_end(&arguments)));
     webkit_web_view_call_async_javascript_function(
         view_, "const bridge = window.__VESPERLINE__;\nreturn bridge ? bridge.pressShift(press) : [0, 0];", -1,
-        g_variant_builder_end(&arguments), nullptr, nullptr, nullptr, found_press, this);
+        taken.get(), nullptr, nullptr, nullptr, found_press, this);
   }
 
   // The page's answer. The web view is kept alive by the call until this runs, and with it this
