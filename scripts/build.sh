@@ -7,7 +7,7 @@ kind=${1:-dev}
 case "$kind" in
   dev) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESPERLINE_WERROR=ON) ;;
   release) args=(-DCMAKE_BUILD_TYPE=Release -DVESPERLINE_TESTS=OFF -DVESPERLINE_BENCH=OFF) ;;
-  asan) args=(-DCMAKE_BUILD_TYPE=Debug -DVESPERLINE_WERROR=ON -DVESPERLINE_SANITIZE=ON -DVESPERLINE_BENCH=OFF) ;;
+  asan) args=(-DCMAKE_BUILD_TYPE=Debug -DVESPERLINE_WERROR=ON -DVESPERLINE_SANITIZE=ON -DVESPERLINE_SHELL=ON -DVESPERLINE_BENCH=OFF) ;;
   *) echo "usage: scripts/build.sh [dev|release|asan]" >&2; exit 2 ;;
 esac
 # The web build's Node.js and npm: this checkout's own where setup installed them, else the system's.

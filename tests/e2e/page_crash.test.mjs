@@ -12,7 +12,7 @@ import { mkdir, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { promisify } from "node:util";
-import { PROGRAM, REPO, SHOTS, endGroup, startXvfb, waitFor } from "./support/app.mjs";
+import { PROGRAM, REPO, SHOTS, endGroup, startWindowManager, startXvfb, waitFor } from "./support/app.mjs";
 import { bookDocument } from "./support/book_document.mjs";
 
 const run = promisify(execFile);
@@ -65,14 +65,7 @@ async function launch(root, groups, { windowManager = false } = {}) {
   };
   delete env.DBUS_SESSION_BUS_ADDRESS;
   const x = async (command, ...args) => (await run(command, args, { env })).stdout;
-  if (windowManager) {
-    const manager = spawn("openbox", ["--sm-disable"], { env, detached: true, stdio: "ignore" });
-    groups.push(manager.pid);
-    await waitFor(async () => (await x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")).includes("window id"), {
-      timeout: 60_000,
-      what: "the window manager",
-    });
-  }
+  if (windowManager) await startWindowManager(env, groups);
   const program = spawn(PROGRAM, ["--automation"], { env, detached: true, stdio: "ignore" });
   groups.push(program.pid);
   const events = async () => {

@@ -144,8 +144,8 @@ export async function startXvfb(screen = "1600x1000") {
 
 /** Starts openbox on the display of `env` and waits until it manages the screen. A manager that
  *  ends before that (seen on a heavily loaded machine) is started again, twice at most; its own
- *  words are in the error when it never comes up. */
-async function startWindowManager(env, processes) {
+ *  words are in the error when it never comes up. Its process group goes to `processes`. */
+export async function startWindowManager(env, processes) {
   let said = "";
   for (let attempt = 1; ; attempt += 1) {
     const manager = spawn("openbox", ["--sm-disable"], { env, detached: true, stdio: ["ignore", "ignore", "pipe"] });
