@@ -113,7 +113,7 @@ describe("the keyboard focus", () => {
     }
   });
 
-  test("the timer picker closes with Escape, and Escape and Done give the focus back to the digits", async () => {
+  test("the timer pickers close with Escape, and Escape and Done give the focus back to the digits", async () => {
     await driver.executeScript("document.querySelector('.focus-digits').focus()");
     await key("Return");
     await page.find(".focus-dropdown .focus-picker");
@@ -127,6 +127,20 @@ describe("the keyboard focus", () => {
     await key("Return");
     await waitFor(async () => (await driver.findElements(By.css(".focus-picker"))).length === 0, { what: "Done to close the picker" });
     await focusComesTo(".focus-digits");
+
+    // The focus window's picker takes the place of its clock.
+    await pressButton("Focus");
+    await screenTitle("Focus · VESPERLINE");
+    await focusComesTo("h1.focus-window-title");
+    await driver.executeScript("document.querySelector('.focus-window .focus-digits').focus()");
+    await key("Return");
+    await page.find(".focus-window .focus-picker");
+    await key("Escape");
+    await waitFor(async () => (await driver.findElements(By.css(".focus-picker"))).length === 0, { what: "the focus window's picker to close" });
+    await focusComesTo(".focus-window .focus-digits");
+    await pressButton("Back to the full Notebook");
+    await screenTitle("Board · VESPERLINE");
+    await focusComesTo("h1.board-title [role=button]");
   });
 
   test("a card menu takes the focus, the arrows move it, its question keeps Tab, and a delete hands the focus to the next card", async () => {
