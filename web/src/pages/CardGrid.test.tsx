@@ -122,3 +122,33 @@ test("no cards: the empty line under the add tile", async () => {
   await user.click(screen.getByRole("button", { name: "add someone" }));
   expect(onAdd).toHaveBeenCalledOnce();
 });
+
+describe("a card's edit", () => {
+  // A tile reads its menu's label once each time it is drawn.
+  function countingLabels() {
+    const drawn = { count: 0 };
+    const menu = { ...labels.menu };
+    Object.defineProperty(menu, "more", {
+      get: () => {
+        drawn.count += 1;
+        return labels.menu.more;
+      },
+    });
+    return { counted: { ...labels, menu }, drawn };
+  }
+
+  test.each([
+    ["an answer the tile does not show draws no tile again", { wantsMost: "the sea" }, 0, "Name 1"],
+    ["a name draws its own tile again, showing it", { name: "Ida" }, 1, "Ida"],
+  ])("%s", (_name, fields, tilesDrawn, shownName) => {
+    const { counted, drawn } = countingLabels();
+    const items = cards("NNN");
+    const props = { ...renderGrid(items), labels: counted };
+    props.rerender(<CardGrid {...props} />);
+    drawn.count = 0;
+    const edited = items.map((card) => (card.id === "c1" ? { ...card, ...fields } : card));
+    props.rerender(<CardGrid {...props} items={edited} />);
+    expect(drawn.count).toBe(tilesDrawn);
+    expect(props.container.querySelector('[data-card="c1"] .card-tile-name')).toHaveTextContent(shownName);
+  });
+});

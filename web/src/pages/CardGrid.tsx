@@ -51,11 +51,15 @@ interface TileEvents extends ReorderEvents {
   remove(id: string): void;
 }
 
+// A tile is given what it shows (its card's id, trimmed name and subline), not the card: an edit
+// of the card that changes none of them (a place's description, a member's answers) leaves it as
+// it is drawn.
 interface CardTileProps {
-  card: Card;
+  id: string;
+  name: string;
+  sub: string;
   index: number;
   labels: CardGridLabels;
-  subline: (card: Card) => string;
   wide: boolean;
   selected: boolean;
   picture: string | undefined;
@@ -64,15 +68,13 @@ interface CardTileProps {
   events: TileEvents;
 }
 
-const CardTile = memo(function CardTile({ card, index, labels, subline, wide, selected, picture, dragging, dropTarget, events }: CardTileProps) {
-  const name = trimSpace(textOf(card.name));
+const CardTile = memo(function CardTile({ id, name, sub, index, labels, wide, selected, picture, dragging, dropTarget, events }: CardTileProps) {
   const shownName = name || labels.unnamed;
-  const sub = subline(card);
   const classes = ["card-tile", wide && "is-wide", selected && "is-selected", dragging && "is-dragging", dropTarget && "is-drop-target"];
   return (
     <div
       className={classes.filter(Boolean).join(" ")}
-      data-card={card.id}
+      data-card={id}
       data-focus-item=""
       draggable
       onDragStart={(event) => events.dragStart(index, event)}
@@ -82,7 +84,7 @@ const CardTile = memo(function CardTile({ card, index, labels, subline, wide, se
       onDrop={(event) => events.drop(index, event)}
       onDragEnd={events.dragEnd}
     >
-      <button type="button" className="card-tile-main" onClick={() => events.select(card.id)}>
+      <button type="button" className="card-tile-main" onClick={() => events.select(id)}>
         {picture ? (
           <span className="card-tile-frame">
             <img src={picture} alt="" draggable={false} />
@@ -103,7 +105,7 @@ const CardTile = memo(function CardTile({ card, index, labels, subline, wide, se
           yes: labels.menu.yes,
           no: labels.menu.no,
         }}
-        onDelete={() => events.remove(card.id)}
+        onDelete={() => events.remove(id)}
       />
     </div>
   );
@@ -128,10 +130,11 @@ export function CardGrid({ items, labels, subline, wide = false, selectedId, ima
           {items.map((card, index) => [
             <CardTile
               key={card.id}
-              card={card}
+              id={card.id}
+              name={trimSpace(textOf(card.name))}
+              sub={subline(card)}
               index={index}
               labels={labels}
-              subline={subline}
               wide={wide}
               selected={card.id === selectedId}
               picture={card.image ? images[card.image] : undefined}
