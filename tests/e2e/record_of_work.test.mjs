@@ -225,6 +225,53 @@ describe("Show Your Work", () => {
     assert.equal(await noticeText(), null);
   });
 
+  test("on a laptop's screen and in the focus window, its notice keeps clear of the buttons pressed next and inside the window", async () => {
+    await app.openerExits(3);
+    await app.answerDialog(notebook);
+    await app.key("ctrl+o");
+    await find("h1.fresh-title");
+    const window = (command, value) => app.invoke(`plugin:window|${command}`, { label: "main", value });
+    await window("set_size", { width: 1366, height: 680, logical: true });
+    await waitFor(async () => (await driver.executeScript("return innerWidth")) === 1366, { what: "the page at 1366 wide" });
+    await (await find('button[aria-label="Open Notebook"]')).click();
+    await find(".inside-nav");
+    const chosen = join(app.home, "Records", "A record with a long name that nothing on this computer opens.pdf");
+    await app.answerDialog(chosen);
+    await chooseShowYourWork();
+    await (await (await find("[role=dialog][aria-labelledby=show-work-title]")).findElement(By.css(".button-primary"))).click();
+    await waitFor(async () => ((await noticeText()) ?? "").startsWith("Saved your Record of Work"), { timeout: 60_000, what: "the notice" });
+
+    /** What the notice covers of `controls`, and how far it runs past the window's edges. */
+    const covered = (controls) =>
+      driver.executeScript(
+        `const notice = document.querySelector(".notice").getBoundingClientRect();
+         const over = [...document.querySelectorAll(arguments[0])].filter((control) => {
+           const box = control.getBoundingClientRect();
+           return box.width > 0 && box.right > notice.left && box.left < notice.right && box.bottom > notice.top && box.top < notice.bottom;
+         }).map((control) => control.textContent.trim() || control.getAttribute("aria-label"));
+         const out = [notice.left < 0, notice.top < 0, notice.right > innerWidth, notice.bottom > innerHeight];
+         return { over, out: out.some(Boolean), notice: [notice.left, notice.top, notice.right, notice.bottom], window: [innerWidth, innerHeight] };`,
+        controls,
+      );
+    const clear = (controls, what) =>
+      waitFor(async () => {
+        const seen = await covered(controls);
+        return seen.over.length === 0 && !seen.out;
+      }, { what }).catch(async (error) => assert.fail(`${error.message}: ${JSON.stringify(await covered(controls))}`));
+    await clear(".inside-nav button", "the notice clear of the page's back and forward buttons");
+    await app.screenshot("notice-laptop-inside-pages");
+
+    await (await find('button[aria-label="Focus"]')).click();
+    await find(".focus-window");
+    await (await find('button[aria-label="20:00 left. Change the timer"]')).click();
+    await find(".focus-picker");
+    await clear(".focus-picker button, .focus-picker input", "the notice clear of the timer picker and inside the focus window");
+    await app.screenshot("notice-focus-window-picker");
+    await (await find('button[aria-label="Back to the full Notebook"]')).click();
+    await find(".inside-nav");
+    await app.openerExits(0);
+  });
+
   test("after a save that failed, the record is made from the history as it stands, and the save's error stays", async () => {
     await app.openerExits(0);
     await app.answerDialog(notebook);

@@ -9,6 +9,7 @@ import { CassetteIcon } from "../widgets/icons";
 import { fillTemplate, interfaceText } from "../text";
 import "../style_sheet/focus.css";
 import { FocusClock } from "../widgets/FocusClock";
+import { NOTICE_ROOM } from "../widgets/noticePlace";
 import { fitFocusWindow, setKeepOnTop, workAreaHeight } from "./focusMode";
 import { useFocusTimer } from "../widgets/focusTimer";
 import { cassetteLabel, isPlaylistLink, mixLabel, openPlaylist, type Say } from "./moodPlaylist";
@@ -54,6 +55,18 @@ const ExpandIcon = () => (
   </ToolIcon>
 );
 
+/** The room a notice asks for at the window's foot (`NOTICE_ROOM`), as it changes. */
+function useNoticeRoom(): string {
+  const read = () => document.documentElement.style.getPropertyValue(NOTICE_ROOM);
+  const [room, setRoom] = useState(read);
+  useEffect(() => {
+    const watch = new MutationObserver(() => setRoom(read()));
+    watch.observe(document.documentElement, { attributes: true, attributeFilter: ["style"] });
+    return () => watch.disconnect();
+  }, []);
+  return room;
+}
+
 function outerHeight(element: Element): number {
   return element.getBoundingClientRect().height;
 }
@@ -92,6 +105,9 @@ export function FocusWindow({ draft, onExpand, say }: FocusWindowProps) {
     return () => clearInterval(interval);
   }, [count]);
 
+  // The room a notice asks for below the panel (see noticePlace) is part of what shows.
+  const noticeRoom = useNoticeRoom();
+
   // Fits the window to what shows; a run overtaken by a newer one drops its answer.
   useEffect(() => {
     const run = ++fitRun.current;
@@ -123,7 +139,7 @@ export function FocusWindow({ draft, onExpand, say }: FocusWindowProps) {
         }
       })
       .catch(() => undefined);
-  }, [collapsed, vowlet, chips.length, hasPicture, pictureHeight, timer.picking, timer.mode]);
+  }, [collapsed, vowlet, chips.length, hasPicture, pictureHeight, timer.picking, timer.mode, noticeRoom]);
 
   const togglePin = () => {
     const next = !pinned;
