@@ -2,7 +2,7 @@
 // the tab stops inside a modal dialog (never to the page behind it), and the focus goes back to
 // the element that had it before once the dialog closes, or near it when that element is gone.
 
-import { useEffect, useRef, useState, type RefObject } from "react";
+import { useEffect, useState, type RefObject } from "react";
 
 const TAB_STOP =
   'a[href], button:not([disabled]), input:not([disabled]):not([type="hidden"]), select:not([disabled]), ' +
@@ -100,21 +100,18 @@ export function focusIsLost(): boolean {
 }
 
 /**
- * Gives the focus back when the calling component goes away: to the element that had it when
- * the component was first drawn, or, when that one is gone, to `fallback`'s element. It does so
- * only when the focus was inside `root` or is lost, so a click that put it elsewhere keeps it there.
+ * Gives the focus back when the calling component goes away, to the element that had it when the
+ * component was first drawn (while that one is still there). It does so only when the focus was
+ * inside `root` or is lost, so a click that put it elsewhere keeps it there.
  */
-export function useFocusReturn(root: RefObject<HTMLElement | null>, fallback?: () => HTMLElement | null): void {
+export function useFocusReturn(root: RefObject<HTMLElement | null>): void {
   const [opener] = useState(() => (document.activeElement instanceof HTMLElement ? document.activeElement : null));
-  const latest = useRef(fallback);
-  latest.current = fallback;
   useEffect(() => {
     const element = root.current;
     return () => {
       const active = document.activeElement;
       if (!focusIsLost() && !(element && active && element.contains(active))) return;
-      if (opener && opener !== document.body && focusQuietly(opener)) return;
-      focusQuietly(latest.current?.());
+      if (opener !== document.body) focusQuietly(opener);
     };
   }, [root, opener]);
 }
