@@ -38,7 +38,7 @@ std::optional<SaveRequest> read_common_case(std::string_view json, State state) 
 
   SaveRequest request;
   std::array<bool, FIELDS.size()> seen{};
-  seen[0] = state == State::given_apart;
+  seen[STATE] = state == State::given_apart;
   const auto text = [](simdjson::dom::element value, std::string& out) {
     std::string_view view;
     if (value.get_string().get(view) != simdjson::SUCCESS) return false;
@@ -61,8 +61,8 @@ std::optional<SaveRequest> read_common_case(std::string_view json, State state) 
     seen[field] = true;
     bool ok = false;
     switch (field) {
-      case 0: ok = text(member.value, request.state); break;
-      case 1: {
+      case STATE: ok = text(member.value, request.state); break;
+      case ADD_IMAGES: {
         simdjson::dom::object images;
         if (member.value.get_object().get(images) != simdjson::SUCCESS) return std::nullopt;
         ok = true;
@@ -72,14 +72,14 @@ std::optional<SaveRequest> read_common_case(std::string_view json, State state) 
         }
         break;
       }
-      case 2: ok = texts(member.value, request.remove_images); break;
-      case 3: ok = texts(member.value, request.changes); break;
-      case 4: ok = member.value.is_int64() && member.value.get_int64().get(request.pasted) == simdjson::SUCCESS; break;
-      default: ok = text(member.value, request.at); break;
+      case REMOVE_IMAGES: ok = texts(member.value, request.remove_images); break;
+      case CHANGES: ok = texts(member.value, request.changes); break;
+      case PASTED: ok = member.value.is_int64() && member.value.get_int64().get(request.pasted) == simdjson::SUCCESS; break;
+      case AT: ok = text(member.value, request.at); break;
     }
     if (!ok) return std::nullopt;
   }
-  if (!seen[0] || !seen[5]) return std::nullopt;
+  if (!seen[STATE] || !seen[AT]) return std::nullopt;
   return request;
 }
 

@@ -59,40 +59,41 @@ Result<std::int64_t> take_i64(const Json& value) {
   return invalid_type(value, "i64");
 }
 
-Result<void> take_field(SaveRequest& request, std::size_t field, Json& value) {
+Result<void> take_field(SaveRequest& request, Field field, Json& value) {
   switch (field) {
-    case 0: {
+    case STATE: {
       auto v = take_string(value);
       if (!v) return fail(v.error());
       request.state = std::move(*v);
       return {};
     }
-    case 1: {
+    case ADD_IMAGES: {
       auto v = take_string_map(value);
       if (!v) return fail(v.error());
       request.add_images = std::move(*v);
       return {};
     }
-    case 2:
-    case 3: {
+    case REMOVE_IMAGES:
+    case CHANGES: {
       auto v = take_strings(value);
       if (!v) return fail(v.error());
-      (field == 2 ? request.remove_images : request.changes) = std::move(*v);
+      (field == REMOVE_IMAGES ? request.remove_images : request.changes) = std::move(*v);
       return {};
     }
-    case 4: {
+    case PASTED: {
       auto v = take_i64(value);
       if (!v) return fail(v.error());
       request.pasted = *v;
       return {};
     }
-    default: {
+    case AT: {
       auto v = take_string(value);
       if (!v) return fail(v.error());
       request.at = std::move(*v);
       return {};
     }
   }
+  std::unreachable();
 }
 
 // The request's top level as written: its kind, and its members (object) or elements (array) in
@@ -160,26 +161,26 @@ Result<SaveRequest> read_any_case(std::string_view json, State state) {
       return fail(fmt::format("invalid length {}, expected struct SaveRequest with 6 elements", top->members.size()));
     }
     for (std::size_t field = 0; field < FIELDS.size(); ++field) {
-      if (auto ok = take_field(request, field, top->members[field].second); !ok) return fail(ok.error());
+      if (auto ok = take_field(request, static_cast<Field>(field), top->members[field].second); !ok) return fail(ok.error());
     }
     return request;
   }
   if (top->kind != Json::value_t::object) return invalid_type(top->scalar, "struct SaveRequest");
 
   std::array<bool, FIELDS.size()> seen{};
-  seen[0] = state == State::given_apart;
+  seen[STATE] = state == State::given_apart;
   for (auto& [key, value] : top->members) {
-    std::optional<std::size_t> field;
+    std::optional<Field> field;
     for (std::size_t i = 0; i < FIELDS.size(); ++i) {
-      if (FIELDS[i] == key) field = i;
+      if (FIELDS[i] == key) field = static_cast<Field>(i);
     }
     if (!field) continue;  // a member this host does not know
     if (seen[*field]) return fail(fmt::format("duplicate field `{}`", key));
     seen[*field] = true;
     if (auto ok = take_field(request, *field, value); !ok) return fail(ok.error());
   }
-  if (!seen[0]) return fail("missing field `state`");
-  if (!seen[5]) return fail("missing field `at`");
+  if (!seen[STATE]) return fail("missing field `state`");
+  if (!seen[AT]) return fail("missing field `at`");
   return request;
 }
 

@@ -12,6 +12,7 @@
 namespace vesperline::save_request {
 
 // The request's fields in declaration order, which is also the order of the array form.
+enum Field : std::size_t { STATE, ADD_IMAGES, REMOVE_IMAGES, CHANGES, PASTED, AT };
 inline constexpr std::array<std::string_view, 6> FIELDS = {"state", "add_images", "remove_images",
                                                            "changes", "pasted", "at"};
 
