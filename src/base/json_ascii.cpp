@@ -6,14 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/ascii.hpp"
+
 namespace vesperline {
 namespace {
 
-constexpr std::array<char, 16> HEX = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
-
 void append_unit(std::string& out, std::uint32_t unit) {
   out += "\\u";
-  for (int shift = 12; shift >= 0; shift -= 4) out += HEX[(unit >> shift) & 0xF];
+  for (int shift = 12; shift >= 0; shift -= 4) out += hex_digit(unit >> shift);
 }
 
 // The code point of the UTF-8 sequence at `text[at]` (a lead byte from 0xC0 up) and its length;

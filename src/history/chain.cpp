@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "base/ascii.hpp"
 #include "history/leaves.hpp"
 #include "history/plain_text.hpp"
 
@@ -48,11 +49,10 @@ class Sha256 {
     std::array<unsigned char, 32> digest{};
     EVP_DigestFinal_ex(ctx_.get(), digest.data(), nullptr);
     restart();
-    static constexpr char DIGITS[] = "0123456789abcdef";
     Digits out;
     for (std::size_t i = 0; i < digest.size(); ++i) {
-      out[2 * i] = DIGITS[digest[i] >> 4];
-      out[2 * i + 1] = DIGITS[digest[i] & 0x0F];
+      out[2 * i] = hex_digit(digest[i] >> 4);
+      out[2 * i + 1] = hex_digit(digest[i]);
     }
     return out;
   }

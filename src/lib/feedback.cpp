@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/ascii.hpp"
 #include "base/config.hpp"
 #include "lib/permissions.hpp"
 
@@ -46,7 +47,6 @@ std::string_view platform_text() {
 }
 
 std::string percent_encode(std::string_view text) {
-  static constexpr char HEX[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size() * 3);
   for (char ch : text) {
@@ -55,8 +55,8 @@ std::string percent_encode(std::string_view text) {
       out += ch;
     } else {
       out += '%';
-      out += HEX[c >> 4];
-      out += HEX[c & 0x0F];
+      out += hex_digit(c >> 4, /*upper=*/true);
+      out += hex_digit(c, /*upper=*/true);
     }
   }
   return out;

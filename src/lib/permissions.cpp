@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "base/ascii.hpp"
 #include "base/utf8_lossy.hpp"
 
 namespace vesperline {
@@ -85,13 +86,6 @@ constexpr bool table_is_well_formed() {
 }
 static_assert(table_is_well_formed(), "each family's commands must be sorted and unique");
 
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  });
-}
-
 // The code points of valid UTF-8 `text`, one at a time.
 char32_t next_code_point(std::string_view text, std::size_t& i) {
   const auto byte = [&](std::size_t at) { return static_cast<char32_t>(static_cast<unsigned char>(text[at])); };
@@ -120,13 +114,6 @@ bool is_one_unbroken_word(std::string_view url) {
   return true;
 }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // A mail link's member name as a mail program reads it: escapes undone, in lower case.
 std::string member_name(std::string_view member) {
   const std::string_view name = member.substr(0, member.find('='));
@@ -137,7 +124,7 @@ std::string member_name(std::string_view member) {
       c = static_cast<char>(hex_value(name[i + 1]) * 16 + hex_value(name[i + 2]));
       i += 2;
     }
-    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    out += ascii_lower(c);
   }
   return out;
 }
@@ -189,9 +176,9 @@ Result<ShellCommandName> check_shell_command(std::string_view name, std::string_
 
 bool is_openable_url(std::string_view url) {
   if (!is_one_unbroken_word(url)) return false;
-  if (starts_with_ignoring_case(url, "mailto:")) return !attaches_a_file(url);
+  if (starts_with_ignoring_ascii_case(url, "mailto:")) return !attaches_a_file(url);
   for (const auto prefix : {"tel:"sv, "http://"sv, "https://"sv}) {
-    if (starts_with_ignoring_case(url, prefix)) return true;
+    if (starts_with_ignoring_ascii_case(url, prefix)) return true;
   }
   return false;
 }

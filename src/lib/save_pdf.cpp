@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "base/absolute_path.hpp"
+#include "base/ascii.hpp"
 #include "base/base64.hpp"
 #include "base/os_error.hpp"
 #include "lib/user_folders.hpp"
@@ -13,24 +14,12 @@
 
 namespace vesperline {
 
-namespace {
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
-
 bool has_pdf_extension(std::string_view path) {
   // Under full Unicode lower-casing, the only characters that become '.', 'p', 'd' or 'f' are
   // '.' and the ASCII letters themselves (the mappings into ASCII are A-Z, U+0130 to "i" plus a
   // combining dot, and U+212A to "k"), and no mapping ends in one of them. So the lower-cased
   // text ends with ".pdf" exactly when the last four bytes do after ASCII folding.
-  constexpr std::string_view EXTENSION = ".pdf";
-  if (path.size() < EXTENSION.size()) return false;
-  std::string_view tail = path.substr(path.size() - EXTENSION.size());
-  for (std::size_t i = 0; i < EXTENSION.size(); ++i) {
-    if (ascii_lower(tail[i]) != EXTENSION[i]) return false;
-  }
-  return true;
+  return ends_with_ignoring_ascii_case(path, ".pdf");
 }
 
 namespace {

@@ -18,7 +18,7 @@ enum class DialogKind { open, save, folder };
 inline std::string dialog_title(DialogKind kind, const std::vector<std::string>& extensions) {
   const auto has = [&](std::string_view wanted) {
     return std::any_of(extensions.begin(), extensions.end(),
-                       [&](const std::string& e) { return e.size() == wanted.size() && ends_with_ignoring_case(e, wanted); });
+                       [&](const std::string& e) { return equal_ignoring_ascii_case(e, wanted); });
   };
   if (kind == DialogKind::folder) return "Choose Folder";
   if (has("vesperline") || has("vowlet")) return kind == DialogKind::open ? "Open Notebook" : "New Notebook";

@@ -8,15 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace vesperline::shell {
+#include "base/ascii.hpp"
 
-inline bool ends_with_ignoring_case(std::string_view text, std::string_view suffix) {
-  if (text.size() < suffix.size()) return false;
-  return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                    [](char a, char b) {
-                      return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-                    });
-}
+namespace vesperline::shell {
 
 // `path` with "." and the first of `extensions` appended, unless its file name already ends with
 // one of them (letter case aside) or the filter takes any file ("*" or no extension at all).
@@ -26,7 +20,7 @@ inline std::string with_filter_extension(std::string path, const std::vector<std
   const auto slash = path.rfind('/');
   const std::string_view name = slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
   for (const auto& extension : extensions) {
-    if (name.size() > extension.size() + 1 && ends_with_ignoring_case(name, "." + extension)) return path;
+    if (name.size() > extension.size() + 1 && ends_with_ignoring_ascii_case(name, "." + extension)) return path;
   }
   return path + "." + extensions.front();
 }
