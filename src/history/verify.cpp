@@ -19,12 +19,6 @@ namespace {
 
 constexpr std::string_view HISTORY_EXISTS = "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE name = 'history')";
 
-// A text column as a view into the row (valid until the next step), or the typed-access error.
-Result<std::string_view> text_column(const sqlite::Statement& row, int column) {
-  if (row.column_type(column) != sqlite::StorageClass::Text) return fail(row.text(column).error());
-  return row.raw_text(column);
-}
-
 // The head: the stored text, nothing when no row holds it, or the query's error.
 Result<std::optional<std::string>> read_head(sqlite::Database& db) {
   auto statement = db.prepare("SELECT value FROM meta WHERE key = 'history_head'");
@@ -111,7 +105,7 @@ Result<Stretch> check_stretch(sqlite::Database& db, std::int64_t first, std::int
     if (!seq) return fail(seq.error());
     std::string_view columns[5];
     for (int column = 1; column <= 5; ++column) {
-      auto text = text_column(*rows, column);
+      auto text = rows->text_view(column);
       if (!text) return fail(text.error());
       columns[column - 1] = *text;
     }

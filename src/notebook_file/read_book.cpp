@@ -64,10 +64,6 @@ Result<std::map<std::string, std::string>> read_images(sqlite::Database& db) {
   return images;
 }
 
-}  // namespace
-
-namespace {
-
 // The statement that reads the `book` row's state, stepped to that row.
 Result<sqlite::Statement> state_row(sqlite::Database& db) {
   auto stmt = db.prepare("SELECT state FROM book WHERE id = 1");
@@ -100,12 +96,6 @@ Result<sqlite::Database> open_readable_book(const std::string& path) {
 
 namespace {
 
-// The text of a statement's state column as a view into its row, or the typed-access error.
-Result<std::string_view> state_text(const sqlite::Statement& stmt) {
-  if (stmt.column_type(0) != sqlite::StorageClass::Text) return fail(stmt.text(0).error());
-  return stmt.raw_text(0);
-}
-
 // Reads the notebook and shows `use` its database and its state where the database holds it (valid
 // during the call only); `use`'s failure is the result.
 Result<void> with_stored_state(const std::string& path,
@@ -114,7 +104,7 @@ Result<void> with_stored_state(const std::string& path,
   if (!db) return fail(db.error());
   auto stmt = state_row(*db);
   if (!stmt) return fail(stmt.error());
-  auto state = state_text(*stmt);
+  auto state = stmt->text_view(0);
   if (!state) return fail(state.error());
   return use(*db, *state);
 }

@@ -149,8 +149,14 @@ std::string Statement::type_error(int column) const {
 }
 
 Result<std::string> Statement::text(int column) const {
+  auto view = text_view(column);
+  if (!view) return fail(view.error());
+  return std::string(*view);
+}
+
+Result<std::string_view> Statement::text_view(int column) const {
   if (column_type(column) != StorageClass::Text) return fail(type_error(column));
-  return std::string(raw_text(column));
+  return raw_text(column);
 }
 
 Result<std::vector<std::uint8_t>> Statement::blob(int column) const {

@@ -85,6 +85,8 @@ class Statement {
   // Typed column access. A value of another storage class fails with
   // "Invalid column type {class} at index: {column}, name: {name}".
   Result<std::string> text(int column) const;
+  // As text(), as a view into the row (valid until the next step, reset or finalize).
+  Result<std::string_view> text_view(int column) const;
   Result<std::vector<std::uint8_t>> blob(int column) const;
   Result<std::int64_t> integer(int column) const;
 
