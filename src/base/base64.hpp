@@ -1,5 +1,5 @@
-// Standard base64 (RFC 4648 alphabet, "=" padding): the encoder used for pictures sent to the
-// page, and the strict decoder used for pictures and PDFs the page sends. The decoder's error
+// Standard base64 (RFC 4648 alphabet, "=" padding): the encoder used for pictures and dropped
+// files sent to the page, and the strict decoder used for pictures and PDFs the page sends. The decoder's error
 // texts are part of the host's interface.
 #pragma once
 

@@ -4,12 +4,15 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "base/base64.hpp"
 #include "shell/glib_ref.hpp"
 
 namespace vesperline::shell {
@@ -55,7 +58,8 @@ nlohmann::json read_files(const std::vector<std::string>& paths) {
     g_autofree char* name = g_path_get_basename(path.c_str());
     g_autofree char* guessed = g_content_type_guess(name, reinterpret_cast<const guchar*>(contents.get()), length, nullptr);
     g_autofree char* mime = guessed != nullptr ? g_content_type_get_mime_type(guessed) : nullptr;
-    g_autofree char* data = g_base64_encode(reinterpret_cast<const guchar*>(contents.get()), length);
+    const std::string data =
+        base64_encode(std::span(reinterpret_cast<const std::uint8_t*>(contents.get()), static_cast<std::size_t>(length)));
     const auto written = std::filesystem::last_write_time(path, error);
     const double modified =
         error ? 0.0
