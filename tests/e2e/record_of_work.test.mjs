@@ -261,13 +261,16 @@ describe("Show Your Work", () => {
     await clear(".inside-nav button", "the notice clear of the page's back and forward buttons");
     await app.screenshot("notice-laptop-inside-pages");
 
-    await (await find('button[aria-label="Focus"]')).click();
+    // The focus window may still be growing to make room for the notice: a click is tried again
+    // until nothing covers the button.
+    const press = (css) => waitFor(async () => (await (await find(css)).click(), true), { what: `a click on ${css}` });
+    await press('button[aria-label="Focus"]');
     await find(".focus-window");
-    await (await find('button[aria-label="20:00 left. Change the timer"]')).click();
+    await press('button[aria-label="20:00 left. Change the timer"]');
     await find(".focus-picker");
     await clear(".focus-picker button, .focus-picker input", "the notice clear of the timer picker and inside the focus window");
     await app.screenshot("notice-focus-window-picker");
-    await (await find('button[aria-label="Back to the full Notebook"]')).click();
+    await press('button[aria-label="Back to the full Notebook"]');
     await find(".inside-nav");
     await app.openerExits(0);
   });
