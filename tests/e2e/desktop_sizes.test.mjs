@@ -265,13 +265,13 @@ const SCREENS = [
       const box = (element) => driver.executeScript("const r = arguments[0].getBoundingClientRect(); return { left: r.left, top: r.top, bottom: r.bottom };", element);
       const line = await box((await driver.findElements(By.css(".note-text p")))[1]);
       const at = { x: Math.round(offset.x + line.left + 2), y: Math.round(offset.y + (line.top + line.bottom) / 2) };
-      await app.x("xdotool", "mousemove", "--sync", String(at.x - 1), String(at.y));
-      await app.x("xdotool", "mousemove", "--sync", String(at.x), String(at.y));
+      await app.pointTo(at.x - 1, at.y);
+      await app.pointTo(at.x, at.y);
       const grip = await box(await pages.find(".block-grip"));
       const middle = (grip.top + grip.bottom) / 2;
       check(middle > line.top && middle < line.bottom && grip.left < line.left, `notes: the grip (${JSON.stringify(grip)}) is not beside the line (${JSON.stringify(line)})`);
       // The pointer leaves the window again.
-      await app.x("xdotool", "mousemove", "--sync", "5", String(size.height + 80));
+      await app.pointTo(5, size.height + 80);
     },
   },
   {
@@ -379,14 +379,18 @@ const SCREENS = [
       await pages.find(".focus-picker");
       await panelFitted();
     },
-    async leave({ driver, gone, pages, press, fullSize, size }) {
+    async leave({ app, driver, gone, pages, press, fullSize, size }) {
       await press("Done");
       await gone(".focus-picker");
       await press("Back to the full Notebook");
       await pages.find(".board");
-      // The window is given back its width (and its own minimum size) before it is sized again.
+      // The window is given back its width and its own minimum size (the main window's, at least
+      // 1240 wide where the panel has none) before it is sized again.
       await waitFor(async () => (await driver.executeScript("return innerWidth")) === size.width, { what: "the main window back" });
-      await new Promise((resolve) => setTimeout(resolve, 500));
+      await waitFor(async () => {
+        const least = /minimum size: (\d+) by/.exec(await app.x("xprop", "-id", await app.windowId(), "WM_NORMAL_HINTS"));
+        return least && Number(least[1]) >= 1240;
+      }, { what: "the main window's own minimum back" });
       await fullSize();
     },
   },
@@ -446,7 +450,7 @@ for (const [width, height] of [
       const pages = notebookPage(app);
       await fullSize();
       // The pointer rests outside the window (below it), so a tooltip in a shot is one left behind.
-      await app.x("xdotool", "mousemove", "--sync", "5", String(height + 80));
+      await app.pointTo(5, height + 80);
       const picture = join(app.home, "harbour.png");
       await run("convert", ["-size", "640x420", "gradient:#234a7a-#c9a227", picture]);
       const folder = join(app.home, "Books");
@@ -496,8 +500,16 @@ for (const [width, height] of [
 
     async function shot(name) {
       await mkdir(SHOTS, { recursive: true });
-      // Transitions and web fonts settle before the picture is taken.
-      await driver.executeAsyncScript("const done = arguments[0]; document.fonts.ready.then(() => setTimeout(done, 400));");
+      // Web fonts load and transitions end before the picture is taken (animations without an end
+      // are left running).
+      await driver.executeAsyncScript("const done = arguments[0]; document.fonts.ready.then(() => done());");
+      await waitFor(
+        () =>
+          driver.executeScript(
+            "return document.getAnimations().every((a) => a.playState !== 'running' || a.effect.getComputedTiming().endTime === Infinity)",
+          ),
+        { what: "the page's transitions to end" },
+      );
       const file = join(SHOTS, `size-${size}-${name}.png`);
       await app.x("import", "-window", await app.windowId(), file);
       return file;

@@ -25,7 +25,7 @@ describe("the keyboard focus", () => {
     driver = app.driver;
     page = notebookPage(app);
     await page.createNotebook("Keyboard Book", "Ann Reyes", 0, join(app.home, "Keyboard Book.vesperline"));
-    await app.x("xdotool", "windowfocus", "--sync", await app.windowId());
+    await app.focusWindow(await app.windowId());
   });
   after(() => app?.quit());
 

@@ -28,7 +28,7 @@ describe("keys typed just before a click", () => {
     app = await startApp();
     await app.waitForPage();
     page = notebookPage(app);
-    await app.x("xdotool", "windowfocus", "--sync", await app.windowId());
+    await app.focusWindow(await app.windowId());
     offset = await pageOffset(app);
   });
   after(() => app?.quit());
@@ -51,7 +51,8 @@ describe("keys typed just before a click", () => {
   /** Clicks `css` with the pointer and waits until it has the focus. */
   async function clickInto(css) {
     const at = await centreOf(app, await page.find(css), offset);
-    await app.x("xdotool", "mousemove", "--sync", String(at.x), String(at.y), "click", "1");
+    await app.pointTo(at.x, at.y);
+    await app.x("xdotool", "click", "1");
     await waitFor(() => app.driver.executeScript("return document.activeElement === document.querySelector(arguments[0])", css), {
       what: `${css} to have the focus`,
     });

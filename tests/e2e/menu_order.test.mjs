@@ -21,7 +21,7 @@ describe("menu choices made before the page listens", () => {
     for (let run = 0; run < 4; run += 1) {
       const app = await startApp({ windowManager: true });
       try {
-        await app.x("xdotool", "windowfocus", "--sync", await app.windowId());
+        await app.focusWindow(await app.windowId());
         await waitFor(() => app.driver.executeScript("return document.readyState === 'complete' && !!window.__VESPERLINE__"), {
           interval: 5,
           timeout: 60_000,
@@ -68,7 +68,7 @@ describe("a menu key pressed while typed keys are on their way", () => {
 
   /** Types SENTENCE with real keys 12 ms apart into the slowed page and presses `keys` at once. */
   async function typeThenPress(app, keys) {
-    await app.x("xdotool", "windowfocus", "--sync", await app.windowId());
+    await app.focusWindow(await app.windowId());
     await slowKeys(app, BUSY_MS_PER_KEY);
     await app.x("xdotool", "type", "--delay", "12", SENTENCE);
     await app.x("xdotool", "key", keys);
@@ -119,7 +119,7 @@ describe("a menu key pressed while typed keys are on their way", () => {
     try {
       await app.waitForPage();
       await (await notebookPage(app).find(".start-title")).click();
-      await app.x("xdotool", "windowfocus", "--sync", await app.windowId());
+      await app.focusWindow(await app.windowId());
       await app.driver.executeScript("setTimeout(() => { for (;;); }, 300)");
       await new Promise((r) => setTimeout(r, 600));
       await app.x("xdotool", "type", "--delay", "12", "Lost");

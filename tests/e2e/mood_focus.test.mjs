@@ -88,7 +88,7 @@ describe("mood board, board and focus mode", () => {
 
   // Keys pressed on the window once the window manager has made it the active one.
   async function keys(chord) {
-    await app.x("xdotool", "windowactivate", "--sync", await app.windowId());
+    await app.activateWindow(await app.windowId());
     await app.x("xdotool", "key", "--clearmodifiers", chord);
   }
 

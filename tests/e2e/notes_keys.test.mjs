@@ -45,7 +45,7 @@ describe("keys in a note", () => {
     await press("Skip for now");
     await place("Board");
     await place("Notebook");
-    await app.x("xdotool", "windowfocus", "--sync", await app.windowId());
+    await app.focusWindow(await app.windowId());
     await (await page.find(".note-text")).click();
     await waitFor(async () => (await shown()).inNote, { what: "the synopsis to have the focus" });
   });

@@ -5,11 +5,22 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { mkdir } from "node:fs/promises";
+import { mkdir, readdir, readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { promisify } from "node:util";
 import { By, Key } from "selenium-webdriver";
-import { SHOTS, startApp, waitFor } from "./support/app.mjs";
+import { SHOTS, START_TIMEOUT, startApp, waitFor } from "./support/app.mjs";
+
+/** Whether a file under `folder` holds `text` (as UTF-8 or, as web storage keeps it, UTF-16). */
+async function dataHolds(folder, text) {
+  const forms = [Buffer.from(text, "utf8"), Buffer.from(text, "utf16le")];
+  for (const entry of await readdir(folder, { recursive: true, withFileTypes: true })) {
+    if (!entry.isFile()) continue;
+    const bytes = await readFile(join(entry.parentPath ?? entry.path, entry.name)).catch(() => Buffer.alloc(0));
+    if (forms.some((form) => bytes.includes(form))) return true;
+  }
+  return false;
+}
 
 const run = promisify(execFile);
 
@@ -252,9 +263,12 @@ describe("the notes pages", () => {
     await (await page.withText(".template-editor-foot button", "Save template")).click();
     await page.withText(".notes-saved", "Saved “Harbour plan”. It’s under Use a template, in every book.");
 
-    // The web view writes its local storage to disk a moment after a change, as a user who goes
-    // on working would give it.
-    await new Promise((r) => setTimeout(r, 3000));
+    // The web view writes its local storage to disk a moment after a change: the program is ended
+    // once a file of its data holds the template.
+    await waitFor(() => dataHolds(app.dataHome, "Who comes ashore first?"), {
+      timeout: START_TIMEOUT,
+      what: "the template in the web view's storage on disk",
+    });
     await app.quit({ keepFolders: true });
     app = await startApp({ root: app.root });
     await app.waitForPage();

@@ -12,7 +12,7 @@ import { mkdir, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { promisify } from "node:util";
-import { PROGRAM, REPO, SHOTS, endGroup, startWindowManager, startXvfb, waitFor } from "./support/app.mjs";
+import { PROGRAM, REPO, SHOTS, endGroup, focusWindow, moveWindow, startWindowManager, startXvfb, waitFor, xClient } from "./support/app.mjs";
 import { bookDocument } from "./support/book_document.mjs";
 
 const run = promisify(execFile);
@@ -64,7 +64,7 @@ async function launch(root, groups, { windowManager = false } = {}) {
     WEBKIT_DISABLE_COMPOSITING_MODE: "1",
   };
   delete env.DBUS_SESSION_BUS_ADDRESS;
-  const x = async (command, ...args) => (await run(command, args, { env })).stdout;
+  const x = (command, ...args) => xClient(env, command, ...args);
   if (windowManager) await startWindowManager(env, groups);
   const program = spawn(PROGRAM, ["--automation"], { env, detached: true, stdio: "ignore" });
   groups.push(program.pid);
@@ -90,7 +90,7 @@ async function launch(root, groups, { windowManager = false } = {}) {
     /** Presses keys on window main, focused first. */
     async key(...chords) {
       const id = await window();
-      await x("xdotool", "windowfocus", "--sync", id);
+      await focusWindow(x, id);
       for (const chord of chords) {
         await x("xdotool", "key", "--clearmodifiers", chord);
         await pause(150);
@@ -98,10 +98,16 @@ async function launch(root, groups, { windowManager = false } = {}) {
     },
     /** Opens a notebook through File → Open, the dialog answered through the seam. */
     async open(file) {
+      const before = await this.shot("before-open");
       await writeFile(join(seam, "dialog-answer.json"), JSON.stringify({ choose: file }));
       await this.key("ctrl+o");
-      await waitFor(async () => (await events()).some((e) => e.command === "book_open"), { what: "the notebook to open" });
-      await pause(1000);
+      // Open once the page has set the Notebook menu for it (its style items enabled).
+      await waitFor(async () => {
+        const log = await events();
+        const opened = log.findIndex((e) => e.command === "book_open");
+        return opened >= 0 && log.slice(opened).some((e) => Array.isArray(e.menu) && JSON.stringify(e.menu).includes('"enabled":true'));
+      }, { what: "the notebook to open" });
+      await this.settledAfter(before);
     },
     /** Kills the page's web process. */
     async killPage() {
@@ -110,6 +116,22 @@ async function launch(root, groups, { windowManager = false } = {}) {
       assert.ok(pid, "the program has a web process");
       await run("kill", ["-KILL", pid]);
       await waitFor(async () => (await events()).some((e) => e["page-lost"] === "reloaded"), { what: "the reload" });
+    },
+    /** Waits until the screen differs from the screenshot `before` and then holds still over
+     *  three screenshots in a row (a second or so: the page has handled the keys sent). */
+    async settledAfter(before) {
+      const differ = async (a, b) =>
+        Number.parseFloat(await run("compare", ["-metric", "AE", a, b, "null:"]).then((r) => r.stderr, (error) => error.stderr)) !== 0;
+      let previous = null;
+      let still = 0;
+      let turn = 0;
+      await waitFor(async () => {
+        turn += 1;
+        const now = await this.shot(`settling-${turn % 2}`);
+        still = previous !== null && (await differ(before, now)) && !(await differ(previous, now)) ? still + 1 : 0;
+        previous = now;
+        return still >= 2;
+      }, { interval: 250, what: "the screen to change and hold still" });
     },
     async shot(name) {
       await mkdir(SHOTS, { recursive: true });
@@ -189,18 +211,19 @@ describe("the page's web process ends", () => {
     root = await mkdtemp(join(tmpdir(), "vesperline-crash-"));
     roots.push(root);
     const app = await launch(root, groups, { windowManager: true });
-    await app.x("xdotool", "windowmove", "--sync", await app.window(), "130", "60");
-    await pause(500);
+    await moveWindow(app.x, await app.window(), 130, 60);
     const main = await windowState(app);
     assert.equal(main.above, false);
     assert.ok(main.minimum, "the main window has its minimum size");
 
-    // The board through the top bar's places (Notebook, Board), then focus mode through the
-    // board's top bar (Notebook, Board, the timer, its Start, Focus).
+    // Each screen gives the focus to its title. The board through the top bar's places, after the
+    // cover's title, author and WIP number (Notebook, Board); then focus mode through the board's
+    // top bar, just before the board's title and vowlet (Focus).
     await app.open(await notebook(app.env, { workingTitle: "Night Ferry" }));
-    await app.key("Tab", "Tab", "Return");
-    await pause(1000);
-    await app.key("Tab", "Tab", "Tab", "Tab", "Tab", "Return");
+    const cover = await app.shot("focus-before-board");
+    await app.key("Tab", "Tab", "Tab", "Tab", "Return");
+    await app.settledAfter(cover);
+    await app.key("shift+Tab", "shift+Tab", "Return");
     await waitFor(async () => {
       const state = await windowState(app);
       return state.above && state.width === 380;

@@ -76,8 +76,13 @@ function pageHelpers(session) {
 
   async function windowShot(name) {
     // The pointer leaves the window first, so no tooltip of what it rests on covers the page.
-    await session.app.x("xdotool", "mousemove", "--sync", "1590", "990");
-    await new Promise((r) => setTimeout(r, 300));
+    await session.app.pointTo(1590, 990);
+    await waitFor(
+      async () =>
+        !(await session.driver.executeScript("return !!document.querySelector('.tooltip')")) &&
+        (await session.app.tooltipWindows()).length === 0,
+      { what: "no tooltip on the page" },
+    );
     await mkdir(SHOTS, { recursive: true });
     await session.app.x("import", "-window", await session.app.windowId(), join(SHOTS, `${name}.png`));
   }
@@ -322,7 +327,7 @@ describe("long answers on the card pages", () => {
        return [box.left + box.width / 2, (Math.max(box.top, 0) + Math.min(box.bottom, innerHeight)) / 2];`,
       css,
     );
-    await app.x("xdotool", "mousemove", "--sync", String(Math.round(middle[0] + offset.x)), String(Math.round(middle[1] + offset.y)));
+    await app.pointTo(Math.round(middle[0] + offset.x), Math.round(middle[1] + offset.y));
     const reached = new Set();
     let last = -1;
     for (let turn = 0; turn < 60; turn += 1) {

@@ -26,16 +26,7 @@ describe("tooltips", () => {
   });
   after(() => app?.quit());
 
-  /** The texts of the program's tooltip windows on the screen (the desktop's, not the page's). */
-  async function tooltipWindows() {
-    const ids = (await app.x("xdotool", "search", "--onlyvisible", "--class", "vesperline").catch(() => "")).trim().split("\n").filter(Boolean);
-    const found = [];
-    for (const id of ids) {
-      const type = await app.x("xprop", "-id", id, "_NET_WM_WINDOW_TYPE").catch(() => "");
-      if (type.includes("_NET_WM_WINDOW_TYPE_TOOLTIP")) found.push(id);
-    }
-    return found;
-  }
+  const tooltipWindows = () => app.tooltipWindows();
   const pageTip = () => driver.executeScript("const t = document.querySelector('.tooltip'); return t ? t.textContent : null");
 
   /** Rests the pointer on the element until its tooltip shows; returns the text. */
@@ -43,8 +34,8 @@ describe("tooltips", () => {
     const element = await pages.find(css);
     const offset = await pageOffset(app);
     const at = await centreOf(app, element, offset);
-    await app.x("xdotool", "mousemove", "--sync", String(at.x - 2), String(at.y));
-    await app.x("xdotool", "mousemove", "--sync", String(at.x), String(at.y));
+    await app.pointTo(at.x - 2, at.y);
+    await app.pointTo(at.x, at.y);
     return waitFor(pageTip, { what: `the tooltip of ${css}` });
   }
 

@@ -25,6 +25,9 @@ export const SHOTS = join(REPO, "build/e2e-shots");
 // Generous bounds: a loaded two-core machine starts WebKit slowly.
 export const START_TIMEOUT = 60_000;
 export const WAIT_TIMEOUT = 20_000;
+// An X client (xdotool, xprop, import) returns at once on any machine; this bound only ends one
+// that hangs. What a test waits for is a condition, polled with waitFor.
+const X_CLIENT_LIMIT = 120_000;
 
 /** Polls `check` until it returns a truthy value (returned) or `timeout` ms pass (throws). */
 export async function waitFor(check, { timeout = WAIT_TIMEOUT, interval = 50, what = "condition" } = {}) {
@@ -140,6 +143,47 @@ export async function startXvfb(screen = "1600x1000") {
   xvfb.stdio[3].destroy();
   xvfb.stderr.destroy();
   return { display: `:${number}`, pgid: xvfb.pid };
+}
+
+/** Runs an X client on the display of `env`; its output. */
+export async function xClient(env, command, ...args) {
+  return (await run(command, args, { env, timeout: X_CLIENT_LIMIT })).stdout;
+}
+
+// What the X server says: the fields of xdotool's `--shell` output as numbers.
+const shellFields = (text) =>
+  Object.fromEntries(text.trim().split("\n").map((line) => line.split("=")).map(([key, value]) => [key, Number(value)]));
+
+/** Moves the pointer to the screen point (`x`, `y`) with the X client runner `x` (see xClient),
+ *  and waits until the X server has it there. */
+export async function pointTo(x, px, py) {
+  await x("xdotool", "mousemove", String(px), String(py));
+  await waitFor(async () => {
+    const at = shellFields(await x("xdotool", "getmouselocation", "--shell"));
+    if (at.X === px && at.Y === py) return true;
+    await x("xdotool", "mousemove", String(px), String(py));
+    return false;
+  }, { what: `the pointer at ${px}, ${py}` });
+}
+
+/** Gives the X window `id` the keyboard focus and waits until the X server has it there. */
+export async function focusWindow(x, id) {
+  await waitFor(async () => {
+    await x("xdotool", "windowfocus", id);
+    return (await x("xdotool", "getwindowfocus")).trim() === id;
+  }, { interval: 100, what: `the focus on window ${id}` });
+}
+
+/** Moves the X window `id` to (`wx`, `wy`) and waits until it has moved (a window manager may put
+ *  its frame there rather than the window itself). */
+export async function moveWindow(x, id, wx, wy) {
+  const where = async () => shellFields(await x("xdotool", "getwindowgeometry", "--shell", id));
+  const before = await where();
+  await x("xdotool", "windowmove", id, String(wx), String(wy));
+  await waitFor(async () => {
+    const now = await where();
+    return (now.X === wx && now.Y === wy) || now.X !== before.X || now.Y !== before.Y;
+  }, { what: `window ${id} moved to ${wx}, ${wy}` });
 }
 
 /** Starts openbox on the display of `env` and waits until it manages the screen. A manager that
@@ -298,7 +342,19 @@ export async function startApp({ windowManager = false, fakeOpener = false, root
   app.collected = (event) => driver.executeScript("return (window.__events || {})[arguments[0]] || []", event);
 
   /** Runs an X client on the test's display. */
-  app.x = async (command, ...args) => (await run(command, args, { env: app.env, timeout: WAIT_TIMEOUT })).stdout;
+  app.x = (command, ...args) => xClient(app.env, command, ...args);
+
+  /** Moves the pointer to the screen point and waits until it is there. */
+  app.pointTo = (px, py) => pointTo(app.x, px, py);
+  /** Gives the X window `id` the keyboard focus and waits until it has it. */
+  app.focusWindow = (id) => focusWindow(app.x, id);
+  /** Makes the X window `id` the active window of the window manager and waits until it is. */
+  app.activateWindow = async (id) => {
+    await waitFor(async () => {
+      await app.x("xdotool", "windowactivate", id);
+      return (await app.x("xdotool", "getactivewindow")).trim() === id;
+    }, { interval: 100, what: `window ${id} active` });
+  };
 
   /** The X window of window main. */
   app.windowId = async () =>
@@ -309,8 +365,20 @@ export async function startApp({ windowManager = false, fakeOpener = false, root
   /** Presses keys with XTEST on the focused window main, as a user does (e.g. "ctrl+shift+o"). */
   app.key = async (keys) => {
     const id = await app.windowId();
-    await app.x("xdotool", "windowfocus", "--sync", id);
+    await app.focusWindow(id);
     await app.x("xdotool", "key", "--clearmodifiers", keys);
+  };
+
+  /** The program's tooltip windows on the screen (the web view draws `title` attributes as such
+   *  windows of the desktop; the page's own tooltips are elements of the page). */
+  app.tooltipWindows = async () => {
+    const ids = (await app.x("xdotool", "search", "--onlyvisible", "--class", "vesperline").catch(() => "")).trim().split("\n").filter(Boolean);
+    const found = [];
+    for (const id of ids) {
+      const type = await app.x("xprop", "-id", id, "_NET_WM_WINDOW_TYPE").catch(() => "");
+      if (type.includes("_NET_WM_WINDOW_TYPE_TOOLTIP")) found.push(id);
+    }
+    return found;
   };
 
   /** The window's geometry as the X server has it: {x, y, width, height}. */

@@ -5,7 +5,7 @@ import { execFile, spawn } from "node:child_process";
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import { promisify } from "node:util";
-import { REPO, waitFor } from "./app.mjs";
+import { REPO, moveWindow, waitFor } from "./app.mjs";
 
 const run = promisify(execFile);
 
@@ -23,7 +23,7 @@ async function glide(app, from, to, steps = 6) {
   for (let i = 1; i <= steps; i += 1) {
     const x = Math.round(from.x + ((to.x - from.x) * i) / steps);
     const y = Math.round(from.y + ((to.y - from.y) * i) / steps);
-    await app.x("xdotool", "mousemove", "--sync", String(x), String(y));
+    await app.pointTo(x, y);
   }
 }
 
@@ -32,10 +32,10 @@ async function releaseWhenSeen(app, at, seen) {
   let step = 0;
   await waitFor(async () => {
     step += 1;
-    await app.x("xdotool", "mousemove", "--sync", String(at.x - (step % 5)), String(at.y));
+    await app.pointTo(at.x - (step % 5), at.y);
     return seen();
   }, { what: "the page to see the drag" });
-  await app.x("xdotool", "mousemove", "--sync", String(at.x), String(at.y));
+  await app.pointTo(at.x, at.y);
   await app.x("xdotool", "mouseup", "1");
 }
 
@@ -49,8 +49,9 @@ export async function dragFromDesktop(app, dragSource, items, to, seen) {
     async () => (await app.x("xdotool", "search", "--onlyvisible", "--name", "^drag source$")).trim().split("\n")[0],
     { what: "the drag source" },
   );
-  await app.x("xdotool", "windowmove", "--sync", id, "1400", "100");
-  await app.x("xdotool", "mousemove", "--sync", "1440", "130", "mousedown", "1");
+  await moveWindow(app.x, id, 1400, 100);
+  await app.pointTo(1440, 130);
+  await app.x("xdotool", "mousedown", "1");
   await glide(app, { x: 1440, y: 130 }, { x: 1400, y: 160 }, 2);
   await glide(app, { x: 1400, y: 160 }, to);
   await releaseWhenSeen(app, to, seen);
@@ -68,7 +69,7 @@ export async function pageOffset(app) {
   let step = 0;
   const client = await waitFor(async () => {
     step += 1;
-    await app.x("xdotool", "mousemove", "--sync", String(at.x + (step % 3)), String(at.y));
+    await app.pointTo(at.x + (step % 3), at.y);
     const seen = await driver.executeScript("return window.__pointer");
     return seen && { x: seen[0] - (step % 3), y: seen[1] };
   }, { what: "the pointer over the page" });
@@ -86,7 +87,8 @@ export async function centreOf(app, element, offset) {
 
 /** Drags with the pointer inside the page from one element onto another; lets go once `seen()`. */
 export async function dragInPage(app, from, to, seen) {
-  await app.x("xdotool", "mousemove", "--sync", String(from.x), String(from.y), "mousedown", "1");
+  await app.pointTo(from.x, from.y);
+  await app.x("xdotool", "mousedown", "1");
   await glide(app, from, { x: from.x + 12, y: from.y + 12 }, 3);
   await glide(app, { x: from.x + 12, y: from.y + 12 }, to);
   await releaseWhenSeen(app, to, seen);
