@@ -1,9 +1,10 @@
 import { render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { useState } from "react";
+import { useCallback, useState } from "react";
 import { expect, test, vi } from "vitest";
 import type { Story } from "../book";
 import { syncStory } from "../book/story";
+import { interfaceText } from "../text";
 import { StoryPage } from "./StoryPage";
 
 const story = (sentence: string, twoSentences = "", paragraph = ""): Story => ({ sentence, twoSentences, paragraph, firstLine: "" });
@@ -13,11 +14,12 @@ function Holder({ initial, initialStep, onDone = () => undefined, seen }: { init
   const [current, setCurrent] = useState(initial);
   const [step, setStep] = useState(initialStep);
   seen(current, step);
+  const onChange = useCallback((patch: Partial<Story>) => setCurrent((before) => syncStory(before, patch)), []);
   return (
     <StoryPage
       story={current}
       step={step}
-      onChange={(patch) => setCurrent((before) => syncStory(before, patch))}
+      onChange={onChange}
       onStep={setStep}
       onTab={() => undefined}
       builtPages={[1, 2, 3, 4, 5]}
@@ -98,4 +100,26 @@ test("the nutshell follows what is typed in a step, the lead of the text it show
   await user.type(openField(), "A boy finds a map.");
   // It follows on the frame after the one that shows the key.
   await waitFor(() => expect(nutshell).toHaveValue("A boy finds a map. It leads home. She goes."));
+});
+
+test("a key typed in the open step draws that step again alone, and the nutshell follows it", async () => {
+  const user = userEvent.setup();
+  renderStory(story("A girl."));
+  // Each step reads its words when it is drawn.
+  const words = interfaceText.story.steps;
+  const drawn: number[] = [];
+  const counting = new Proxy(words, {
+    get: (target, name, receiver) => {
+      if (typeof name === "string" && /^\d+$/.test(name)) drawn.push(Number(name));
+      return Reflect.get(target, name, receiver) as unknown;
+    },
+  });
+  Object.defineProperty(interfaceText.story, "steps", { value: counting, configurable: true, writable: true });
+  try {
+    await user.type(openField(), "!");
+  } finally {
+    Object.defineProperty(interfaceText.story, "steps", { value: words, configurable: true, writable: true });
+  }
+  expect(new Set(drawn)).toEqual(new Set([0]));
+  await waitFor(() => expect(screen.getByRole("textbox", { name: "IN A NUTSHELL" })).toHaveValue("A girl.!"));
 });

@@ -1,7 +1,7 @@
 // Page 1 of the notebook: the story grown in three linked steps on a rail of numbered dots, with
 // the latest version shown large on the right page.
 
-import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
+import { memo, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent, type RefObject } from "react";
 import "../style_sheet/story.css";
 import { trimSpace, type Story } from "../book";
 import { DownIcon } from "../widgets/icons";
@@ -114,8 +114,108 @@ function useRail(step: number) {
   return { column, line, fill, marker, dots };
 }
 
+type StepState = "done" | "open" | "ahead";
+
+interface StepActions {
+  goToStep(index: number): void;
+  next(): void;
+}
+
+interface StoryStepProps {
+  index: number;
+  stepKey: StoryStepKey;
+  state: StepState;
+  text: string;
+  onChange: (patch: Partial<Story>) => void;
+  actions: StepActions;
+  fields: RefObject<(HTMLTextAreaElement | null)[]>;
+  dots: RefObject<(HTMLSpanElement | null)[]>;
+}
+
+/** One step on the rail: its dot, its label, and the fold shown for its state (done, open, ahead). */
+const StoryStep = memo(function StoryStep({ index, stepKey, state, text, onChange, actions, fields, dots }: StoryStepProps) {
+  const words = interfaceText.story.steps[index]!;
+  const ui = interfaceText.ui.story;
+  const shown = (which: StepState) => state === which;
+  const hidden = (which: StepState) => (shown(which) ? {} : { tabIndex: -1, "aria-hidden": true as const });
+  const goHere = () => actions.goToStep(index);
+  const onFieldKey = (event: KeyboardEvent<HTMLTextAreaElement>) => {
+    if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
+      event.preventDefault();
+      actions.next();
+    }
+  };
+  return (
+    <section className={`story-step is-${state}`} data-step={index}>
+      <span
+        className="story-dot"
+        aria-hidden="true"
+        ref={(element) => {
+          dots.current[index] = element;
+        }}
+      >
+        {state === "done" ? "✓" : index + 1}
+      </span>
+      <button
+        type="button"
+        className="story-step-label"
+        disabled={state === "open"}
+        data-tip={state === "done" ? ui.reopen : undefined}
+        onClick={goHere}
+      >
+        {words.label}
+      </button>
+      <div className="story-fold" data-shown={shown("done")}>
+        <div className="story-fold-inner">
+          <button
+            type="button"
+            className="story-step-done"
+            data-tip={ui.reopen}
+            onClick={goHere}
+            {...hidden("done")}
+          >
+            {trimSpace(text) || words.hint}
+          </button>
+        </div>
+      </div>
+      <div className="story-fold" data-shown={shown("ahead")}>
+        <div className="story-fold-inner">
+          <button type="button" className="story-step-hint" onClick={goHere} {...hidden("ahead")}>
+            {words.hint}
+          </button>
+        </div>
+      </div>
+      <div className="story-fold" data-shown={shown("open")}>
+        <div className="story-fold-inner">
+          <label className="story-prompt" htmlFor={shown("open") ? "story-step" : undefined}>
+            {words.prompt}
+          </label>
+          <AutoGrowText
+            ref={(element: HTMLTextAreaElement | null) => {
+              fields.current[index] = element;
+            }}
+            id={shown("open") ? "story-step" : undefined}
+            className={`story-textarea is-step-${index}`}
+            placeholder={words.placeholder}
+            value={text}
+            readOnly={!shown("open")}
+            onChange={(value) => onChange({ [stepKey]: value })}
+            onKeyDown={onFieldKey}
+            {...hidden("open")}
+          />
+          {index < STORY_STEPS.length - 1 && (
+            <button type="button" className="story-keep-going" onClick={actions.next} {...hidden("open")}>
+              {ui.keepGoing}
+              <DownIcon size={16} />
+            </button>
+          )}
+        </div>
+      </div>
+    </section>
+  );
+});
+
 export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, onDone }: StoryPageProps) {
-  const texts = interfaceText.story.steps;
   const ui = interfaceText.ui.story;
   const [nutshellStep, setNutshellStep] = useState<StoryStepKey | null>(null);
   const fields = useRef<(HTMLTextAreaElement | null)[]>([]);
@@ -138,12 +238,14 @@ export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, on
     field.setSelectionRange(end, end);
   }, [step]);
 
-  const onFieldKey = (event: KeyboardEvent<HTMLTextAreaElement>) => {
-    if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
-      event.preventDefault();
-      next();
-    }
-  };
+  // The steps' actions, the same for the page's life and reading its newest props: a key typed
+  // in one step draws that step again alone.
+  const latest = useRef({ goToStep, next });
+  latest.current = { goToStep, next };
+  const [actions] = useState<StepActions>(() => ({
+    goToStep: (index) => latest.current.goToStep(index),
+    next: () => latest.current.next(),
+  }));
 
   const shownKey = nutshellStep ?? latestStep(story);
   // The nutshell shows the story's change one frame after the step typed in shows the key: the
@@ -177,80 +279,19 @@ export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, on
       <div className="story-rail-marker" ref={rail.marker} aria-hidden="true">
         {step + 1}
       </div>
-      {STORY_STEPS.map((key, index) => {
-        const state = index < step ? "done" : index === step ? "open" : "ahead";
-        const words = texts[index]!;
-        const shown = (which: string) => state === which;
-        const hidden = (which: string) => (shown(which) ? {} : { tabIndex: -1, "aria-hidden": true as const });
-        return (
-          <section key={key} className={`story-step is-${state}`} data-step={index}>
-            <span
-              className="story-dot"
-              aria-hidden="true"
-              ref={(element) => {
-                rail.dots.current[index] = element;
-              }}
-            >
-              {state === "done" ? "✓" : index + 1}
-            </span>
-            <button
-              type="button"
-              className="story-step-label"
-              disabled={state === "open"}
-              data-tip={state === "done" ? ui.reopen : undefined}
-              onClick={() => goToStep(index)}
-            >
-              {words.label}
-            </button>
-            <div className="story-fold" data-shown={shown("done")}>
-              <div className="story-fold-inner">
-                <button
-                  type="button"
-                  className="story-step-done"
-                  data-tip={ui.reopen}
-                  onClick={() => goToStep(index)}
-                  {...hidden("done")}
-                >
-                  {trimSpace(story[key]) || words.hint}
-                </button>
-              </div>
-            </div>
-            <div className="story-fold" data-shown={shown("ahead")}>
-              <div className="story-fold-inner">
-                <button type="button" className="story-step-hint" onClick={() => goToStep(index)} {...hidden("ahead")}>
-                  {words.hint}
-                </button>
-              </div>
-            </div>
-            <div className="story-fold" data-shown={shown("open")}>
-              <div className="story-fold-inner">
-                <label className="story-prompt" htmlFor={shown("open") ? "story-step" : undefined}>
-                  {words.prompt}
-                </label>
-                <AutoGrowText
-                  ref={(element: HTMLTextAreaElement | null) => {
-                    fields.current[index] = element;
-                  }}
-                  id={shown("open") ? "story-step" : undefined}
-                  className={`story-textarea is-step-${index}`}
-                  placeholder={words.placeholder}
-                  value={story[key]}
-                  readOnly={!shown("open")}
-                  onChange={(value) => onChange({ [key]: value })}
-                  onKeyDown={onFieldKey}
-                  {...hidden("open")}
-                />
-                {index < STORY_STEPS.length - 1 && (
-                  <button type="button" className="story-keep-going" onClick={next} {...hidden("open")}>
-                    {ui.keepGoing}
-                    <DownIcon size={16} />
-                  </button>
-                )}
-              </div>
-            </div>
-          </section>
-        );
-      })}
+      {STORY_STEPS.map((key, index) => (
+        <StoryStep
+          key={key}
+          index={index}
+          stepKey={key}
+          state={index < step ? "done" : index === step ? "open" : "ahead"}
+          text={story[key]}
+          onChange={onChange}
+          actions={actions}
+          fields={fields}
+          dots={rail.dots}
+        />
+      ))}
     </div>
   );
 
