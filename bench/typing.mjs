@@ -15,7 +15,8 @@
 //     400 ms after the last one, less than the autosave's 800 ms, over the number of keys.
 // And where a key's time goes: queued before its keydown ran, keydown to the end of its input
 // event (the page's handlers and their microtasks), from there to the frame, and the frame's
-// style, layout and paint.
+// style, layout and paint; and the CPU the page takes with no key coming (its timers, observers
+// and animations), over the time of one key.
 //
 // The bare page is the program's own web view with its document replaced (document.open), after
 // a reload, so it has the program's settings (spell checking, compositing, window size, fonts)
@@ -36,6 +37,7 @@ const TITLE = "Typing Bench";
 const PARAGRAPHS = 5_000;
 const PICTURES = 20;
 const TAIL_MS = 400;
+const IDLE_MS = 3000;
 const WARM_UP_KEYS = 10;
 const TYPED = "the harbour smelled of tar and old rope ";
 
@@ -265,6 +267,10 @@ async function measure(app, target) {
   // script engine has compiled the page's handlers); then the autosave they start is let run.
   await typeKeys(driver, WARM_UP_KEYS);
   await pause(2500);
+  // The page's own CPU with no key coming (timers, observers, animations), over the time of a key.
+  const idleFrom = await webProcessTicks(app.display);
+  await pause(IDLE_MS);
+  const idle = (((await webProcessTicks(app.display)) - idleFrom) * TICK_MS * GAP) / IDLE_MS;
   await driver.executeScript("window.__typing.begin()");
   const before = await webProcessTicks(app.display);
   await typeKeys(driver);
@@ -290,6 +296,7 @@ async function measure(app, target) {
     frame: median(keys.map((k) => k.frame - from(k))),
     longest,
     cpu: cpu / KEYS,
+    idle,
     queued: stamped ? median(keys.map((k) => k.down - k.stamp)) : NaN,
     handling: median(keys.map((k) => k.handled - k.down)),
     between: median(keys.map((k) => k.raf - k.handled)),
@@ -393,7 +400,8 @@ try {
     for (const [name, f] of [["program", program], ["bare page", bare]]) {
       console.log(
         `    ${name.padEnd(9)} where a key's time goes (medians): queued before keydown ${f.stamped ? ms(f.queued) : "n/a"}, ` +
-          `keydown to the input event's end ${ms(f.handling)}, then to the frame ${ms(f.between)}, the frame's style, layout and paint ${ms(f.painting)}`,
+          `keydown to the input event's end ${ms(f.handling)}, then to the frame ${ms(f.between)}, the frame's style, layout and paint ${ms(f.painting)}; ` +
+          `CPU with no key over a key's ${GAP} ms ${ms(f.idle)}`,
       );
     }
   }
