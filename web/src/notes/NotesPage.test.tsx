@@ -79,6 +79,15 @@ describe("NotesPage", { timeout: 30_000 }, () => {
     expect(title()).toBe("Open questions");
   });
 
+  test("a section chosen from the keyboard leaves the focus on its link in the spread drawn anew", async () => {
+    const { user } = setup();
+    const nav = () => screen.getByRole("navigation", { name: "Notes pages" });
+    within(nav()).getByRole("button", { name: "Outline" }).focus();
+    await user.keyboard("{Enter}");
+    expect(title()).toBe("Outline");
+    expect(within(nav()).getByRole("button", { name: "Outline" })).toHaveFocus();
+  });
+
   test("New entry reports a dated toggle first in the thoughts", async () => {
     lastNotesSection.set("thoughts");
     const draft = normalizeNotes(defaultBook());

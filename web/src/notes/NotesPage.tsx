@@ -8,6 +8,7 @@ import type { Editor } from "@tiptap/core";
 import { nowIso, type BookDocument, type CastMember, type Note, type Place } from "../book";
 import { writeHeldEdits } from "../book/heldEdits";
 import { InsidePages } from "../widgets/InsidePages";
+import { focusIsLost, focusQuietly } from "../widgets/modalFocus";
 import { fillTemplate, interfaceText } from "../text";
 import "../style_sheet/notes_pages.css";
 import { CardNotesSection, type BroughtIntoView } from "./CardNotesSection";
@@ -64,8 +65,19 @@ export function NotesPage(props: NotesPageProps) {
 
   const noteOf = (kind: SectionKind) => draft.notes.find((note) => note.kind === kind);
 
+  // The spread is drawn anew for each section: a focus lost with the old one (the link pressed
+  // from the keyboard, the editor written in) goes to the link of the section now shown.
+  const pagesNav = useRef<HTMLElement>(null);
+  const sectionChosen = useRef(false);
+  useEffect(() => {
+    if (!sectionChosen.current) return;
+    sectionChosen.current = false;
+    if (focusIsLost()) focusQuietly(pagesNav.current?.querySelector<HTMLElement>("[aria-current=page]"));
+  }, [section]);
+
   const choose = (kind: SectionKind) => {
     if (kind === section) return;
+    sectionChosen.current = true;
     lastNotesSection.set(kind);
     setSection(kind);
     setBroughtIntoView(null);
@@ -206,7 +218,7 @@ export function NotesPage(props: NotesPageProps) {
         <>
           <NotesToolbar editor={toolbarEditor} />
           <div className="notes-spread" key={section}>
-            <nav className="notes-pages" aria-label={text.pagesLabel}>
+            <nav className="notes-pages" aria-label={text.pagesLabel} ref={pagesNav}>
               <p className="eyebrow">{text.pagesEyebrow}</p>
               {NOTE_SECTIONS.map((kind) => (
                 <button
