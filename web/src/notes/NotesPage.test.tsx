@@ -139,7 +139,7 @@ describe("NotesPage", { timeout: 30_000 }, () => {
     expect(screen.queryByRole("status")).toBeNull();
   });
 
-  test("closing a changed template asks first; Escape only hides the question", async () => {
+  test("closing a changed template asks first; Escape or Keep editing hides the question, the focus back where it was", async () => {
     lastNotesSection.set("outline");
     const { user } = setup();
     await user.click(screen.getByRole("button", { name: "+ Create a template" }));
@@ -153,6 +153,10 @@ describe("NotesPage", { timeout: 30_000 }, () => {
     expect(screen.getByRole("button", { name: "Keep editing" })).toHaveFocus();
     await user.keyboard("{Escape}");
     expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.getByLabelText("Name it")).toHaveFocus();
+    await user.keyboard("{Escape}");
+    await user.click(screen.getByRole("button", { name: "Keep editing" }));
+    expect(screen.getByLabelText("Name it")).toHaveFocus();
     await user.click(screen.getByRole("button", { name: "Discard" }));
     await user.click(screen.getByRole("button", { name: "Discard" }));
     expect(screen.queryByRole("dialog")).toBeNull();

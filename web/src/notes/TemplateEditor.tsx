@@ -7,7 +7,7 @@ import { createPortal } from "react-dom";
 import type { Editor } from "@tiptap/core";
 import { trimSpace } from "../book";
 import { interfaceText } from "../text";
-import { useModalFocus } from "../widgets/modalFocus";
+import { focusIsLost, focusQuietly, useModalFocus } from "../widgets/modalFocus";
 import "../style_sheet/templates.css";
 import { setNoteContent } from "./editor/noteHtml";
 import { NotesEditor } from "./NotesEditor";
@@ -39,14 +39,24 @@ export function TemplateEditor({ editing, outlineHtml, onSave, onClose }: Templa
   const changed = editing ? name !== editing.name || html !== editing.html : trimSpace(name) !== "" || !isEmptyHtml(html);
   const missing = trimSpace(name) === "";
 
+  // What had the focus when the discard question came (null when nothing had), or undefined
+  // while no question has come: going back to editing gives the focus back there.
+  const askedFrom = useRef<HTMLElement | null | undefined>(undefined);
   const askToClose = () => {
-    if (changed) setAsking(true);
-    else onClose();
+    if (!changed) return onClose();
+    askedFrom.current = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    setAsking(true);
   };
 
   useEffect(() => nameInput.current?.focus(), []);
   useEffect(() => {
-    if (asking) keepEditing.current?.focus();
+    if (asking) {
+      keepEditing.current?.focus();
+      return;
+    }
+    if (askedFrom.current === undefined) return;
+    if (focusIsLost() && !focusQuietly(askedFrom.current)) focusQuietly(nameInput.current);
+    askedFrom.current = undefined;
   }, [asking]);
 
   const onKeyDown = (event: ReactKeyboardEvent) => {
