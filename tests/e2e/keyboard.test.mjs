@@ -82,7 +82,7 @@ const press = (keys) => app.key(keys);
 
 /** Types text with real key presses. */
 async function type(text) {
-  await app.x("xdotool", "windowfocus", "--sync", await app.windowId());
+  await app.focusWindow(await app.windowId());
   await app.x("xdotool", "type", "--delay", "20", text);
 }
 

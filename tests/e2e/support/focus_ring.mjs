@@ -53,8 +53,8 @@ export async function sidesWithoutRing(app, element, name) {
   await settled(driver, element);
   const before = await windowPicture(app, `${name}-without`);
   await driver.executeScript("arguments[0].focus()", element);
-  await app.key("shift+Tab");
-  await app.key("Tab");
+  await app.focusWindow(await app.windowId());
+  await app.x("xdotool", "key", "--clearmodifiers", "shift+Tab", "Tab");
   await waitFor(() => driver.executeScript("return document.activeElement === arguments[0]", element), { what: `Tab to reach ${name}` });
   await settled(driver, element);
   const after = await windowPicture(app, `${name}-with`);
