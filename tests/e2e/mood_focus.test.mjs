@@ -12,11 +12,9 @@ import { promisify } from "node:util";
 import { By, Key } from "selenium-webdriver";
 import { SHOTS, startApp, waitFor } from "./support/app.mjs";
 import { buildDragSource, centreOf, dragFromDesktop, dragInPage, pageOffset } from "./support/desktop.mjs";
+import { sqlite, storedBook } from "./support/notebook.mjs";
 
 const run = promisify(execFile);
-
-const sqlite = async (file, sql) => (await run("sqlite3", ["-readonly", file, sql])).stdout;
-const storedBook = async (file) => JSON.parse(await sqlite(file, "SELECT state FROM book WHERE id = 1"));
 
 describe("mood board, board and focus mode", () => {
   let app;

@@ -4,19 +4,10 @@
 // reaching the notebook file after the autosave. Leaves screenshots under build/e2e-shots.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
 import { join } from "node:path";
-import { promisify } from "node:util";
 import { By, Key, Origin } from "selenium-webdriver";
 import { startApp, waitFor } from "./support/app.mjs";
-
-const run = promisify(execFile);
-
-/** The stored book document of a notebook file, read with the SQLite shell. */
-async function storedBook(file) {
-  const { stdout } = await run("sqlite3", ["-readonly", file, "SELECT state FROM book WHERE id = 1"]);
-  return JSON.parse(stdout);
-}
+import { storedBook } from "./support/notebook.mjs";
 
 const CHECKLIST_ITEM = (text) =>
   `<li data-checked="false" data-type="taskItem"><label><input type="checkbox"><span></span></label><div><p>${text}</p></div></li>`;

@@ -4,12 +4,11 @@
 // without being rewritten. Leaves screenshots of the six sections under build/e2e-shots.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
 import { mkdir, readdir, readFile } from "node:fs/promises";
 import { join } from "node:path";
-import { promisify } from "node:util";
 import { By, Key } from "selenium-webdriver";
 import { SHOTS, START_TIMEOUT, startApp, waitFor } from "./support/app.mjs";
+import { sqlite, storedBook } from "./support/notebook.mjs";
 
 /** Whether a file under `folder` holds `text` (as UTF-8 or, as web storage keeps it, UTF-16). */
 async function dataHolds(folder, text) {
@@ -20,13 +19,6 @@ async function dataHolds(folder, text) {
     if (forms.some((form) => bytes.includes(form))) return true;
   }
   return false;
-}
-
-const run = promisify(execFile);
-
-async function storedBook(file) {
-  const { stdout } = await run("sqlite3", ["-readonly", file, "SELECT state FROM book WHERE id = 1"]);
-  return JSON.parse(stdout);
 }
 
 /** Helpers bound to one running program. */
@@ -290,7 +282,7 @@ describe("a notebook made before the notes", () => {
   let file;
   const PIXEL = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=";
 
-  const sql = async (query) => (await run("sqlite3", ["-readonly", file, query])).stdout.trim();
+  const sql = (query) => sqlite(file, query);
   const historyKindsAfter = async (seq) => (await sql(`SELECT kind FROM history WHERE seq > ${seq} ORDER BY seq`)).split("\n").filter(Boolean);
 
   before(async () => {

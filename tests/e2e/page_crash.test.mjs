@@ -7,37 +7,17 @@
 import { after, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile, spawn } from "node:child_process";
-import { existsSync } from "node:fs";
 import { mkdir, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { promisify } from "node:util";
-import { PROGRAM, REPO, SHOTS, endGroup, focusWindow, moveWindow, startWindowManager, startXvfb, waitFor, xClient } from "./support/app.mjs";
+import { PROGRAM, SHOTS, endGroup, focusWindow, moveWindow, startWindowManager, startXvfb, waitFor, xClient } from "./support/app.mjs";
 import { bookDocument } from "./support/book_document.mjs";
+import { gateway } from "./support/gateway.mjs";
+import { sqlite } from "./support/notebook.mjs";
 
 const run = promisify(execFile);
-// The gateway as the page calls it: a test tool of the dev build tree, which is not installed with
-// the program (so the tests also run against an installed one), or where
-// VESPERLINE_GATEWAY_DRIVER says.
-const GATEWAY_DRIVER = process.env.VESPERLINE_GATEWAY_DRIVER ?? join(REPO, "build/dev/tests/tools/gateway_driver");
-
-async function gateway(env, cmd, args) {
-  if (!existsSync(GATEWAY_DRIVER)) {
-    throw new Error(
-      `gateway_driver is not built (${GATEWAY_DRIVER}): build it with ` +
-        "`cmake --build build/dev --target gateway_driver`, or name it in VESPERLINE_GATEWAY_DRIVER",
-    );
-  }
-  const child = spawn(GATEWAY_DRIVER, [], { env, stdio: ["pipe", "pipe", "ignore"] });
-  let out = "";
-  child.stdout.on("data", (d) => (out += d));
-  child.stdin.end(`${JSON.stringify({ cmd, args })}\n`);
-  await new Promise((resolve) => child.on("close", resolve));
-  return JSON.parse(out.split("\n")[0]);
-}
-
 // What the notebook file holds: its check, its state and its history, as sqlite3 reads them.
-const sqlite = async (file, sql) => (await run("sqlite3", ["-readonly", file, sql])).stdout.trim();
 const contents = async (file) => ({
   check: await sqlite(file, "PRAGMA integrity_check"),
   state: await sqlite(file, "SELECT state FROM book WHERE id = 1"),

@@ -12,17 +12,9 @@ import { deflateSync } from "node:zlib";
 import { By, Key } from "selenium-webdriver";
 import { SHOTS, startApp, waitFor } from "./support/app.mjs";
 import { buildDragSource, centreOf, dragFromDesktop, dragInPage, pageOffset } from "./support/desktop.mjs";
+import { sqlite, storedBook } from "./support/notebook.mjs";
 
 const run = promisify(execFile);
-
-async function sqlite(file, sql) {
-  return (await run("sqlite3", ["-readonly", file, sql])).stdout;
-}
-
-/** The stored book document of a notebook file. */
-async function storedBook(file) {
-  return JSON.parse(await sqlite(file, "SELECT state FROM book WHERE id = 1"));
-}
 
 /** A small PNG picture (solid colour), as a photo from the desktop would be. */
 function pngPicture(width, height) {

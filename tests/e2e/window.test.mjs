@@ -6,7 +6,6 @@ import { startApp, waitFor } from "./support/app.mjs";
 
 const main = (args = {}) => ({ label: "main", ...args });
 
-
 describe("window management", () => {
   let app;
   before(async () => {

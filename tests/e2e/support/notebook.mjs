@@ -7,10 +7,14 @@ import { waitFor } from "./app.mjs";
 
 const run = promisify(execFile);
 
+/** What the SQLite shell prints for `sql` on a notebook file opened read-only, trimmed. */
+export async function sqlite(file, sql) {
+  return (await run("sqlite3", ["-readonly", file, sql])).stdout.trim();
+}
+
 /** The stored book document of a notebook file, read with the SQLite shell. */
 export async function storedBook(file) {
-  const { stdout } = await run("sqlite3", ["-readonly", file, "SELECT state FROM book WHERE id = 1"]);
-  return JSON.parse(stdout);
+  return JSON.parse(await sqlite(file, "SELECT state FROM book WHERE id = 1"));
 }
 
 /** The page helpers of one running program. */
