@@ -13,6 +13,7 @@
 
 #include "base/absolute_path.hpp"
 #include "base/os_error.hpp"
+#include "base/unique_fd.hpp"
 #include "base/utf8_lossy.hpp"
 #include "history/init_history.hpp"
 #include "base/config.hpp"
@@ -95,19 +96,13 @@ class TemporaryClaim {
 
   // The lock on the file, now the notebook, handed over; none when nothing was held.
   std::optional<NotebookLock> into_lock() && {
-    if (fd_ < 0) return std::nullopt;
-    return NotebookLock::adopt(std::exchange(fd_, -1));
-  }
-
-  TemporaryClaim(TemporaryClaim&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  TemporaryClaim& operator=(TemporaryClaim&&) = delete;
-  ~TemporaryClaim() {
-    if (fd_ >= 0) ::close(fd_);
+    if (!fd_) return std::nullopt;
+    return NotebookLock::adopt(fd_.release());
   }
 
  private:
   explicit TemporaryClaim(int fd) : fd_(fd) {}
-  int fd_;
+  UniqueFd fd_;
 };
 
 // A save of the notebook being replaced that was cut short leaves its journal beside it, and the

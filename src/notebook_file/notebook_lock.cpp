@@ -27,23 +27,9 @@ Result<std::optional<NotebookLock>> NotebookLock::take(const std::string& path) 
   return std::optional<NotebookLock>(std::move(lock));
 }
 
-NotebookLock::NotebookLock(NotebookLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-NotebookLock& NotebookLock::operator=(NotebookLock&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
-  }
-  return *this;
-}
-
-NotebookLock::~NotebookLock() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 bool NotebookLock::is_file_at(const std::string& path) const {
   struct stat held{}, named{};
-  return fd_ >= 0 && ::fstat(fd_, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+  return fd_ && ::fstat(fd_.get(), &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
          held.st_ino == named.st_ino;
 }
 

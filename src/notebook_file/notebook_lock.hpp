@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "base/result.hpp"
+#include "base/unique_fd.hpp"
 
 namespace vesperline {
 
@@ -29,21 +30,17 @@ class NotebookLock {
   // Takes over `fd`, a descriptor of the file on which this process already holds the flock.
   static NotebookLock adopt(int fd) { return NotebookLock(fd); }
 
-  NotebookLock(NotebookLock&& other) noexcept;
-  NotebookLock& operator=(NotebookLock&& other) noexcept;
-  NotebookLock(const NotebookLock&) = delete;
-  NotebookLock& operator=(const NotebookLock&) = delete;
-  // Closes the descriptor, which lets the lock go. Closing any descriptor of a file also drops the
-  // process's POSIX locks on it, SQLite's included: a lock is dropped only while no connection of
-  // this process is inside a transaction on the same file (the host's connections last one call).
-  ~NotebookLock();
+  // Dropping the lock closes the descriptor, which lets the lock go. Closing any descriptor of a
+  // file also drops the process's POSIX locks on it, SQLite's included: a lock is dropped only
+  // while no connection of this process is inside a transaction on the same file (the host's
+  // connections last one call).
 
   // True when the locked file is the one now at `path` (links followed): the same device and inode.
   bool is_file_at(const std::string& path) const;
 
  private:
   explicit NotebookLock(int fd) : fd_(fd) {}
-  int fd_ = -1;
+  UniqueFd fd_;
 };
 
 }  // namespace vesperline

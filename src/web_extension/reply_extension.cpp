@@ -11,6 +11,7 @@
 
 #include <cstddef>
 
+#include "base/unique_fd.hpp"
 #include "shell/glib_ref.hpp"
 #include "web_extension/reply_message.hpp"
 
@@ -21,21 +22,6 @@ using vesperline::shell::GObjectRef;
 using vesperline::shell::GOwned;
 
 constexpr const char* MAIN_FRAME_KEY = "vesperline-main-frame";
-
-// A file descriptor closed when dropped.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // A read-only private mapping of a file's first `size` bytes, unmapped when dropped; false when
 // it could not be made.
@@ -77,7 +63,7 @@ bool take_reply(WebKitWebPage* page, WebKitUserMessage* message) {
   const char* id = nullptr;
   guint64 size = 0;
   g_variant_get(parameters, "(&st)", &id, &size);
-  const Descriptor fd(g_unix_fd_list_get(fds, 0, nullptr));
+  const vesperline::UniqueFd fd(g_unix_fd_list_get(fds, 0, nullptr));
   struct stat info {};
   if (fd.get() < 0 || !sealed(fd.get()) || fstat(fd.get(), &info) != 0 || size == 0 ||
       static_cast<guint64>(info.st_size) < size) {
