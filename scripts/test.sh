@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: host tests, web tests, the host tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, the end-to-end tests, and a set of
-# them again against the program built with those sanitizers.
+# Installs what is missing, builds, and runs every test: host tests, the web code's lint and tests,
+# the host tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the end-to-end tests,
+# and a set of them again against the program built with those sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -16,6 +16,8 @@ echo "== host tests"
 ctest --test-dir build/dev --output-on-failure -j "$jobs" -LE e2e
 
 if [ -f web/package.json ]; then
+  echo "== web lint"
+  (cd web && npx eslint --max-warnings 0)
   echo "== web tests"
   (cd web && npm test --silent)
 fi

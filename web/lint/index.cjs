@@ -1,0 +1,2 @@
+// The path of the TypeScript installed here, which eslint.config.js hands typescript-eslint.
+module.exports = require.resolve("typescript");
