@@ -4,7 +4,7 @@
 // turns the host's menu events into the actions carried out here; every way out of the open
 // notebook passes the leave guard (`useLeaveGuard`).
 
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useState } from "react";
 import { defaultBook, failureText, useBookController, type BookChange, type BookDocument } from "../book";
 import { readableBook } from "../book/readable";
 import { revealItemInDir, takeRestartMark } from "../ipc";
@@ -28,6 +28,7 @@ import { useNotebookFlows } from "./useNotebookFlows";
 import { useScreenFlow } from "./useScreenFlow";
 import { useScreenStart } from "./useScreenStart";
 import { useShownStyle } from "./useShownStyle";
+import { useLatest } from "../widgets/useLatest";
 
 const firstBook = () => defaultBook(1);
 
@@ -36,8 +37,7 @@ export function App() {
   const [showWorkOpen, setShowWorkOpen] = useState(false);
   const controller = useBookController(firstBook);
   const { book, notebook, edit } = controller;
-  const say = useRef(controller.say);
-  say.current = controller.say;
+  const say = useLatest(controller.say);
 
   // Every edit belongs to the notebook shown when what makes it was drawn: the screen below is
   // drawn anew for each notebook (its key), so nothing drawn for one notebook can edit another.
@@ -53,11 +53,11 @@ export function App() {
   useShownStyle(flow.screen, notebooks.previewStyle, book.binderStyle);
   useScreenStart(flow.screen);
 
-  useEffect(() => onPictureTrouble(() => say.current(interfaceText.ui.files.pictureTrouble, "error")), []);
-  useEffect(() => onTemplateStoreTrouble((message) => say.current(message, "error")), []);
+  useEffect(() => onPictureTrouble(() => say.current(interfaceText.ui.files.pictureTrouble, "error")), [say]);
+  useEffect(() => onTemplateStoreTrouble((message) => say.current(message, "error")), [say]);
   useEffect(() => {
     if (takeRestartMark()) say.current(interfaceText.ui.files.restarted, "error");
-  }, []);
+  }, [say]);
 
   const perform = (action: MenuAction) => {
     switch (action.kind) {

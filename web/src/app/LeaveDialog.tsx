@@ -4,14 +4,14 @@
 import { useEffect, useRef } from "react";
 import { fillTemplate, interfaceText } from "../text";
 import { useModalFocus } from "../widgets/modalFocus";
+import { useLatest } from "../widgets/useLatest";
 
 export function LeaveDialog({ error, onAnswer }: { error: string; onAnswer: (leave: boolean) => void }) {
   const texts = interfaceText.ui.files;
   const stay = useRef<HTMLButtonElement>(null);
   const dialog = useRef<HTMLDivElement>(null);
   useModalFocus(dialog);
-  const answerLatest = useRef(onAnswer);
-  answerLatest.current = onAnswer;
+  const answerLatest = useLatest(onAnswer);
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
@@ -20,7 +20,7 @@ export function LeaveDialog({ error, onAnswer }: { error: string; onAnswer: (lea
     window.addEventListener("keydown", onKey);
     stay.current?.focus();
     return () => window.removeEventListener("keydown", onKey);
-  }, []);
+  }, [answerLatest]);
 
   return (
     <div className="dialog-scrim">

@@ -3,7 +3,7 @@
 // A screen's page comes in through its line in `SCREENS`. The inside pages' handlers are made
 // once (`pageEdits`), so a key typed on a page draws again only what its change reaches.
 
-import { lazy, memo, Suspense, useMemo, useRef, type ReactNode } from "react";
+import { lazy, memo, Suspense, useMemo, type ReactNode } from "react";
 import {
   deleteCard,
   type BookChange,
@@ -34,6 +34,7 @@ import { BUILT_PAGES, PAGE_SCREENS, type ScreenId } from "./screens";
 import { StartScreen } from "../start/StartScreen";
 import type { NotebookFlows } from "./useNotebookFlows";
 import type { ScreenFlow } from "./useScreenFlow";
+import { useLatest } from "../widgets/useLatest";
 
 export interface ScreenProps {
   /** The open book's document (with its pictures) as the pages can read it (see `readableBook`). */
@@ -253,8 +254,7 @@ const SCREENS: Record<ScreenId, (props: ScreenProps, edits: PageEdits) => ReactN
 export function ScreenView(props: ScreenProps) {
   const { editBook, patchBook } = props;
   const { showScreen } = props.flow;
-  const stored = useRef(props.stored);
-  stored.current = props.stored;
-  const edits = useMemo(() => pageEdits({ editBook, patchBook, showScreen }, () => stored.current), [editBook, patchBook, showScreen]);
+  const stored = useLatest(props.stored);
+  const edits = useMemo(() => pageEdits({ editBook, patchBook, showScreen }, () => stored.current), [editBook, patchBook, showScreen, stored]);
   return SCREENS[props.flow.screen](props, edits);
 }

@@ -7,6 +7,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import type { BookControllerApi, LeaveOptions } from "../book";
 import { listenUntilStopped, mainWindow } from "../ipc";
+import { useLatest } from "../widgets/useLatest";
 
 export interface LeaveGuard {
   /** The error of the failed save the user is being asked about; null while nothing is asked. */
@@ -23,8 +24,7 @@ export interface LeaveGuard {
 export function useLeaveGuard(controller: BookControllerApi): LeaveGuard {
   const [question, setQuestion] = useState<string | null>(null);
   const pending = useRef<((leave: boolean) => void) | null>(null);
-  const latest = useRef(controller);
-  latest.current = controller;
+  const latest = useLatest(controller);
 
   const mayLeave = useCallback(async (): Promise<LeaveOptions | null> => {
     if (pending.current !== null) return null;
@@ -38,7 +38,7 @@ export function useLeaveGuard(controller: BookControllerApi): LeaveGuard {
       };
       setQuestion(error);
     });
-  }, []);
+  }, [latest]);
 
   const answer = useCallback((leave: boolean) => pending.current?.(leave), []);
 

@@ -2,14 +2,14 @@
 // keys, which the native menu there does not carry. The handler is always called in its latest
 // form.
 
-import { useEffect, useRef } from "react";
+import { useEffect } from "react";
 import { listenToMenu } from "../ipc";
 import { IS_WINDOWS } from "../text";
 import { windowsShortcut } from "./menu";
+import { useLatest } from "../widgets/useLatest";
 
 export function useMenuEvents(handle: (id: string) => void): void {
-  const latest = useRef(handle);
-  latest.current = handle;
+  const latest = useLatest(handle);
 
-  useEffect(() => listenToMenu((id) => latest.current(id), IS_WINDOWS ? windowsShortcut : null), []);
+  useEffect(() => listenToMenu((id) => latest.current(id), IS_WINDOWS ? windowsShortcut : null), [latest]);
 }

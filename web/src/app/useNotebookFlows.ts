@@ -52,6 +52,7 @@ export function useNotebookFlows(
   }, []);
 
   useEffect(() => {
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- it sets state only after awaiting the host's answers, never within the effect
     void refreshStartData();
   }, [refreshStartData]);
 

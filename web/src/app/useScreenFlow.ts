@@ -8,6 +8,7 @@ import { enterFocusWindow, leaveFocusWindow } from "../pages/focusMode";
 import { normalizeNotes } from "../book/notesModel";
 import type { Places } from "../widgets/PlacesContext";
 import { currentPlace, isPageScreen, placesShown, type PageScreen, type ScreenId } from "./screens";
+import { useLatest } from "../widgets/useLatest";
 
 export interface ScreenFlow {
   screen: ScreenId;
@@ -39,12 +40,18 @@ export function useScreenFlow(
   patchBook: (fields: Partial<BookDocument>) => void,
   editBook: (change: (current: BookDocument) => BookDocument) => void,
 ): ScreenFlow {
-  const [screen, setScreen] = useState<ScreenId>("start");
+  const [screen, setShownScreen] = useState<ScreenId>("start");
   const [vowletReturn, setVowletReturn] = useState<ScreenId>("story");
   const [lastPage, setLastPage] = useState<PageScreen>("story");
   const [focusReturn, setFocusReturn] = useState<ScreenId>("board");
 
   const [focusLink, setFocusLink] = useState(false);
+
+  // A notebook page shown is remembered as the last one.
+  const setScreen = useCallback((id: ScreenId) => {
+    setShownScreen(id);
+    if (isPageScreen(id)) setLastPage(id);
+  }, []);
 
   // Every other way to a screen leaves the link field alone. The notes show with their notes in
   // order (one per section and per card); a book whose notes are in order stays the same document,
@@ -55,15 +62,14 @@ export function useScreenFlow(
       setFocusLink(false);
       setScreen(id);
     },
-    [editBook],
+    [editBook, setScreen],
   );
   const showMood = useCallback((link: boolean) => {
     setFocusLink(link);
     setScreen("mood");
-  }, []);
+  }, [setScreen]);
 
-  const shownScreen = useRef(screen);
-  shownScreen.current = screen;
+  const shownScreen = useLatest(screen);
   // The screen changes only once the window has become the focus panel; a failed step leaves the
   // screen as it was.
   const enterFocus = useCallback(async () => {
@@ -75,13 +81,12 @@ export function useScreenFlow(
     }
     setFocusReturn(from);
     setScreen("focus");
-  }, []);
+  }, [shownScreen, setScreen]);
 
   const previousScreen = useRef(screen);
   useEffect(() => {
     if (previousScreen.current === "focus" && screen !== "focus") leaveFocusWindow().catch(() => undefined);
     previousScreen.current = screen;
-    if (isPageScreen(screen)) setLastPage(screen);
   }, [screen]);
 
   const seen = book.vowletScreenSeen;

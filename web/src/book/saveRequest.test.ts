@@ -19,6 +19,7 @@ test.each([
       workingTitle: 'Salt "Road"\n\ttab \\ back \u0001 ctl \u2028 sep ü 🌊',
       gone: undefined,
       notes: [{ id: "n1", body: "</script>", nested: { deep: [1, 2.5, -0, null, true, undefined] } }, "two", 3],
+      // eslint-disable-next-line no-sparse-arrays -- a hole is one of the cases written as JSON.stringify writes it
       holes: [1, , undefined, () => 0, [], {}],
       empty: [],
       'key "with" quotes': { a: [] },

@@ -1,6 +1,6 @@
 // The book controller as a React hook: App creates exactly one, draws the document it holds, and
 // calls its members from the start screen, the menu, the pages and the Record of Work.
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import { BookController, type BookChange, type LeaveOptions, type Notice, type NoticeKind, type NoticeScope } from "./controller";
 import type { BookDocument } from "./document";
 
@@ -43,16 +43,15 @@ export function useBookController(initial: () => BookDocument): BookControllerAp
   const [book, setBook] = useState<BookDocument>(initial);
   const [notebook, setNotebook] = useState(0);
 
-  const controllerRef = useRef<BookController | null>(null);
-  if (controllerRef.current === null) {
-    controllerRef.current = new BookController(book, {
-      onPath: setPath,
-      onNotice: setNotice,
-      onDocument: setBook,
-      onNotebook: setNotebook,
-    });
-  }
-  const controller = controllerRef.current;
+  const [controller] = useState(
+    () =>
+      new BookController(book, {
+        onPath: setPath,
+        onNotice: setNotice,
+        onDocument: setBook,
+        onNotebook: setNotebook,
+      }),
+  );
 
   useEffect(() => () => controller.dispose(), [controller]);
 

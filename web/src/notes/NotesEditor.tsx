@@ -26,6 +26,7 @@ import { BlockDragHandle } from "./BlockDragHandle";
 import { notesExtensions } from "./editor/editorExtensions";
 import { NOTE_PARSE_OPTIONS, noteHtml } from "./editor/noteHtml";
 import "./notesEditor.css";
+import { useLatest } from "../widgets/useLatest";
 
 export interface NotesEditorProps {
   html: string;
@@ -66,8 +67,7 @@ function heldReport() {
 }
 
 export function NotesEditor({ html, placeholder = "", label, onChange, settleMs, onFocus, autoFocus = false, onReady }: NotesEditorProps) {
-  const handlers = useRef({ onChange, onFocus, onReady, settleMs });
-  handlers.current = { onChange, onFocus, onReady, settleMs };
+  const handlers = useLatest({ onChange, onFocus, onReady, settleMs });
   const [report] = useState(heldReport);
   const [wrap, setWrap] = useState<HTMLDivElement | null>(null);
   // Built once: the editor is made once per mounted component. Its options stay the same objects
@@ -111,7 +111,7 @@ export function NotesEditor({ html, placeholder = "", label, onChange, settleMs,
     if (!editor || announced.current === editor) return;
     announced.current = editor;
     handlers.current.onReady?.(editor);
-  }, [editor]);
+  }, [editor, handlers]);
 
   return (
     <div className="note-editor-wrap" ref={setWrap}>

@@ -48,6 +48,15 @@ export interface NotesPageProps {
   onDone: () => void;
 }
 
+/** A section's action in its head: a quiet button, its label after a plus. */
+function HeadButton({ label, onClick }: { label: string; onClick: () => void }) {
+  return (
+    <button type="button" className="button-quiet notes-head-button" onClick={onClick}>
+      + {label}
+    </button>
+  );
+}
+
 export function NotesPage(props: NotesPageProps) {
   const { draft, images, onChangeNote, onDeleteNote, onChangeCast, onChangePlace, onChangeParagraph, onAddImage, onAddCard, onMoveCard } =
     props;
@@ -136,12 +145,6 @@ export function NotesPage(props: NotesPageProps) {
   };
 
   const outlineBody = typeof noteOf("outline")?.body === "string" ? (noteOf("outline")!.body as string) : "";
-  const headButton = (label: string, onClick: () => void) => (
-    <button type="button" className="button-quiet notes-head-button" onClick={onClick}>
-      + {label}
-    </button>
-  );
-
   const actions = (): React.ReactNode => {
     switch (section) {
       case "outline":
@@ -157,15 +160,15 @@ export function NotesPage(props: NotesPageProps) {
               }}
               onEdit={(template) => setTemplateEditor({ editing: template })}
             />
-            {headButton(text.outline.createTemplate, () => setTemplateEditor({ editing: null }))}
+            <HeadButton label={text.outline.createTemplate} onClick={() => setTemplateEditor({ editing: null })} />
           </>
         );
       case "characters":
-        return headButton(text.addPerson, () => addCard("character"));
+        return <HeadButton label={text.addPerson} onClick={() => addCard("character")} />;
       case "setting":
-        return headButton(text.addPlace, () => addCard("place"));
+        return <HeadButton label={text.addPlace} onClick={() => addCard("place")} />;
       case "thoughts":
-        return headButton(fillTemplate(text.newEntry, { date: shortDate() }), newEntry);
+        return <HeadButton label={fillTemplate(text.newEntry, { date: shortDate() })} onClick={newEntry} />;
       default:
         return null;
     }

@@ -3,11 +3,12 @@
 // Alt+Shift+Up or Down on a toggle's name moves it one place. Each move is handed on as a pair of
 // indexes into `ids`; the page turns it into a move of the card, which the notes follow.
 
-import { useEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent, type ReactNode } from "react";
+import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent, type ReactNode } from "react";
 import { interfaceText } from "../text";
 import { localFrame } from "../widgets/fitScale";
 import { DragGrip } from "./DragGrip";
 import { followPointerDrag, scrollingArea, type Box, type Pointer } from "./pointerDrag";
+import { useLatest } from "../widgets/useLatest";
 
 /** How far left of a toggle's row the grip shows, and where it stands. */
 const HOVER_LEFT = 38;
@@ -63,10 +64,12 @@ export function ToggleReorder({ ids, onMove, children }: ToggleReorderProps) {
   const [hover, setHover] = useState<{ id: string; row: Box } | null>(null);
   const [drag, setDrag] = useState<Drag | null>(null);
   const dragging = drag !== null;
+  // The drag drawn last; the drag's own listeners set it at once too, ahead of the drawing.
   const dragRef = useRef<Drag | null>(null);
-  dragRef.current = drag;
-  const moveRef = useRef(onMove);
-  moveRef.current = onMove;
+  useLayoutEffect(() => {
+    dragRef.current = drag;
+  });
+  const moveRef = useLatest(onMove);
   const label = interfaceText.ui.notes.dragToggle;
 
   const onMouseMove = (event: React.MouseEvent) => {
@@ -129,7 +132,7 @@ export function ToggleReorder({ ids, onMove, children }: ToggleReorderProps) {
       }
     };
     return followPointerDrag(scrollingArea(box.parentElement), { onMove: recompute, onEnd: end });
-  }, [dragging]);
+  }, [dragging, moveRef]);
 
   // The ghost holds a copy of the dragged toggle's row as it looked when the drag began.
   const dragId = drag?.id;
@@ -152,7 +155,7 @@ export function ToggleReorder({ ids, onMove, children }: ToggleReorderProps) {
     onMove(from, to);
     requestAnimationFrame(() => {
       const box = container.current;
-      box && toggleOf(box, id)?.querySelector<HTMLElement>(".notes-toggle-head")?.focus();
+      if (box) toggleOf(box, id)?.querySelector<HTMLElement>(".notes-toggle-head")?.focus();
     });
   };
 

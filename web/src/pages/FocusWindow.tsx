@@ -92,14 +92,18 @@ export function FocusWindow({ draft, onExpand, say }: FocusWindowProps) {
   const vowlet = trimSpace(textOf(draft.vowlet));
   const mood = Array.isArray(draft.mood) ? draft.mood : [];
   const count = mood.length;
+  // The rotation starts again at the first picture whenever the number of pictures changes.
+  const [rotated, setRotated] = useState(count);
+  if (rotated !== count) {
+    setRotated(count);
+    setShown(0);
+  }
   const chips = firstSlots<CastMember>(Array.isArray(draft.cast) ? draft.cast : [], hasNameOrPicture, 2);
   const picture = count > 0 ? mood[shown % count] : undefined;
   const pictureUrl = picture ? draft.images[picture.image] : undefined;
   const hasPicture = picture !== undefined;
 
-  // The rotation starts again at the first picture whenever the number of pictures changes.
   useEffect(() => {
-    setShown(0);
     if (count < 2) return;
     const interval = setInterval(() => setShown((index) => (index + 1) % count), PICTURE_ROTATE_MS);
     return () => clearInterval(interval);

@@ -5,6 +5,7 @@
 import { useEffect, useRef } from "react";
 import { createPortal } from "react-dom";
 import { useModalFocus } from "../widgets/modalFocus";
+import { useLatest } from "../widgets/useLatest";
 
 interface PictureViewerProps {
   src: string;
@@ -18,8 +19,7 @@ interface PictureViewerProps {
 export function PictureViewer({ src, alt, label, onClose }: PictureViewerProps) {
   const viewer = useRef<HTMLDivElement>(null);
   const close = useRef<HTMLButtonElement>(null);
-  const closeViewer = useRef(onClose);
-  closeViewer.current = onClose;
+  const closeViewer = useLatest(onClose);
   useModalFocus(viewer);
 
   useEffect(() => {
@@ -31,7 +31,7 @@ export function PictureViewer({ src, alt, label, onClose }: PictureViewerProps) 
     };
     document.addEventListener("keydown", onKey);
     return () => document.removeEventListener("keydown", onKey);
-  }, []);
+  }, [closeViewer]);
 
   return createPortal(
     <div ref={viewer} className="mood-viewer" role="dialog" aria-modal="true" aria-label={alt} onClick={() => closeViewer.current()}>

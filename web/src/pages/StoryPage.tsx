@@ -11,6 +11,7 @@ import { followText } from "../widgets/textChange";
 import { InsidePages } from "../widgets/InsidePages";
 import { localFrame } from "../widgets/fitScale";
 import { STORY_STEPS, type StoryStepKey } from "../book/story";
+import { useLatest } from "../widgets/useLatest";
 
 /** Duration of the rail marker's move between steps. */
 const RAIL_ANIMATION_MS = 450;
@@ -128,12 +129,12 @@ interface StoryStepProps {
   text: string;
   onChange: (patch: Partial<Story>) => void;
   actions: StepActions;
-  fields: RefObject<(HTMLTextAreaElement | null)[]>;
-  dots: RefObject<(HTMLSpanElement | null)[]>;
+  fieldsRef: RefObject<(HTMLTextAreaElement | null)[]>;
+  dotsRef: RefObject<(HTMLSpanElement | null)[]>;
 }
 
 /** One step on the rail: its dot, its label, and the fold shown for its state (done, open, ahead). */
-const StoryStep = memo(function StoryStep({ index, stepKey, state, text, onChange, actions, fields, dots }: StoryStepProps) {
+const StoryStep = memo(function StoryStep({ index, stepKey, state, text, onChange, actions, fieldsRef, dotsRef }: StoryStepProps) {
   const words = interfaceText.story.steps[index]!;
   const ui = interfaceText.ui.story;
   const shown = (which: StepState) => state === which;
@@ -151,7 +152,7 @@ const StoryStep = memo(function StoryStep({ index, stepKey, state, text, onChang
         className="story-dot"
         aria-hidden="true"
         ref={(element) => {
-          dots.current[index] = element;
+          dotsRef.current[index] = element;
         }}
       >
         {state === "done" ? "✓" : index + 1}
@@ -192,7 +193,7 @@ const StoryStep = memo(function StoryStep({ index, stepKey, state, text, onChang
           </label>
           <AutoGrowText
             ref={(element: HTMLTextAreaElement | null) => {
-              fields.current[index] = element;
+              fieldsRef.current[index] = element;
             }}
             id={shown("open") ? "story-step" : undefined}
             className={`story-textarea is-step-${index}`}
@@ -219,7 +220,7 @@ export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, on
   const ui = interfaceText.ui.story;
   const [nutshellStep, setNutshellStep] = useState<StoryStepKey | null>(null);
   const fields = useRef<(HTMLTextAreaElement | null)[]>([]);
-  const rail = useRail(step);
+  const { column: railColumn, line: railLine, fill: railFill, marker: railMarker, dots: railDots } = useRail(step);
 
   const goToStep = (index: number) => {
     if (index === step) return;
@@ -240,8 +241,7 @@ export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, on
 
   // The steps' actions, the same for the page's life and reading its newest props: a key typed
   // in one step draws that step again alone.
-  const latest = useRef({ goToStep, next });
-  latest.current = { goToStep, next };
+  const latest = useLatest({ goToStep, next });
   const [actions] = useState<StepActions>(() => ({
     goToStep: (index) => latest.current.goToStep(index),
     next: () => latest.current.next(),
@@ -256,8 +256,7 @@ export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, on
   const shownText = story[shownKey];
   // Its text is given once; React's writing a new default text would lay it out again at once.
   const [firstText] = useState(shownText);
-  const wanted = useRef(shownText);
-  wanted.current = shownText;
+  const wanted = useLatest(shownText);
   const pending = useRef(0);
   useLayoutEffect(() => {
     const area = nutshell.current;
@@ -268,15 +267,15 @@ export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, on
         followText(area, wanted.current);
       });
     });
-  }, [shownText]);
+  }, [shownText, wanted]);
   useEffect(() => () => cancelAnimationFrame(pending.current), []);
   const shownClass = shownKey === "twoSentences" ? " is-two" : shownKey === "paragraph" ? " is-paragraph" : "";
 
   const left = (
-    <div className="story-steps" ref={rail.column}>
-      <div className="story-rail-line" ref={rail.line} aria-hidden="true" />
-      <div className="story-rail-fill" ref={rail.fill} aria-hidden="true" />
-      <div className="story-rail-marker" ref={rail.marker} aria-hidden="true">
+    <div className="story-steps" ref={railColumn}>
+      <div className="story-rail-line" ref={railLine} aria-hidden="true" />
+      <div className="story-rail-fill" ref={railFill} aria-hidden="true" />
+      <div className="story-rail-marker" ref={railMarker} aria-hidden="true">
         {step + 1}
       </div>
       {STORY_STEPS.map((key, index) => (
@@ -288,8 +287,8 @@ export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, on
           text={story[key]}
           onChange={onChange}
           actions={actions}
-          fields={fields}
-          dots={rail.dots}
+          fieldsRef={fields}
+          dotsRef={railDots}
         />
       ))}
     </div>

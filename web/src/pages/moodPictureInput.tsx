@@ -6,6 +6,7 @@
 import { useEffect, useRef, useState, type ChangeEvent, type DragEvent } from "react";
 import { imageFilesOf, importPictures } from "../pictures/importPictures";
 import { isFileDrag } from "../pictures/reorderDrag";
+import { useLatest } from "../widgets/useLatest";
 
 type AddPictures = (dataUrls: string[]) => void;
 
@@ -18,8 +19,7 @@ async function addFiles(files: readonly File[], onAdd: AddPictures): Promise<voi
 /** Files dragged in from outside over an area: its drop handlers and whether files are over it. */
 export function usePictureDrop(onAdd: AddPictures) {
   const [filesOver, setFilesOver] = useState(false);
-  const add = useRef(onAdd);
-  add.current = onAdd;
+  const add = useLatest(onAdd);
 
   const over = (event: DragEvent) => {
     if (!isFileDrag(event)) return;
@@ -51,8 +51,7 @@ export function usePictureDrop(onAdd: AddPictures) {
  *  can be chosen again. */
 export function usePicturePicker(onAdd: AddPictures) {
   const input = useRef<HTMLInputElement>(null);
-  const add = useRef(onAdd);
-  add.current = onAdd;
+  const add = useLatest(onAdd);
   const picker = (
     <input
       ref={input}
@@ -81,8 +80,7 @@ function pasteIntoField(target: EventTarget | null): boolean {
 /** While mounted: image files pasted anywhere in the document (not into a field) are added; such
  *  a paste pastes nothing else. */
 export function usePicturePaste(onAdd: AddPictures) {
-  const add = useRef(onAdd);
-  add.current = onAdd;
+  const add = useLatest(onAdd);
   useEffect(() => {
     const onPaste = (event: ClipboardEvent) => {
       if (pasteIntoField(event.target)) return;
@@ -93,5 +91,5 @@ export function usePicturePaste(onAdd: AddPictures) {
     };
     document.addEventListener("paste", onPaste);
     return () => document.removeEventListener("paste", onPaste);
-  }, []);
+  }, [add]);
 }

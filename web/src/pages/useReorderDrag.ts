@@ -2,8 +2,9 @@
 // slots): which element is dragged, which one is under it, and the drag handlers of each element.
 // A drop of one of the row's own elements hands the two indexes to `drop`.
 
-import { useCallback, useEffect, useMemo, useRef, useState, type DragEvent } from "react";
+import { useCallback, useEffect, useMemo, useState, type DragEvent } from "react";
 import { endReorderDrag, startReorderDrag } from "../pictures/reorderDrag";
+import { useLatest } from "../widgets/useLatest";
 
 /** The drag handlers of the elements, by index; the same functions for the hook's whole life. */
 export interface ReorderEvents {
@@ -27,10 +28,8 @@ export interface ReorderOptions {
 export function useReorderDrag(drop: (from: number, to: number) => void, { everyDrag = false }: ReorderOptions = {}) {
   const [dragged, setDragged] = useState<number | null>(null);
   const [target, setTarget] = useState<number | null>(null);
-  const draggedNow = useRef(dragged);
-  draggedNow.current = dragged;
-  const dropNow = useRef(drop);
-  dropNow.current = drop;
+  const draggedNow = useLatest(dragged);
+  const dropNow = useLatest(drop);
 
   const clear = useCallback(() => {
     setDragged(null);
@@ -76,7 +75,7 @@ export function useReorderDrag(drop: (from: number, to: number) => void, { every
         clear();
       },
     }),
-    [everyDrag, clear],
+    [everyDrag, clear, draggedNow, dropNow],
   );
 
   /** The drag attributes of the element at `index`; only a `draggable` one starts a drag. */

@@ -13,7 +13,7 @@ function copyBySelection(text: string): boolean {
   const before = document.activeElement;
   document.body.appendChild(field);
   field.select();
-  let copied = false;
+  let copied: boolean;
   try {
     copied = document.execCommand("copy");
   } catch {

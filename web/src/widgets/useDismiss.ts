@@ -1,6 +1,7 @@
 // Closing a pop-up while it is open: a mouse press outside its elements, or Escape, anywhere in
 // the document.
-import { useEffect, useRef, type RefObject } from "react";
+import { useEffect, type RefObject } from "react";
+import { useLatest } from "./useLatest";
 
 export interface DismissOptions {
   /** Hear the press before the page's own handlers do, so that none of them can keep it from closing. */
@@ -17,8 +18,7 @@ export function useDismiss(
   onDismiss: (how: "press" | "escape") => void,
   { capture = false }: DismissOptions = {},
 ): void {
-  const latest = useRef({ inside, onDismiss });
-  latest.current = { inside, onDismiss };
+  const latest = useLatest({ inside, onDismiss });
   useEffect(() => {
     if (!open) return;
     const onPress = (event: MouseEvent) => {
@@ -35,5 +35,5 @@ export function useDismiss(
       document.removeEventListener("mousedown", onPress, capture);
       document.removeEventListener("keydown", onKey);
     };
-  }, [open, capture]);
+  }, [open, capture, latest]);
 }

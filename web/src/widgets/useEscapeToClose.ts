@@ -1,15 +1,15 @@
 // Closing a dialog with Escape pressed anywhere in the document.
-import { useEffect, useRef } from "react";
+import { useEffect } from "react";
+import { useLatest } from "./useLatest";
 
 /** Calls the latest `onClose` whenever Escape is pressed, while the calling component is shown. */
 export function useEscapeToClose(onClose: () => void): void {
-  const latest = useRef(onClose);
-  latest.current = onClose;
+  const latest = useLatest(onClose);
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.key === "Escape") latest.current();
     };
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
-  }, []);
+  }, [latest]);
 }

@@ -75,7 +75,7 @@ class SlashList {
       this.active = 0;
       this.draw();
     }
-    let rect: DOMRect | null = null;
+    let rect: DOMRect | null;
     try {
       rect = props.clientRect?.() ?? null;
     } catch {
