@@ -4,16 +4,12 @@
 // never holds the decoded picture (its peak memory stays far below the gigabyte).
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
 import { copyFile, readdir, readFile } from "node:fs/promises";
 import { join } from "node:path";
-import { promisify } from "node:util";
 import { By } from "selenium-webdriver";
 import { REPO, startApp, waitFor } from "./support/app.mjs";
 import { bookDocument } from "./support/book_document.mjs";
-import { notebookPage } from "./support/notebook.mjs";
-
-const run = promisify(execFile);
+import { notebookPage, sqlite } from "./support/notebook.mjs";
 const FIXTURE = join(REPO, "web/test/fixtures/huge-16000x16000.png");
 const AT = "2026-01-02T10:00:00.000Z";
 const NOTICE = "Couldn’t open that picture. Try another, or save a copy to your computer first.";
@@ -75,7 +71,7 @@ describe("a huge picture", () => {
     const picture = `data:image/png;base64,${(await readFile(FIXTURE)).toString("base64")}`;
     const request = { state, add_images: { "huge-picture": picture }, remove_images: [], changes: ["everything"], pasted: 0, at: AT };
     assert.ok("ok" in (await app.invoke("book_save", { path: file, request })));
-    const stored = async () => (await run("sqlite3", ["-readonly", file, "SELECT id, mime, length(bytes) FROM images"])).stdout.trim();
+    const stored = async () => sqlite(file, "SELECT id, mime, length(bytes) FROM images");
     assert.equal(await stored(), "huge-picture|image/png|31190");
 
     await app.answerDialog(file);
@@ -92,12 +88,12 @@ describe("a huge picture", () => {
     await driver.actions({ async: true }).doubleClick(await pages.find("h1.board-title")).perform();
     await (await pages.find("input.board-title-input")).sendKeys("\uE009a\uE009", "Stored Again\uE007");
     await waitFor(
-      async () => (await run("sqlite3", ["-readonly", file, "SELECT json_extract(state, '$.workingTitle') FROM book"])).stdout.trim() === "Stored Again",
+      async () => (await sqlite(file, "SELECT json_extract(state, '$.workingTitle') FROM book")) === "Stored Again",
       { what: "the autosave" },
     );
     assert.equal(await stored(), "huge-picture|image/png|31190");
     assert.deepEqual(
-      JSON.parse((await run("sqlite3", ["-readonly", file, "SELECT json_extract(state, '$.mood') FROM book"])).stdout).map((m) => m.image),
+      JSON.parse(await sqlite(file, "SELECT json_extract(state, '$.mood') FROM book")).map((m) => m.image),
       ["huge-picture"],
     );
     const peak = await webProcessPeak();
