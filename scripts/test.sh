@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: host tests, the web code's lint and tests,
-# the host tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the end-to-end tests,
-# and a set of them again against the program built with those sanitizers.
+# Installs what is missing, checks the host's format, builds, and runs every test: host tests, the
+# web code's lint and tests, the host tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the end-to-end tests, and a set of them again against the program
+# built with those sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 scripts/setup.sh
 source scripts/node_env.sh
+
+echo "== format"
+scripts/format.sh --check
 
 echo "== build"
 scripts/build.sh dev

@@ -18,6 +18,8 @@ using namespace std::string_view_literals;
 // The default sets of the shell's families, plus the window commands that change the window and
 // the two granted commands of the dialog and opener families. Not granted: the window's own
 // `close` (the page ends with `destroy`) and the dialog family's message dialogs.
+// The names run on as text, a family in a few lines, not one name to a line.
+// clang-format off
 constexpr std::array APP = {
     "bundle_type"sv, "identifier"sv, "name"sv, "register_listener"sv, "remove_listener"sv,
     "shell_version"sv, "supports_multiple_windows"sv, "version"sv,
@@ -56,6 +58,7 @@ constexpr std::array WINDOW = {
     "scale_factor"sv, "scene_identifier"sv, "set_always_on_top"sv, "set_focus"sv,
     "set_min_size"sv, "set_position"sv, "set_size"sv, "theme"sv, "title"sv, "unmaximize"sv,
 };
+// clang-format on
 
 constexpr std::array<CommandGrant, 11> GRANTS = {{
     {"app", APP},
