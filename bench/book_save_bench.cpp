@@ -97,11 +97,11 @@ void gateway_save(benchmark::State& state, Route route) {
   if (!notebook.ok()) return state.SkipWithError("cannot make the notebook");
   AppContext context;
   const std::vector<std::pair<std::string, std::string>> versions[2] = {page_pieces(edit().after),
-                                                                         page_pieces(edit().before)};
+                                                                        page_pieces(edit().before)};
   // The arguments as the page writes them, the state apart from them.
   const std::string head = R"({"path":)" + nlohmann::json(notebook.path()).dump() + R"(,"request":{)";
-  const std::string tail = R"("add_images":{},"remove_images":[],"changes":["notes"],"pasted":0,"at":")" +
-                           std::string(AT) + R"("}})";
+  const std::string tail =
+      R"("add_images":{},"remove_images":[],"changes":["notes"],"pasted":0,"at":")" + std::string(AT) + R"("}})";
   const std::string args = head + tail;
   // The host holds the pieces of the book as the notebook stores it.
   shell::HeldText held;
@@ -155,8 +155,9 @@ BENCHMARK(BM_GatewaySaveStateInArguments)->Unit(benchmark::kMillisecond)->UseRea
 }  // namespace
 
 int main(int argc, char** argv) {
-  return vesperline::bench::run_with_ratios(argc, argv,
-                                            {{"BM_BookSaveOneFieldEdit/real_time", "BM_FloorUpdateStateRow/real_time"},
-                                             {"BM_GatewaySaveOneFieldEdit/real_time", "BM_FloorUpdateStateRow/real_time"},
-                                             {"BM_GatewaySaveStateInArguments/real_time", "BM_FloorUpdateStateRow/real_time"}});
+  return vesperline::bench::run_with_ratios(
+      argc, argv,
+      {{"BM_BookSaveOneFieldEdit/real_time", "BM_FloorUpdateStateRow/real_time"},
+       {"BM_GatewaySaveOneFieldEdit/real_time", "BM_FloorUpdateStateRow/real_time"},
+       {"BM_GatewaySaveStateInArguments/real_time", "BM_FloorUpdateStateRow/real_time"}});
 }

@@ -19,8 +19,8 @@ inline std::string fake_id(std::mt19937& random) {
 
 inline std::string words(std::mt19937& random, int count) {
   static const char* WORDS[] = {"the",   "lantern",    "river",   "quietly", "over",   "a",   "window",
-                                 "she",   "remembered", "letters", "of",      "winter", "and", "café",
-                                 "naïve", "north",      "harbour", "—",       "old"};
+                                "she",   "remembered", "letters", "of",      "winter", "and", "café",
+                                "naïve", "north",      "harbour", "—",       "old"};
   std::string out;
   for (int i = 0; i < count; ++i) {
     if (i) out += ' ';

@@ -119,7 +119,8 @@ void BM_FloorUpdateStateRow(benchmark::State& state) {
   const std::string& path = notebook(mb);
   const std::string* states[2] = {&book_of(mb).after, &book_of(mb).before};
   std::size_t round = 0;
-  if (!bench::update_state_row(path, *states[round++ % 2], AT)) return state.SkipWithError("cannot update the notebook");
+  if (!bench::update_state_row(path, *states[round++ % 2], AT))
+    return state.SkipWithError("cannot update the notebook");
   for (auto _ : state) {
     auto updated = bench::update_state_row(path, *states[round++ % 2], AT);
     if (!updated) return state.SkipWithError(updated.error().c_str());
@@ -143,8 +144,10 @@ int main(int argc, char** argv) {
     pairs.emplace_back(std::string(name) + "/50/real_time", std::string(name) + "/10/real_time");
   }
   for (int mb : {1, 10, 50}) {
-    pairs.emplace_back("BM_BookOpen/" + std::to_string(mb) + "/real_time", "BM_FloorReadStateRow/" + std::to_string(mb) + "/real_time");
-    pairs.emplace_back("BM_BookSave/" + std::to_string(mb) + "/real_time", "BM_FloorUpdateStateRow/" + std::to_string(mb) + "/real_time");
+    pairs.emplace_back("BM_BookOpen/" + std::to_string(mb) + "/real_time",
+                       "BM_FloorReadStateRow/" + std::to_string(mb) + "/real_time");
+    pairs.emplace_back("BM_BookSave/" + std::to_string(mb) + "/real_time",
+                       "BM_FloorUpdateStateRow/" + std::to_string(mb) + "/real_time");
   }
   return vesperline::bench::run_with_ratios(argc, argv, std::move(pairs));
 }

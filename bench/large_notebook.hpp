@@ -20,8 +20,7 @@ namespace vesperline::bench {
 class LargeNotebook {
  public:
   explicit LargeNotebook(const std::string& name) {
-    path_ = (std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()) + ".vesperline"))
-                .string();
+    path_ = (std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()) + ".vesperline")).string();
     RememberRecent nothing = [](const std::string&, const std::string&) -> Result<void> { return {}; };
     ok_ = create_book(path_, one_note_edit().before, "2026-03-01T09:30:00.000Z", true, nothing).has_value();
     nlohmann::json pictures = nlohmann::json::object();
@@ -30,7 +29,8 @@ class LargeNotebook {
       for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<std::uint8_t>(k * 31 + i * 7 + (k >> 9));
       pictures["picture-" + std::to_string(i)] = "data:image/webp;base64," + base64_encode(bytes);
     }
-    auto request = nlohmann::json{{"state", one_note_edit().before}, {"add_images", pictures}, {"at", "2026-03-01T09:31:00.000Z"}};
+    auto request =
+        nlohmann::json{{"state", one_note_edit().before}, {"add_images", pictures}, {"at", "2026-03-01T09:31:00.000Z"}};
     ok_ = ok_ && book_save(path_, request.dump()).has_value();
   }
   ~LargeNotebook() { std::filesystem::remove(path_); }

@@ -74,5 +74,6 @@ BENCHMARK(BM_RecentBooks)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-  return vesperline::bench::run_with_ratios(argc, argv, {{"BM_RecentBooks/real_time", "BM_FloorReadTenStates/real_time"}});
+  return vesperline::bench::run_with_ratios(argc, argv,
+                                            {{"BM_RecentBooks/real_time", "BM_FloorReadTenStates/real_time"}});
 }

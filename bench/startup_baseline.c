@@ -16,7 +16,8 @@ static const char PAGE[] =
 
 static const char FIRST_FRAME[] =
     "addEventListener('load', () => {"
-    "  requestAnimationFrame(() => requestAnimationFrame(() => window.webkit.messageHandlers.firstFrame.postMessage(0)));"
+    "  requestAnimationFrame(() => requestAnimationFrame(() => "
+    "window.webkit.messageHandlers.firstFrame.postMessage(0)));"
     "}, { once: true });";
 
 static void answer(WebKitURISchemeRequest *request, gpointer data) {
@@ -61,11 +62,12 @@ int main(int argc, char **argv) {
   webkit_user_content_manager_add_script(content, script);
   WebKitSettings *settings = webkit_settings_new();
   const gboolean compositing = has_gpu_render_node();
-  if (!compositing) webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  if (!compositing)
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   printf("compositing %s\n", compositing ? "on" : "off");
   fflush(stdout);
-  GtkWidget *view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
-                                            "settings", settings, NULL));
+  GtkWidget *view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                            content, "settings", settings, NULL));
   GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 1280, 800);
   gtk_container_add(GTK_CONTAINER(window), view);

@@ -51,7 +51,9 @@ class HistoryNotebook {
     for (int save = 0; made < records; ++save) {
       link->at = save_time(save);
       for (int k = 0; k < 17 && made < records; ++k, ++made) {
-        std::string path = k < 3    ? (k == 0 ? "story/sentence" : k == 1 ? "story/paragraph" : "vowlet")
+        std::string path = k < 3    ? (k == 0   ? "story/sentence"
+                                       : k == 1 ? "story/paragraph"
+                                                : "vowlet")
                            : k < 11 ? "cast/00000000-0000-4000-8000-00000000000" + std::to_string(k - 3) + "/role"
                                     : "notes/7d0c6f7e-3a0e-4a55-9a1e-0b6a3c2f1d1" + std::to_string(k - 11) + "/body";
         history::Json data = {{"added", (save * 7 + k) % 90}, {"removed", (save + k) % 40}};

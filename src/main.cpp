@@ -59,11 +59,11 @@ void run(int argc, char** argv) {
       .setup(shell::build_menu)
       .on_menu_event(shell::on_menu_event)
       // A save's state crosses from the page beside its arguments, as the one long text a call sends.
-      .invoke_handler([](std::string_view name, std::string_view args, std::optional<std::string> text,
-                         AppContext& context) {
-        return text ? handle_command_with_state(name, args, std::move(*text), context)
-                    : handle_command(name, args, context);
-      });
+      .invoke_handler(
+          [](std::string_view name, std::string_view args, std::optional<std::string> text, AppContext& context) {
+            return text ? handle_command_with_state(name, args, std::move(*text), context)
+                        : handle_command(name, args, context);
+          });
 
   // The fixed configuration, built on a thread with an 8 MiB stack.
   auto configuration = shell::run_on_thread_with_stack<shell::Configuration>(shell::CONFIGURATION_STACK_SIZE,

@@ -35,32 +35,32 @@ TEST_P(Base64Decode, AcceptsOnlyStrictPaddedBase64) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Base64Decode,
-    testing::Values(
-        DecodeCase{"", nullptr, ""}, DecodeCase{"QQ==", nullptr, "A"}, DecodeCase{"QUI=", nullptr, "AB"},
-        DecodeCase{"QUJD", nullptr, "ABC"}, DecodeCase{"QUJDRA==", nullptr, "ABCD"},
-        DecodeCase{"+/+/", nullptr, "\xfb\xff\xbf"},
-        // Missing or misplaced padding.
-        DecodeCase{"QQ", "Invalid padding", nullptr}, DecodeCase{"QUI", "Invalid padding", nullptr},
-        DecodeCase{"QQ=", "Invalid padding", nullptr}, DecodeCase{"QUJDQUI", "Invalid padding", nullptr},
-        DecodeCase{"Q===", "Invalid symbol 61, offset 1.", nullptr},
-        DecodeCase{"====", "Invalid symbol 61, offset 0.", nullptr},
-        DecodeCase{"QQ=A", "Invalid symbol 61, offset 2.", nullptr},
-        DecodeCase{"QUJD====", "Invalid symbol 61, offset 4.", nullptr},
-        DecodeCase{"QQ==QUJD", "Invalid symbol 61, offset 2.", nullptr},
-        DecodeCase{"QUJD=", "Invalid symbol 61, offset 4.", nullptr},
-        // One symbol past a quad.
-        DecodeCase{"Q", "Invalid input length: 1", nullptr}, DecodeCase{"QUJDQ", "Invalid input length: 5", nullptr},
-        // Bytes outside the alphabet: white space, line breaks, URL-safe symbols.
-        DecodeCase{"QUJD\n", "Invalid symbol 10, offset 4.", nullptr},
-        DecodeCase{"QU JD", "Invalid symbol 32, offset 2.", nullptr},
-        DecodeCase{"QUJD\nQUJD", "Invalid symbol 10, offset 4.", nullptr},
-        DecodeCase{"Q\nJDQUJD\n", "Invalid symbol 10, offset 8.", nullptr},
-        DecodeCase{"QU-_", "Invalid symbol 45, offset 2.", nullptr},
-        DecodeCase{"QUJD\xc3\xa9", "Invalid symbol 195, offset 4.", nullptr},
-        // Unused bits of the last symbol must be zero.
-        DecodeCase{"QR==", "Invalid last symbol 82, offset 1.", nullptr},
-        DecodeCase{"QUJ=", "Invalid last symbol 74, offset 2.", nullptr},
-        DecodeCase{"QUJDQUJ=", "Invalid last symbol 74, offset 6.", nullptr}),
+    testing::Values(DecodeCase{"", nullptr, ""}, DecodeCase{"QQ==", nullptr, "A"}, DecodeCase{"QUI=", nullptr, "AB"},
+                    DecodeCase{"QUJD", nullptr, "ABC"}, DecodeCase{"QUJDRA==", nullptr, "ABCD"},
+                    DecodeCase{"+/+/", nullptr, "\xfb\xff\xbf"},
+                    // Missing or misplaced padding.
+                    DecodeCase{"QQ", "Invalid padding", nullptr}, DecodeCase{"QUI", "Invalid padding", nullptr},
+                    DecodeCase{"QQ=", "Invalid padding", nullptr}, DecodeCase{"QUJDQUI", "Invalid padding", nullptr},
+                    DecodeCase{"Q===", "Invalid symbol 61, offset 1.", nullptr},
+                    DecodeCase{"====", "Invalid symbol 61, offset 0.", nullptr},
+                    DecodeCase{"QQ=A", "Invalid symbol 61, offset 2.", nullptr},
+                    DecodeCase{"QUJD====", "Invalid symbol 61, offset 4.", nullptr},
+                    DecodeCase{"QQ==QUJD", "Invalid symbol 61, offset 2.", nullptr},
+                    DecodeCase{"QUJD=", "Invalid symbol 61, offset 4.", nullptr},
+                    // One symbol past a quad.
+                    DecodeCase{"Q", "Invalid input length: 1", nullptr},
+                    DecodeCase{"QUJDQ", "Invalid input length: 5", nullptr},
+                    // Bytes outside the alphabet: white space, line breaks, URL-safe symbols.
+                    DecodeCase{"QUJD\n", "Invalid symbol 10, offset 4.", nullptr},
+                    DecodeCase{"QU JD", "Invalid symbol 32, offset 2.", nullptr},
+                    DecodeCase{"QUJD\nQUJD", "Invalid symbol 10, offset 4.", nullptr},
+                    DecodeCase{"Q\nJDQUJD\n", "Invalid symbol 10, offset 8.", nullptr},
+                    DecodeCase{"QU-_", "Invalid symbol 45, offset 2.", nullptr},
+                    DecodeCase{"QUJD\xc3\xa9", "Invalid symbol 195, offset 4.", nullptr},
+                    // Unused bits of the last symbol must be zero.
+                    DecodeCase{"QR==", "Invalid last symbol 82, offset 1.", nullptr},
+                    DecodeCase{"QUJ=", "Invalid last symbol 74, offset 2.", nullptr},
+                    DecodeCase{"QUJDQUJ=", "Invalid last symbol 74, offset 6.", nullptr}),
     test_support::named_by(&DecodeCase::input));
 
 TEST(Base64Encode, PadsToWholeQuads) {

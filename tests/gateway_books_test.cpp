@@ -42,7 +42,8 @@ TEST_F(GatewayBooks, CreateRepliesTheFinalPathAndRemembersIt) {
 
 TEST_F(GatewayBooks, CreateTakesItsArgumentsInOrder) {
   const std::pair<const char*, const char*> cases[] = {
-      {R"({"replace": 1})", "invalid args `path` for command `book_create`: command book_create missing required key path"},
+      {R"({"replace": 1})",
+       "invalid args `path` for command `book_create`: command book_create missing required key path"},
       {R"({"path": "/x", "state": {}, "at": 1})",
        "invalid args `state` for command `book_create`: invalid type: object, expected a string"},
       {R"({"path": "/x", "state": "{}", "replace": true})",
@@ -87,7 +88,8 @@ TEST_F(GatewayBooks, HistoryCommandsRejectMissingBooksAndArguments) {
 
     auto no_path = call(command, "{}");
     ASSERT_FALSE(no_path);
-    EXPECT_EQ(no_path.error(), fmt::format("invalid args `path` for command `{0}`: command {0} missing required key path", command));
+    EXPECT_EQ(no_path.error(),
+              fmt::format("invalid args `path` for command `{0}`: command {0} missing required key path", command));
   }
 }
 
@@ -169,7 +171,8 @@ TEST_P(GatewayStateApart, AnswersAndWritesAsTheStateWrittenIntoTheRequest) {
   Result<std::string> replies[2];
   for (int apart = 0; apart < 2; ++apart) {
     const std::string path = dir.file(apart ? "Apart.vesperline" : "Inside.vesperline");
-    const nlohmann::json create_args = {{"path", path}, {"state", R"({"workingTitle":"Moor"})"}, {"at", "t0"}, {"replace", true}};
+    const nlohmann::json create_args = {
+        {"path", path}, {"state", R"({"workingTitle":"Moor"})"}, {"at", "t0"}, {"replace", true}};
     ASSERT_TRUE(call("book_create", create_args.dump()));
     const std::string args = replaced(c.args, "PATH", nlohmann::json(path).dump());
     auto reply = apart ? handle_command_with_state("book_save", args, c.state, context)
@@ -184,23 +187,28 @@ TEST_P(GatewayStateApart, AnswersAndWritesAsTheStateWrittenIntoTheRequest) {
   EXPECT_EQ(stored[1], stored[0]);
 }
 
-const std::string TYPICAL_STATE = "{\"workingTitle\":\"Salt \\\"Road\\\" \\n ü 🌊 \u2028\",\"notes\":[{\"id\":\"n\",\"body\":\"<p>x</p>\"}]}";
+const std::string TYPICAL_STATE =
+    "{\"workingTitle\":\"Salt \\\"Road\\\" \\n ü 🌊 \u2028\",\"notes\":[{\"id\":\"n\",\"body\":\"<p>x</p>\"}]}";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GatewayStateApart,
     testing::Values(
-        ApartCase{"AsThePageSends",
-                  R"({"path":PATH,"request":{"add_images":{},"remove_images":[],"changes":["notes"],"pasted":3,"at":"t1"}})",
-                  TYPICAL_STATE},
+        ApartCase{
+            "AsThePageSends",
+            R"({"path":PATH,"request":{"add_images":{},"remove_images":[],"changes":["notes"],"pasted":3,"at":"t1"}})",
+            TYPICAL_STATE},
         ApartCase{"AtAlone", R"({"path":PATH,"request":{"at":"t1"}})", "{}"},
-        ApartCase{"SpacedAndPathLast", "{ \"request\" :\n { \"at\" : \"t1\", \"extra\": {\"state\": 1} } , \"path\" : PATH }",
+        ApartCase{"SpacedAndPathLast",
+                  "{ \"request\" :\n { \"at\" : \"t1\", \"extra\": {\"state\": 1} } , \"path\" : PATH }",
                   TYPICAL_STATE},
         ApartCase{"AStateInsideToo", R"({"path":PATH,"request":{"at":"t1","state":"{}"}})", TYPICAL_STATE},
         ApartCase{"NoTime", R"({"path":PATH,"request":{"changes":["notes"]}})", TYPICAL_STATE},
         ApartCase{"PastedNotANumber", R"({"path":PATH,"request":{"pasted":"3","at":"t1"}})", TYPICAL_STATE},
-        ApartCase{"PictureNotADataUrl", R"({"path":PATH,"request":{"add_images":{"p":"nope"},"at":"t1"}})", TYPICAL_STATE},
+        ApartCase{"PictureNotADataUrl", R"({"path":PATH,"request":{"add_images":{"p":"nope"},"at":"t1"}})",
+                  TYPICAL_STATE},
         ApartCase{"NoPath", R"({"request":{"at":"t1"}})", TYPICAL_STATE},
-        ApartCase{"AStateHoldingNul", R"({"path":PATH,"request":{"at":"t1"}})", std::string("{\"a\":\"\\u0000\"}\0", 12)}),
+        ApartCase{"AStateHoldingNul", R"({"path":PATH,"request":{"at":"t1"}})",
+                  std::string("{\"a\":\"\\u0000\"}\0", 12)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GatewayBooks, AStateGivenApartNeedsARequestObjectAndOtherCommandsIgnoreIt) {
@@ -220,7 +228,8 @@ TEST_F(GatewayBooks, AStateGivenApartNeedsARequestObjectAndOtherCommandsIgnoreIt
     ASSERT_TRUE(reply && !*reply) << args;
     EXPECT_EQ(reply->error(), error);
   }
-  EXPECT_EQ(test_support::scalar_text(path, "SELECT state FROM book"), R"({"workingTitle":"Moor","author":"A. Writer","vowlet":"keep going"})");
+  EXPECT_EQ(test_support::scalar_text(path, "SELECT state FROM book"),
+            R"({"workingTitle":"Moor","author":"A. Writer","vowlet":"keep going"})");
   auto number = handle_command_with_state("next_wip_number", "{}", "{}", context);
   ASSERT_TRUE(number && *number);
   EXPECT_EQ(**number, "2");

@@ -5,9 +5,9 @@
 
 #include "lib/feedback.hpp"
 #include "lib/recent.hpp"
-#include "support/recent_print.hpp"
-#include "support/gateway_fixture.hpp"
 #include "support/case_name.hpp"
+#include "support/gateway_fixture.hpp"
+#include "support/recent_print.hpp"
 
 using namespace vesperline;
 namespace fs = std::filesystem;
@@ -44,7 +44,8 @@ TEST_P(GatewayArguments, RejectsTheFirstArgumentThatCannotBeTaken) {
 const ArgumentCase ARGUMENT_CASES[] = {
     {"book_open", R"({"path": "/nowhere/b.vesperline"})",
      "invalid args `at` for command `book_open`: command book_open missing required key at"},
-    {"book_open", R"({"at": 5})", "invalid args `path` for command `book_open`: command book_open missing required key path"},
+    {"book_open", R"({"at": 5})",
+     "invalid args `path` for command `book_open`: command book_open missing required key path"},
     {"book_open", R"({"path": 5, "at": "t"})",
      "invalid args `path` for command `book_open`: invalid type: integer `5`, expected a string"},
     {"book_open", R"({"path": null, "at": "t"})",
@@ -68,7 +69,9 @@ const ArgumentCase ARGUMENT_CASES[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, GatewayArguments, ::testing::ValuesIn(ARGUMENT_CASES),
-    test_support::named_by([](const ArgumentCase& c) { return std::string(c.command) + " " + c.args; }));
+                         test_support::named_by([](const ArgumentCase& c) {
+                           return std::string(c.command) + " " + c.args;
+                         }));
 
 TEST_F(Gateway, LaterMembersWinAndUnknownKeysAreIgnored) {
   auto reply = call("send_feedback", R"({"address": 1, "address": "me@x.org", "extra": [1, {}]})");
@@ -138,8 +141,7 @@ TEST_F(Gateway, DefaultBooksDirRepliesInvalidUtf8AsReplacementCharacters) {
   test_support::ScopedEnv env("HOME", odd_home);
   auto reply = call("default_books_dir");
   ASSERT_TRUE(reply) << reply.error();
-  EXPECT_EQ(nlohmann::json::parse(*reply).get<std::string>(),
-            dir.file("h\uFFFD\uFFFDme") + "/Documents/VESPERLINE");
+  EXPECT_EQ(nlohmann::json::parse(*reply).get<std::string>(), dir.file("h\uFFFD\uFFFDme") + "/Documents/VESPERLINE");
   EXPECT_TRUE(fs::is_directory(odd_home + "/Documents/VESPERLINE"));
 }
 
@@ -200,12 +202,14 @@ TEST_F(Gateway, MenuCommandNeedsTheRegisteredMenu) {
 TEST_F(Gateway, SendFeedbackOpensTheMailUrl) {
   ASSERT_EQ(call("send_feedback", R"({"address": "notes?to=me&cc=you@example.org"})").value(), "null");
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], "mailto:notes?to=me&cc=you@example.org?subject=VESPERLINE%20feedback%20%280.6.0%29"
-                       "&body=%0A%0A%0A%E2%80%94%0AVESPERLINE%200.6.0%20%C2%B7%20" +
-                           percent_encode(platform_text()));
+  EXPECT_EQ(opened[0],
+            "mailto:notes?to=me&cc=you@example.org?subject=VESPERLINE%20feedback%20%280.6.0%29"
+            "&body=%0A%0A%0A%E2%80%94%0AVESPERLINE%200.6.0%20%C2%B7%20" +
+                percent_encode(platform_text()));
 #if defined(__linux__) && defined(__x86_64__)
-  EXPECT_EQ(opened[0], "mailto:notes?to=me&cc=you@example.org?subject=VESPERLINE%20feedback%20%280.6.0%29"
-                       "&body=%0A%0A%0A%E2%80%94%0AVESPERLINE%200.6.0%20%C2%B7%20linux%20x86_64");
+  EXPECT_EQ(opened[0],
+            "mailto:notes?to=me&cc=you@example.org?subject=VESPERLINE%20feedback%20%280.6.0%29"
+            "&body=%0A%0A%0A%E2%80%94%0AVESPERLINE%200.6.0%20%C2%B7%20linux%20x86_64");
 #endif
 }
 

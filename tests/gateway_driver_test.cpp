@@ -80,7 +80,8 @@ TEST_F(GatewayDriver, CreateSaveTwiceOpenAndReadTheHistory) {
       {{"cmd", "book_save"},
        {"args",
         {{"path", path},
-         {"request", {{"state", third}, {"changes", {"workingTitle"}}, {"pasted", 5}, {"at", "2026-03-02T10:00:00.000Z"}}}}}},
+         {"request",
+          {{"state", third}, {"changes", {"workingTitle"}}, {"pasted", 5}, {"at", "2026-03-02T10:00:00.000Z"}}}}}},
       {{"cmd", "book_open"}, {"args", {{"path", path}, {"at", "2026-03-03T08:00:00.000Z"}}}},
       {{"cmd", "book_work_record"}, {"args", {{"path", path}}}},
       {{"cmd", "book_history_check"}, {"args", {{"path", path}}}},
@@ -95,8 +96,8 @@ TEST_F(GatewayDriver, CreateSaveTwiceOpenAndReadTheHistory) {
 
   const json record = json::parse(lines[4]).at("ok");
   const json& entries = record.at("entries");
-  EXPECT_EQ(record.at("check"), json::parse(R"({"entries":)" + std::to_string(entries.size()) +
-                                            R"(,"intact":true,"broken_at":null})"));
+  EXPECT_EQ(record.at("check"),
+            json::parse(R"({"entries":)" + std::to_string(entries.size()) + R"(,"intact":true,"broken_at":null})"));
   std::vector<std::string> kinds;
   for (const json& entry : entries) kinds.push_back(entry.at("kind"));
   for (const char* kind : {"begin", "edit", "picture+", "paste", "tally"}) {
@@ -123,11 +124,13 @@ TEST_F(GatewayDriver, ReportsErrorsUnknownNamesMenuMarksAndOpenings) {
   });
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0], R"({"unhandled":true})");
-  EXPECT_EQ(lines[1], R"({"err":"invalid args `at` for command `book_open`: command book_open missing required key at"})");
+  EXPECT_EQ(lines[1],
+            R"({"err":"invalid args `at` for command `book_open`: command book_open missing required key at"})");
   EXPECT_EQ(lines[2], R"({"ok":null})");
   EXPECT_EQ(lines[3],
             R"({"menu":[["notebook",true,false],["oxblood",true,false],["claret",true,true],["forest",true,false]]})");
-  const json not_opened = {{"ok", {{"error", "Launcher \"xdg-open\" \"" + pdf + "\" failed with exit status: 1"}, {"opened", false}}}};
+  const json not_opened = {
+      {"ok", {{"error", "Launcher \"xdg-open\" \"" + pdf + "\" failed with exit status: 1"}, {"opened", false}}}};
   EXPECT_EQ(lines[4], not_opened.dump());
   EXPECT_EQ(lines[5], R"({"ok":null})");
   EXPECT_EQ(test_support::file_bytes(pdf), "%PDF-\n");

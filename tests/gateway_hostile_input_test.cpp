@@ -63,7 +63,8 @@ TEST_F(HostileInput, TextsHoldingANulAreRefusedBeforeAnythingIsTouched) {
     auto reply = call(command, args.dump());
     ASSERT_FALSE(reply) << command;
     const std::string key = command == "send_feedback" ? "address" : "path";
-    EXPECT_EQ(reply.error(), fmt::format("invalid args `{}` for command `{}`: the text holds a NUL character", key, command));
+    EXPECT_EQ(reply.error(),
+              fmt::format("invalid args `{}` for command `{}`: the text holds a NUL character", key, command));
   }
   EXPECT_EQ(file_bytes(bashrc), "keep me");
   EXPECT_EQ(file_bytes(book), book_bytes);

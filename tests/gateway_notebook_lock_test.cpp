@@ -40,17 +40,17 @@ struct Copy {
     return reply ? *reply : fail("no command");
   }
   Result<std::string> create(const std::string& path, const std::string& title, bool replace = true) {
-    return call("book_create", {{"path", path},
-                                {"state", nlohmann::json{{"workingTitle", title}}.dump()},
-                                {"at", AT},
-                                {"replace", replace}});
+    return call(
+        "book_create",
+        {{"path", path}, {"state", nlohmann::json{{"workingTitle", title}}.dump()}, {"at", AT}, {"replace", replace}});
   }
   Result<std::string> open(const std::string& path) { return call("book_open", {{"path", path}, {"at", AT}}); }
   Result<std::string> save(const std::string& path, const std::string& title) {
     return call("book_save", {{"path", path},
-                              {"request", {{"state", nlohmann::json{{"workingTitle", title}}.dump()},
-                                           {"changes", {"workingTitle"}},
-                                           {"at", "2026-03-05T00:00:00.000Z"}}}});
+                              {"request",
+                               {{"state", nlohmann::json{{"workingTitle", title}}.dump()},
+                                {"changes", {"workingTitle"}},
+                                {"at", "2026-03-05T00:00:00.000Z"}}}});
   }
   // The page goes back to its start screen: it leaves the notebook, and its menu shows no style.
   Result<std::string> show_start_screen() {

@@ -218,9 +218,10 @@ TEST_F(RecordSave, ARefusedRecordFailsTheSave) {
   const std::vector<std::string> removed = {"q"};
   for (const char* refused : {"edit", "remove", "picture+", "picture-", "pastes", "paste", "tally"}) {
     SCOPED_TRACE(refused);
-    ASSERT_TRUE(db().exec(fmt::format("CREATE TRIGGER refuse BEFORE INSERT ON history WHEN NEW.kind = '{}' "
-                                      "BEGIN SELECT RAISE(ABORT, 'record refused'); END",
-                                      refused)));
+    ASSERT_TRUE(
+        db().exec(fmt::format("CREATE TRIGGER refuse BEFORE INSERT ON history WHEN NEW.kind = '{}' "
+                              "BEGIN SELECT RAISE(ABORT, 'record refused'); END",
+                              refused)));
     ASSERT_TRUE(db().exec("BEGIN"));
     const std::int64_t before = last_seq();
     const std::string head_before = head();
@@ -267,16 +268,17 @@ TEST_F(RecordSave, DiffTimeIsBudgetedPerSaveNotPerLeaf) {
   const std::size_t whole = start.size() + 40000;
   const std::string print_b = sha256_hex(after["b"].get<std::string>());
   const std::string print_c = sha256_hex(after["c"].get<std::string>());
-  EXPECT_EQ(records[1], R"(edit b {"added":)" + std::to_string(whole) + R"(,"print":")" + print_b +
-                            R"(","removed":)" + std::to_string(whole) + "}");
-  EXPECT_EQ(records[2], R"(edit c {"added":)" + std::to_string(whole) + R"(,"print":")" + print_c +
-                            R"(","removed":)" + std::to_string(whole) + "}");
+  EXPECT_EQ(records[1], R"(edit b {"added":)" + std::to_string(whole) + R"(,"print":")" + print_b + R"(","removed":)" +
+                            std::to_string(whole) + "}");
+  EXPECT_EQ(records[2], R"(edit c {"added":)" + std::to_string(whole) + R"(,"print":")" + print_c + R"(","removed":)" +
+                            std::to_string(whole) + "}");
 }
 
 TEST_F(RecordSave, RefusesToNumberARecordPastTheLargestSeq) {
   create("{}");
-  ASSERT_TRUE(db().exec("INSERT INTO history (seq, at, kind, path, data, hash) "
-                        "VALUES (9223372036854775807, 't', 'edit', 'a', '{}', 'h')"));
+  ASSERT_TRUE(
+      db().exec("INSERT INTO history (seq, at, kind, path, data, hash) "
+                "VALUES (9223372036854775807, 't', 'edit', 'a', '{}', 'h')"));
   auto done = record_save(db(), "{}", R"({"a":1})", DAY1_LATER, {}, {}, 0);
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error(), "the writing history is full: its last record has the largest number a record can have");

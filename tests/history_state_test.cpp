@@ -29,9 +29,8 @@ using Lines = std::vector<std::string>;
 TEST(ParseState, UnreadableTextsBecomeNull) {
   for (std::string text :
        {std::string(""), std::string("   "), std::string("{"), std::string("{} x"), std::string("{}{}"),
-        std::string("[1,]"), std::string("{\"a\":1} // c"), std::string("1e400"),
-        std::string("\"\xff\""), std::string("{}\f"), std::string("\xEF\xBB\xBF{}"), nested(128),
-        "{\"a\":" + nested(127) + "}"}) {
+        std::string("[1,]"), std::string("{\"a\":1} // c"), std::string("1e400"), std::string("\"\xff\""),
+        std::string("{}\f"), std::string("\xEF\xBB\xBF{}"), nested(128), "{\"a\":" + nested(127) + "}"}) {
     SCOPED_TRACE(text.substr(0, 40));
     EXPECT_TRUE(parse_state(text).is_null());
     EXPECT_EQ(leaves(text), Lines{"=null"});
@@ -110,10 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"cast/a/x/id=\"a/x\"", "cast/a/x/name=null", "cast/b/id=\"b\"", "cast/b/name=\"Bo\""}},
         FlattenCase{"number_ids_use_index", R"({"w":[{"id":7},{"id":8}]})", {"w/0/id=7", "w/1/id=8"}},
         // An integer beyond 64 bits sends the text to the general reader, which must name alike.
-        FlattenCase{"first_without_text_id_uses_index_in_the_general_reader",
-                    R"({"big":18446744073709551616,"w":[{"id":7},{"id":"b"}],"v":[{"t":1},{"id":"c"}],"u":[1,{"id":"d"}]})",
-                    {"big=1.8446744073709552e+19", "u/0=1", "u/1/id=\"d\"", "v/0/t=1", "v/1/id=\"c\"", "w/0/id=7",
-                     "w/1/id=\"b\""}},
+        FlattenCase{
+            "first_without_text_id_uses_index_in_the_general_reader",
+            R"({"big":18446744073709551616,"w":[{"id":7},{"id":"b"}],"v":[{"t":1},{"id":"c"}],"u":[1,{"id":"d"}]})",
+            {"big=1.8446744073709552e+19", "u/0=1", "u/1/id=\"d\"", "v/0/t=1", "v/1/id=\"c\"", "w/0/id=7",
+             "w/1/id=\"b\""}},
         FlattenCase{"empty_id_gives_empty_segment", R"({"w":[{"id":"","t":1}]})", {"w//id=\"\"", "w//t=1"}},
         FlattenCase{
             "duplicate_ids_keep_later", R"({"w":[{"id":"a","t":1},{"id":"a","t":2}]})", {"w/a/id=\"a\"", "w/a/t=2"}},
@@ -133,9 +133,11 @@ INSTANTIATE_TEST_SUITE_P(
 // Whether the fast reader or the general one reads a text, the leaves are the same: the table of
 // json_readers_agreement_test holds every pair of readers to that. Here, what they read.
 TEST(Flatten, KeepsEveryNumberAsItsReaderTypesIt) {
-  EXPECT_EQ(leaves(R"([1, 1.0, -3, -0, 0.0, -0.0, 9223372036854775807, 9223372036854775808, 18446744073709551615, 1e2, 1.5E-7])"),
-            (Lines{"0=1", "1=1.0", "10=1.5e-07", "2=-3", "3=0", "4=0.0", "5=-0.0", "6=9223372036854775807",
-                   "7=9223372036854775808", "8=18446744073709551615", "9=100.0"}));
+  EXPECT_EQ(
+      leaves(
+          R"([1, 1.0, -3, -0, 0.0, -0.0, 9223372036854775807, 9223372036854775808, 18446744073709551615, 1e2, 1.5E-7])"),
+      (Lines{"0=1", "1=1.0", "10=1.5e-07", "2=-3", "3=0", "4=0.0", "5=-0.0", "6=9223372036854775807",
+             "7=9223372036854775808", "8=18446744073709551615", "9=100.0"}));
   EXPECT_EQ(leaves(R"({"d":)" + nested(127) + "}"), Lines{"=null"});
 }
 
@@ -189,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, PlainText,
                                                    "b\xE2\x80\x8B"
                                                    "c"},
                                          PlainCase{"  lead   and\n\ntrail  ", "lead and trail"}),
-    vesperline::test_support::named_by(&PlainCase::html));
+                         vesperline::test_support::named_by(&PlainCase::html));
 
 TEST(CharacterCount, CountsScalarValues) {
   EXPECT_EQ(character_count(""), 0u);

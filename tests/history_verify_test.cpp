@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "history/chain.hpp"
-#include "lib/history_commands.hpp"
 #include "history/init_history.hpp"
 #include "history/record_save.hpp"
 #include "history/verify.hpp"
+#include "lib/history_commands.hpp"
 #include "notebook_file/book_db.hpp"
 #include "support/temp_dir.hpp"
 
@@ -54,8 +54,9 @@ Result<HistoryCheck> check_after(const std::string& path, const std::string& tam
   auto record = history::write_work_record(*db, checking);
   if (!record) return fail(record.error());
   auto check = nlohmann::json::parse(*record)["check"];
-  return HistoryCheck{check["entries"].get<std::int64_t>(), check["intact"].get<bool>(),
-                      check["broken_at"].is_null() ? std::nullopt : std::optional(check["broken_at"].get<std::int64_t>())};
+  return HistoryCheck{
+      check["entries"].get<std::int64_t>(), check["intact"].get<bool>(),
+      check["broken_at"].is_null() ? std::nullopt : std::optional(check["broken_at"].get<std::int64_t>())};
 }
 
 struct TamperCase {
@@ -84,20 +85,25 @@ INSTANTIATE_TEST_SUITE_P(
         testing::Values(
             TamperCase{"new_book", 3, "", {3, true, std::nullopt}},
             TamperCase{"nine_records", 9, "", {9, true, std::nullopt}},
-            TamperCase{"changed_data", 9, R"(UPDATE history SET data = '{"characters":99}' WHERE seq = 5)", {9, false, 5}},
+            TamperCase{
+                "changed_data", 9, R"(UPDATE history SET data = '{"characters":99}' WHERE seq = 5)", {9, false, 5}},
             TamperCase{"changed_hash_of_last", 6, "UPDATE history SET hash = upper(hash) WHERE seq = 6", {6, false, 6}},
             TamperCase{"deleted_middle_row", 6, "DELETE FROM history WHERE seq = 4", {5, false, 5}},
             TamperCase{"deleted_last_row", 6, "DELETE FROM history WHERE seq = 6", {5, false, 5}},
             TamperCase{"deleted_head", 6, "DELETE FROM meta WHERE key = 'history_head'", {6, false, 6}},
-            TamperCase{"recased_head", 6, "UPDATE meta SET value = upper(value) WHERE key = 'history_head'", {6, false, 6}},
+            TamperCase{
+                "recased_head", 6, "UPDATE meta SET value = upper(value) WHERE key = 'history_head'", {6, false, 6}},
             TamperCase{"empty_history_any_head", 6, "DELETE FROM history", {0, true, std::nullopt}},
             TamperCase{"renumbered_rows", 4, "UPDATE history SET seq = seq + 10", {4, false, 11}},
             // Breaks late in the chain, where a later stretch finds them.
-            TamperCase{"changed_data_late", 16, R"(UPDATE history SET data = '{"characters":1}' WHERE seq = 14)",
+            TamperCase{"changed_data_late",
+                       16,
+                       R"(UPDATE history SET data = '{"characters":1}' WHERE seq = 14)",
                        {16, false, 14}},
             TamperCase{"deleted_row_late", 16, "DELETE FROM history WHERE seq = 13", {15, false, 14}},
             TamperCase{"renumbered_tail", 16, "UPDATE history SET seq = seq + 100 WHERE seq >= 9", {16, false, 109}},
-            TamperCase{"two_breaks_first_counts", 16,
+            TamperCase{"two_breaks_first_counts",
+                       16,
                        R"(UPDATE history SET data = '{}' WHERE seq = 15; DELETE FROM history WHERE seq = 3)",
                        {15, false, 4}},
             TamperCase{"numbered_from_zero", 8, "UPDATE history SET seq = seq - 1", {8, false, 0}},
@@ -244,8 +250,8 @@ TEST(WorkRecordStretches, CommandReadsALongHistoryInStretches) {
     record = book_work_record(path);
     ASSERT_TRUE(record) << record.error();
     EXPECT_EQ(record, one_stretch());
-    EXPECT_TRUE(record->starts_with(R"({"check":{"entries":40000,"intact":false,"broken_at":)" + std::to_string(seq) +
-                                    "},"))
+    EXPECT_TRUE(
+        record->starts_with(R"({"check":{"entries":40000,"intact":false,"broken_at":)" + std::to_string(seq) + "},"))
         << seq;
   }
 }
@@ -260,7 +266,8 @@ TEST(HistoryCommands, ReadsWhileAnotherWriterSavesFindTheChainIntact) {
     auto db = open_book_db(path);
     ASSERT_TRUE(db->exec("BEGIN"));
     auto link = history::last_link(*db, AT);
-    while (link->seq < 12'000) ASSERT_TRUE(history::append_record(*link, "paste", "", history::Json{{"characters", 5}}));
+    while (link->seq < 12'000)
+      ASSERT_TRUE(history::append_record(*link, "paste", "", history::Json{{"characters", 5}}));
     ASSERT_TRUE(history::set_history_head(*link));
     ASSERT_TRUE(db->exec("COMMIT"));
   }
@@ -295,7 +302,8 @@ TEST(HistoryCommands, ReadsWhileAnotherWriterSavesFindTheChainIntact) {
     EXPECT_EQ(check["entries"].get<std::size_t>(), nlohmann::json::parse(*record)["entries"].size());
     auto alone = book_history_check(path);
     ASSERT_TRUE(alone) << alone.error();
-    EXPECT_TRUE(alone->find(R"("intact":true,"broken_at":null})") != std::string::npos) << *alone << " on read " << read;
+    EXPECT_TRUE(alone->find(R"("intact":true,"broken_at":null})") != std::string::npos)
+        << *alone << " on read " << read;
     if (HasFailure()) break;
   }
   EXPECT_GE(saves - saves_before, 1) << "the writer saved while the history was read";
@@ -413,8 +421,8 @@ TEST(HistoryCommands, WorkRecordTakesOnlyWellTypedDataMembers) {
   }
   auto record = book_work_record(path);
   ASSERT_TRUE(record) << record.error();
-  const std::string prefix = R"({"check":{"entries":)" + std::to_string(cases.size()) +
-                             R"(,"intact":false,"broken_at":1},"entries":[)";
+  const std::string prefix =
+      R"({"check":{"entries":)" + std::to_string(cases.size()) + R"(,"intact":false,"broken_at":1},"entries":[)";
   ASSERT_EQ(record->substr(0, prefix.size()), prefix);
   EXPECT_EQ(record->substr(prefix.size(), expected_entries.size()), expected_entries);
 }

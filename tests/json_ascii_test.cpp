@@ -43,7 +43,8 @@ std::vector<std::string> texts() {
 // Every character that is not copied as it stands, at every place of a run of plain text long
 // enough to be read a word at a time, and plain bytes close to them.
 std::vector<std::string> texts_in_runs() {
-  std::vector<std::string> specials = {"\"", "\\", "\x7F", "\xC3\xA9", "\xE2\x80\x94", "\xF0\x9F\x8C\x8A", "\xC3", "!", "#", "[", "]", "~"};
+  std::vector<std::string> specials = {"\"", "\\", "\x7F", "\xC3\xA9", "\xE2\x80\x94", "\xF0\x9F\x8C\x8A", "\xC3", "!",
+                                       "#",  "[",  "]",    "~"};
   for (char c = 0; c < 0x20; ++c) specials.emplace_back(1, c);
   std::vector<std::string> out;
   for (const auto& special : specials) {

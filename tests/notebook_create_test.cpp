@@ -10,11 +10,11 @@
 #include <optional>
 
 #include "notebook_file/book_db.hpp"
-#include "notebook_file/read_book.hpp"
 #include "notebook_file/create_book.hpp"
+#include "notebook_file/read_book.hpp"
+#include "support/case_name.hpp"
 #include "support/notebook_files.hpp"
 #include "support/temp_dir.hpp"
-#include "support/case_name.hpp"
 
 using namespace vesperline;
 using namespace vesperline::test_support;
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FinalPath,
                                          FinalPathCase{"/b.vesperline/Chapter", "/b.vesperline/Chapter.vesperline"},
                                          FinalPathCase{"Draft.old.vesperline", "Draft.old.vesperline"},
                                          FinalPathCase{"Chapter.vesperline-new", "Chapter.vesperline-new.vesperline"}),
-    test_support::named_by(&FinalPathCase::chosen));
+                         test_support::named_by(&FinalPathCase::chosen));
 
 TEST(CreateBook, WritesTheFirstRowsAndHistoryThenRemembersTheFinalPath) {
   TempDir dir;
@@ -121,7 +121,7 @@ TEST(CreateBook, FailureWhileWritingLeavesNoTemporaryFileAndTheTargetUntouched) 
   write_file(path, "the notebook that was there");
   // A state far larger than the file-size limit makes the transaction fail while writing.
   const std::string huge_state = "{\"notes\":\"" + std::string(400'000, 'x') + "\"}";
-  struct rlimit saved{};
+  struct rlimit saved {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   auto saved_signal = signal(SIGXFSZ, SIG_IGN);
   struct rlimit small = saved;

@@ -6,9 +6,9 @@
 
 #include "notebook_file/book_db.hpp"
 #include "notebook_file/read_book.hpp"
+#include "support/case_name.hpp"
 #include "support/notebook_files.hpp"
 #include "support/temp_dir.hpp"
-#include "support/case_name.hpp"
 
 using namespace vesperline;
 using namespace vesperline::test_support;
@@ -172,8 +172,9 @@ TEST(BookOpen, RepliesCompactJsonWithStateFirstAndRemembersTheBook) {
   RememberedPaths remembered;
   auto reply = book_open(path, "2026-01-02T03:04:05.678Z", remembered.hook());
   ASSERT_TRUE(reply) << reply.error();
-  EXPECT_EQ(*reply, "{\"state\":\"{\\\"workingTitle\\\": \\\"Caf\\u00e9 \\\\\\\"noir\\\\\\\"\\\",\\n  broken\","
-                    "\"images\":{}}");
+  EXPECT_EQ(*reply,
+            "{\"state\":\"{\\\"workingTitle\\\": \\\"Caf\\u00e9 \\\\\\\"noir\\\\\\\"\\\",\\n  broken\","
+            "\"images\":{}}");
   auto parsed = nlohmann::json::parse(*reply);
   EXPECT_EQ(parsed["state"].get<std::string>(), state);
   EXPECT_EQ(remembered.calls, (std::vector<std::pair<std::string, std::string>>{{path, "2026-01-02T03:04:05.678Z"}}));

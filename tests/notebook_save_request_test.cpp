@@ -120,7 +120,9 @@ TEST(SaveRequest, TextThatIsNotJsonFails) {
   }
   auto request = decode_save_request(R"({"state":"a","at":)");
   ASSERT_FALSE(request);
-  EXPECT_EQ(request.error(), "parse error at line 1, column 19: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal");
+  EXPECT_EQ(request.error(),
+            "parse error at line 1, column 19: syntax error while parsing value - unexpected end of input; expected "
+            "'[', '{', or a literal");
 }
 
 }  // namespace
@@ -132,31 +134,34 @@ using save_request::State;
 // `request` (an object's text) with `"state": state` written as its first member.
 std::string with_state_first(std::string_view request, const std::string& state) {
   const auto next = request.find_first_not_of(" ", 1);
-  return "{\"state\":" + nlohmann::json(state).dump() + (request[next] == '}' ? "" : ",") + std::string(request.substr(1));
+  return "{\"state\":" + nlohmann::json(state).dump() + (request[next] == '}' ? "" : ",") +
+         std::string(request.substr(1));
 }
 
 // A decoded request, or its error, as one text to compare.
 std::string outcome(const Result<SaveRequest>& request) {
   if (!request) return "error: " + request.error();
-  return nlohmann::json{{"state", request->state},     {"add_images", request->add_images},
-                        {"remove_images", request->remove_images}, {"changes", request->changes},
-                        {"pasted", request->pasted},   {"at", request->at}}
+  return nlohmann::json{
+      {"state", request->state},     {"add_images", request->add_images}, {"remove_images", request->remove_images},
+      {"changes", request->changes}, {"pasted", request->pasted},         {"at", request->at}}
       .dump();
 }
 
 // The state given apart reads as the state written first into the request.
 TEST(SaveRequest, AStateGivenApartReadsAsTheStateWrittenFirst) {
   const std::string state = "{\"workingTitle\":\"Salt \\\"Road\\\" ü 🌊 \u2028\",\"n\":[1]}";
-  for (std::string_view request : {
-           R"({"add_images":{"p":"data:;base64,"},"remove_images":["q"],"changes":["notes"],"pasted":3,"at":"t"})",
-           R"({"at":"t"})", R"({ "at" : "t" , "extra":{"state":5}})", R"({"at":"t","state":"{}"})",
-           R"({"changes":["notes"]})", R"({"at":"t","pasted":1.5})", R"({"at":"t","at":"u"})", R"({})",
-           "{\"at\":\"t\",\n\"pasted\":-4}"}) {
-    EXPECT_EQ(outcome(decode_save_request(request, state)), outcome(decode_save_request(with_state_first(request, state))))
+  for (std::string_view request :
+       {R"({"add_images":{"p":"data:;base64,"},"remove_images":["q"],"changes":["notes"],"pasted":3,"at":"t"})",
+        R"({"at":"t"})", R"({ "at" : "t" , "extra":{"state":5}})", R"({"at":"t","state":"{}"})",
+        R"({"changes":["notes"]})", R"({"at":"t","pasted":1.5})", R"({"at":"t","at":"u"})", R"({})",
+        "{\"at\":\"t\",\n\"pasted\":-4}"}) {
+    EXPECT_EQ(outcome(decode_save_request(request, state)),
+              outcome(decode_save_request(with_state_first(request, state))))
         << request;
   }
   // Only an object takes a state given apart.
-  EXPECT_EQ(outcome(decode_save_request(R"(["s",{},[],[],0,"t"])", state)), "error: invalid type: array, expected an object");
+  EXPECT_EQ(outcome(decode_save_request(R"(["s",{},[],[],0,"t"])", state)),
+            "error: invalid type: array, expected an object");
   EXPECT_EQ(outcome(decode_save_request("5", state)), "error: invalid type: integer `5`, expected an object");
 }
 
@@ -201,8 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("remove_images":["old"],"changes":["notes","cast"],"pasted":12,"at":"2026-03-01T10:00:00.000Z"})",
                    State::in_text, Readers::both},
         ReaderCase{"MembersInAnyOrderAndUnknownOnes",
-                   R"({"at":"t","x":{"state":1,"at":[2]},"pasted":-9223372036854775808,"state":"s"})", State::in_text, Readers::both},
-        ReaderCase{"EscapesAndPairs", R"({"state":"\u00e9\ud83c\udf0a\\\/\b\f\n\r\t","at":"\u0074"})", State::in_text, Readers::both},
+                   R"({"at":"t","x":{"state":1,"at":[2]},"pasted":-9223372036854775808,"state":"s"})", State::in_text,
+                   Readers::both},
+        ReaderCase{"EscapesAndPairs", R"({"state":"\u00e9\ud83c\udf0a\\\/\b\f\n\r\t","at":"\u0074"})", State::in_text,
+                   Readers::both},
         ReaderCase{"ARepeatedPictureIdTheLastHolds", R"({"state":"","at":"","add_images":{"p":"a","p":"b"}})",
                    State::in_text, Readers::both},
         ReaderCase{"SpacesBetweenTokens", R"( { "state" : "" , "at" : "" , "pasted" : 9223372036854775807 } )",
@@ -210,35 +217,46 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"LineBreaksBetweenTokens", "{\"state\":\"\",\n\"at\":\"\"}", State::in_text, Readers::general_alone},
         ReaderCase{"ARepeatedMember", R"({"state":"","at":"","at":""})", State::in_text, Readers::neither},
         ReaderCase{"PastedAsAFraction", R"({"state":"","at":"","pasted":1.0})", State::in_text, Readers::neither},
-        ReaderCase{"PastedBeyond64Bits", R"({"state":"","at":"","pasted":9223372036854775808})", State::in_text, Readers::neither},
+        ReaderCase{"PastedBeyond64Bits", R"({"state":"","at":"","pasted":9223372036854775808})", State::in_text,
+                   Readers::neither},
         ReaderCase{"TheArrayForm", R"(["s",{},[],[],0,"t"])", State::in_text, Readers::general_alone},
         ReaderCase{"NoTime", R"({"state":""})", State::in_text, Readers::neither},
         ReaderCase{"ALoneSurrogate", R"({"state":"\udc00","at":""})", State::in_text, Readers::neither},
         ReaderCase{"NotJson", R"({"state":"","at":""} x)", State::in_text, Readers::neither},
-        ReaderCase{"EscapedMemberNames", R"({"st\u0061te":"s","\u0061t":"t","p\u0061sted":3})", State::in_text, Readers::both},
-        ReaderCase{"UnicodeWrittenAsItIs", R"({"état":"x","state":"日本語 🌊","at":"ü","changes":["€"]})", State::in_text, Readers::both},
+        ReaderCase{"EscapedMemberNames", R"({"st\u0061te":"s","\u0061t":"t","p\u0061sted":3})", State::in_text,
+                   Readers::both},
+        ReaderCase{"UnicodeWrittenAsItIs", R"({"état":"x","state":"日本語 🌊","at":"ü","changes":["€"]})",
+                   State::in_text, Readers::both},
         ReaderCase{"ADeleteCharacterInAText", "{\"state\":\"a\x7f\",\"at\":\"\"}", State::in_text, Readers::both},
-        ReaderCase{"DeepNestingInAnUnknownMember", R"({"x":[[[{"y":[{"z":null}],"w":true}]]],"state":"","at":"","changes":[]})",
-                   State::in_text, Readers::both},
-        ReaderCase{"EmptyListsAndPictures", R"({"state":"","at":"","add_images":{},"remove_images":[],"changes":[],"pasted":0})",
-                   State::in_text, Readers::both},
+        ReaderCase{"DeepNestingInAnUnknownMember",
+                   R"({"x":[[[{"y":[{"z":null}],"w":true}]]],"state":"","at":"","changes":[]})", State::in_text,
+                   Readers::both},
+        ReaderCase{"EmptyListsAndPictures",
+                   R"({"state":"","at":"","add_images":{},"remove_images":[],"changes":[],"pasted":0})", State::in_text,
+                   Readers::both},
         ReaderCase{"PastedAsNegativeZero", R"({"state":"","at":"","pasted":-0})", State::in_text, Readers::both},
         ReaderCase{"PastedWithAnExponent", R"({"state":"","at":"","pasted":1e2})", State::in_text, Readers::neither},
         ReaderCase{"PastedAsAText", R"({"state":"","at":"","pasted":"12"})", State::in_text, Readers::neither},
         ReaderCase{"PastedAsNull", R"({"state":"","at":"","pasted":null})", State::in_text, Readers::neither},
-        ReaderCase{"AChangeThatIsNotAText", R"({"state":"","at":"","changes":["a",["b"]]})", State::in_text, Readers::neither},
-        ReaderCase{"APictureThatIsNotAText", R"({"state":"","at":"","add_images":{"p":1}})", State::in_text, Readers::neither},
+        ReaderCase{"AChangeThatIsNotAText", R"({"state":"","at":"","changes":["a",["b"]]})", State::in_text,
+                   Readers::neither},
+        ReaderCase{"APictureThatIsNotAText", R"({"state":"","at":"","add_images":{"p":1}})", State::in_text,
+                   Readers::neither},
         ReaderCase{"TheStateAsAnObject", R"({"state":{"a":1},"at":""})", State::in_text, Readers::neither},
         ReaderCase{"ABrokenUtf8Byte", "{\"state\":\"\xff\",\"at\":\"\"}", State::in_text, Readers::neither},
         ReaderCase{"ATabInsideAText", "{\"state\":\"a\tb\",\"at\":\"\"}", State::in_text, Readers::neither},
-        ReaderCase{"TabsAndReturnsBetweenTokens", "{\t\"state\":\"\",\r\n\"at\":\"\"\t}", State::in_text, Readers::general_alone},
-        ReaderCase{"ANoBreakSpaceBetweenTokens", "{\"state\":\"\",\xc2\xa0\"at\":\"\"}", State::in_text, Readers::neither},
-        ReaderCase{"AByteOrderMark", "\xef\xbb\xbf{\"state\":\"\",\"at\":\"\"}", State::in_text, Readers::general_alone},
+        ReaderCase{"TabsAndReturnsBetweenTokens", "{\t\"state\":\"\",\r\n\"at\":\"\"\t}", State::in_text,
+                   Readers::general_alone},
+        ReaderCase{"ANoBreakSpaceBetweenTokens", "{\"state\":\"\",\xc2\xa0\"at\":\"\"}", State::in_text,
+                   Readers::neither},
+        ReaderCase{"AByteOrderMark", "\xef\xbb\xbf{\"state\":\"\",\"at\":\"\"}", State::in_text,
+                   Readers::general_alone},
         ReaderCase{"ATrailingComma", R"({"state":"","at":"",})", State::in_text, Readers::neither},
         ReaderCase{"AnUnclosedObject", R"({"state":"","at":"")", State::in_text, Readers::neither},
         ReaderCase{"AnEmptyObject", "{}", State::in_text, Readers::neither},
         ReaderCase{"NoTextAtAll", "", State::in_text, Readers::neither},
-        ReaderCase{"ApartAsThePageSends", R"({"add_images":{},"remove_images":[],"changes":["notes"],"pasted":0,"at":"t"})",
+        ReaderCase{"ApartAsThePageSends",
+                   R"({"add_images":{},"remove_images":[],"changes":["notes"],"pasted":0,"at":"t"})",
                    State::given_apart, Readers::both},
         ReaderCase{"ApartWithAStateInside", R"({"at":"t","state":""})", State::given_apart, Readers::neither},
         ReaderCase{"ApartAsAnArray", R"(["s",{},[],[],0,"t"])", State::given_apart, Readers::neither},

@@ -4,12 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "notebook_file/book_db.hpp"
-#include "notebook_file/read_book.hpp"
 #include "notebook_file/book_save.hpp"
 #include "notebook_file/create_book.hpp"
+#include "notebook_file/read_book.hpp"
+#include "support/case_name.hpp"
 #include "support/notebook_files.hpp"
 #include "support/temp_dir.hpp"
-#include "support/case_name.hpp"
 
 using namespace vesperline;
 using namespace vesperline::test_support;
@@ -63,8 +63,9 @@ class BookSave : public testing::Test {
 TEST_F(BookSave, StateAndAtAloneUpdateTheBookAndRewriteTheVersionKeys) {
   {
     auto db = raw_db(path);
-    exec_ok(db, "UPDATE meta SET value = '1' WHERE key = 'format_version'; "
-                "UPDATE meta SET value = '0.1.0' WHERE key = 'app_version'");
+    exec_ok(db,
+            "UPDATE meta SET value = '1' WHERE key = 'format_version'; "
+            "UPDATE meta SET value = '0.1.0' WHERE key = 'app_version'");
   }
   const std::string next = R"({"workingTitle":"The Salt Road","story":{"sentence":"A girl walks to the sea."}})";
   save_ok(request(next));
@@ -93,14 +94,15 @@ TEST_F(BookSave, StateAndAtAloneUpdateTheBookAndRewriteTheVersionKeys) {
 TEST_F(BookSave, StoresRemovesAndLogsInOneSave) {
   save_ok(request(STATE, R"("add_images":{"keep":"data:image/webp;base64,QUJD","gone":"data:image/png;base64,QQ=="})"));
   save_ok(request(STATE, R"("add_images":{"empty":"data:;base64,","both":"data:image/webp;base64,QUI="},)"
-                          R"("remove_images":["gone","never-stored","both"],"changes":["mood","mood"],"pasted":57)"));
+                         R"("remove_images":["gone","never-stored","both"],"changes":["mood","mood"],"pasted":57)"));
   auto book = read_book(path);
   ASSERT_TRUE(book) << book.error();
-  EXPECT_EQ(book->images, (std::map<std::string, std::string>{{"empty", "data:;base64,"},
-                                                              {"keep", "data:image/webp;base64,QUJD"}}));
-  EXPECT_EQ(rows("SELECT id || '|' || mime || '|' || length(bytes) || '|' || typeof(bytes) || '|' || created_at "
-                 "FROM images ORDER BY id"),
-            (std::vector<std::string>{std::string("empty||0|blob|") + AT, std::string("keep|image/webp|3|blob|") + AT}));
+  EXPECT_EQ(book->images,
+            (std::map<std::string, std::string>{{"empty", "data:;base64,"}, {"keep", "data:image/webp;base64,QUJD"}}));
+  EXPECT_EQ(
+      rows("SELECT id || '|' || mime || '|' || length(bytes) || '|' || typeof(bytes) || '|' || created_at "
+           "FROM images ORDER BY id"),
+      (std::vector<std::string>{std::string("empty||0|blob|") + AT, std::string("keep|image/webp|3|blob|") + AT}));
   EXPECT_EQ(rows("SELECT summary FROM changes ORDER BY seq"), (std::vector<std::string>{"created", "mood", "mood"}));
   // The history hears of every stored picture and every id asked to be removed, and of the pastes.
   EXPECT_EQ(rows("SELECT kind || ' ' || path FROM history WHERE kind LIKE 'pict%' OR kind = 'paste' ORDER BY seq"),
@@ -135,17 +137,17 @@ TEST_P(BookSavePictures, ABadPictureFailsTheWholeSave) {
              GetParam().error);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BookSavePictures,
-    testing::Values(BadPicture{"DATA:image/png;base64,QQ==", "picture isn't a data URL"},
-                    BadPicture{"data", "picture isn't a data URL"}, BadPicture{"", "picture isn't a data URL"},
-                    BadPicture{"data:image/png,QQ==", "picture isn't base64"},
-                    BadPicture{"data:image/png;base64%2CQQ==", "picture isn't base64"},
-                    BadPicture{"data:image/png;base64,QQ", "Invalid padding"},
-                    BadPicture{"data:image/png;base64,QUJD\nQUJD", "Invalid symbol 10, offset 4."},
-                    BadPicture{"data:image/png;base64,QR==", "Invalid last symbol 82, offset 1."},
-                    BadPicture{"data:image/png;base64,QUJDQ", "Invalid input length: 5"}),
-    test_support::named_by(&BadPicture::url));
+INSTANTIATE_TEST_SUITE_P(Cases, BookSavePictures,
+                         testing::Values(BadPicture{"DATA:image/png;base64,QQ==", "picture isn't a data URL"},
+                                         BadPicture{"data", "picture isn't a data URL"},
+                                         BadPicture{"", "picture isn't a data URL"},
+                                         BadPicture{"data:image/png,QQ==", "picture isn't base64"},
+                                         BadPicture{"data:image/png;base64%2CQQ==", "picture isn't base64"},
+                                         BadPicture{"data:image/png;base64,QQ", "Invalid padding"},
+                                         BadPicture{"data:image/png;base64,QUJD\nQUJD", "Invalid symbol 10, offset 4."},
+                                         BadPicture{"data:image/png;base64,QR==", "Invalid last symbol 82, offset 1."},
+                                         BadPicture{"data:image/png;base64,QUJDQ", "Invalid input length: 5"}),
+                         test_support::named_by(&BadPicture::url));
 
 TEST_F(BookSave, AHistoryFailureRollsEverythingBack) {
   {

@@ -53,7 +53,8 @@ TEST_F(SavePdf, WritesTheBytesUnderTheExactNameAndOpensIt) {
 }
 
 TEST_F(SavePdf, RefusesOtherExtensionsAndCreatesNothing) {
-  for (const char* name : {"Record.pdf.txt", "Record", "Record.pd", "Recordpdf", "Record.pdf ", "Record.p\u0064f\u0307"}) {
+  for (const char* name :
+       {"Record.pdf.txt", "Record", "Record.pd", "Recordpdf", "Record.pdf ", "Record.p\u0064f\u0307"}) {
     auto reply = save(dir.file(name), "JVBERi0xLjcK");
     ASSERT_FALSE(reply) << name;
     EXPECT_EQ(reply.error(), "Only PDFs can be saved here.");
@@ -67,8 +68,8 @@ TEST_F(SavePdf, RefusesOtherExtensionsAndCreatesNothing) {
 TEST_F(SavePdf, RefusesPathsThatAreNotAbsoluteAndWritesNothing) {
   const fs::path started_in = fs::current_path();
   fs::current_path(dir.path());
-  for (const char* path : {"relative.pdf", "-x.pdf", "./Record.pdf", "../Record.pdf", "~/Record.pdf",
-                           "file:///tmp/Record.pdf", ""}) {
+  for (const char* path :
+       {"relative.pdf", "-x.pdf", "./Record.pdf", "../Record.pdf", "~/Record.pdf", "file:///tmp/Record.pdf", ""}) {
     auto reply = save(path, "JVBERi0xLjcK");
     ASSERT_FALSE(reply) << path;
     EXPECT_EQ(reply.error(), std::string(path) + " isn't an absolute path");
@@ -150,11 +151,12 @@ TEST_F(SavePdf, ANotebookThatIsOpenIsNeverReplaced) {
   EXPECT_EQ(file_bytes(elsewhere), elsewhere_bytes);
   EXPECT_TRUE(fs::is_symlink(dir.path() / "latest.pdf"));
   EXPECT_TRUE(opened.empty());
-  auto still_saves = call("book_save", nlohmann::json{{"path", here},
-                                                      {"request", {{"state", "{}"},
-                                                                   {"changes", nlohmann::json::array()},
-                                                                   {"at", "2026-03-05T00:00:00.000Z"}}}}
-                                           .dump());
+  auto still_saves =
+      call("book_save",
+           nlohmann::json{
+               {"path", here},
+               {"request", {{"state", "{}"}, {"changes", nlohmann::json::array()}, {"at", "2026-03-05T00:00:00.000Z"}}}}
+               .dump());
   EXPECT_TRUE(still_saves) << still_saves.error();
 
   ASSERT_TRUE(handle_command("book_close", "{}", other.context).value_or(fail("no command")));
@@ -252,8 +254,8 @@ TEST_F(SavePdf, AFailedWriteLeavesTheExistingPdfWhole) {
   // Written in full, it replaces the old one and keeps its permissions.
   ASSERT_TRUE(save(path, big));
   EXPECT_EQ(fs::file_size(path), 256u * 1024u);
-  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write |
-                                                                  fs::perms::group_read);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 }  // namespace

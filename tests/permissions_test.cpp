@@ -79,11 +79,21 @@ TEST(Permissions, ShellCommandsAreTheNamesWithThePluginPrefix) {
 
 TEST(Permissions, OpensOnlyMailTelephoneAndWebAddresses) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"mailto:writer@example.org", true}, {"MAILTO:writer@example.org", true}, {"tel:+15550100", true},
-      {"http://example.org", true},        {"HTTPS://example.org/a?b", true},   {"Https://example.org", true},
-      {"file:///etc/passwd", false},       {"javascript:alert(1)", false},      {"ftp://example.org", false},
-      {"http:example.org", false},         {"https:/example.org", false},       {" https://example.org", false},
-      {"vesperline://app/index.html", false}, {"", false},                      {"mailto", false},
+      {"mailto:writer@example.org", true},
+      {"MAILTO:writer@example.org", true},
+      {"tel:+15550100", true},
+      {"http://example.org", true},
+      {"HTTPS://example.org/a?b", true},
+      {"Https://example.org", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"ftp://example.org", false},
+      {"http:example.org", false},
+      {"https:/example.org", false},
+      {" https://example.org", false},
+      {"vesperline://app/index.html", false},
+      {"", false},
+      {"mailto", false},
   };
   for (const auto& [url, allowed] : cases) EXPECT_EQ(is_openable_url(url), allowed) << url;
 }
@@ -130,19 +140,19 @@ TEST(Permissions, RefusesLinksHoldingControlCharactersOrWhiteSpace) {
       {"https://x.example/\0file:///etc/passwd"s, false},
       {"mailto:writer@example.org\nfile:///etc/passwd", false},
       {"tel:+1 555 0100", false},
-      {"https://x.example/\u0085a", false},  // next line (a C1 control)
-      {"https://x.example/\u009fa", false},  // the last C1 control
-      {"https://x.example/\u00a0a", false},  // no-break space
-      {"https://x.example/\u1680a", false},  // ogham space mark
-      {"https://x.example/\u2003a", false},  // em space
+      {"https://x.example/\u0085a", false},                   // next line (a C1 control)
+      {"https://x.example/\u009fa", false},                   // the last C1 control
+      {"https://x.example/\u00a0a", false},                   // no-break space
+      {"https://x.example/\u1680a", false},                   // ogham space mark
+      {"https://x.example/\u2003a", false},                   // em space
       {"https://x.example/\u2028file:///etc/passwd", false},  // line separator
-      {"https://x.example/\u2029a", false},  // paragraph separator
-      {"https://x.example/\u202fa", false},  // narrow no-break space
-      {"https://x.example/\u205fa", false},  // medium mathematical space
-      {"https://x.example/\u3000a", false},  // ideographic space
-      {"https://x.example/\ufeffa", false},  // zero-width no-break space
-      {"https://x.example/\xff\xfe", false},  // not UTF-8
-      {"https://x.example/\xc2", false},       // a sequence cut short
+      {"https://x.example/\u2029a", false},                   // paragraph separator
+      {"https://x.example/\u202fa", false},                   // narrow no-break space
+      {"https://x.example/\u205fa", false},                   // medium mathematical space
+      {"https://x.example/\u3000a", false},                   // ideographic space
+      {"https://x.example/\ufeffa", false},                   // zero-width no-break space
+      {"https://x.example/\xff\xfe", false},                  // not UTF-8
+      {"https://x.example/\xc2", false},                      // a sequence cut short
       {"https://x.example/%0Afile:///etc/passwd", true},
       {"https://x.example/%20a?q=%E2%80%A8", true},
       {"https://x.example/caf\u00e9/\u00a1/\u2030/\U0001F3B5", true},

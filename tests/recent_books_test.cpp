@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "notebook_file/read_book.hpp"
 #include "lib/recent.hpp"
+#include "notebook_file/read_book.hpp"
 #include "support/gateway_fixture.hpp"
 #include "support/notebook_files.hpp"
 #include "support/recent_print.hpp"
@@ -33,8 +33,8 @@ TEST_F(RecentBooks, ListsReadableBooksDropsGoneOnesKeepsUnreadableOnes) {
   test_support::write_file(text_file, "plain text, not a notebook");
 
   const std::vector<RecentEntry> listed = {
-      {good, "t1"},   {deleted, "t2"}, {numbered, "t3"}, {not_json, "t4"},
-      {folder, "t5"}, {text_file, "t6"}, {newer, "t7"}, {under_file, "t8"},
+      {good, "t1"},   {deleted, "t2"},   {numbered, "t3"}, {not_json, "t4"},
+      {folder, "t5"}, {text_file, "t6"}, {newer, "t7"},    {under_file, "t8"},
   };
   ASSERT_TRUE(save_recent(listed));
 
@@ -67,7 +67,8 @@ TEST_F(RecentBooks, ShowsAListCopiedFromAnEarlierIdentifier) {
   test_support::write_file((earlier / "recent.json").string(),
                            nlohmann::json::array({{{"path", book}, {"openedAt", "then"}}}).dump());
 
-  EXPECT_EQ(call("recent_books").value(), R"([{"path":")" + book + R"(","openedAt":"then","title":"Old","author":"Me"}])");
+  EXPECT_EQ(call("recent_books").value(),
+            R"([{"path":")" + book + R"(","openedAt":"then","title":"Old","author":"Me"}])");
   EXPECT_EQ(load_recent(), (std::vector<RecentEntry>{{book, "then"}}));
 }
 
@@ -119,7 +120,8 @@ TEST_F(RecentBooks, ListsABookByItsStateWhateverItsPictures) {
   const std::string pictured = dir.file("pictured.vesperline");
   const std::string broken_picture = dir.file("broken-picture.vesperline");
   const std::string state = R"({"workingTitle": "Salt", "author": "Me"})";
-  for (const std::string& path : {plain, pictured, broken_picture}) test_support::write_plain_notebook(path, "2", state);
+  for (const std::string& path : {plain, pictured, broken_picture})
+    test_support::write_plain_notebook(path, "2", state);
   {
     auto db = test_support::raw_db(pictured);
     test_support::exec_ok(db, "INSERT INTO images VALUES ('p', 'image/webp', zeroblob(4096), 't')");

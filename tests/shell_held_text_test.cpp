@@ -11,13 +11,15 @@
 namespace vesperline::shell {
 namespace {
 
-TextPieces pieces(std::string base, std::string call, std::vector<std::string> keys, std::map<std::size_t, std::string> changed) {
+TextPieces pieces(std::string base, std::string call, std::vector<std::string> keys,
+                  std::map<std::size_t, std::string> changed) {
   return {std::move(keys), std::move(changed), std::move(call), std::move(base)};
 }
 
 TEST(HeldText, FillsThePiecesLeftOutFromTheCallHeld) {
   HeldText held;
-  EXPECT_EQ(held.compose(pieces("", "p-1", {"{", "t", "n#0", "n#1", "}"}, {{0, "{"}, {1, R"("t":"Salt","n":[)"}, {2, "1"}, {3, ",2]"}, {4, "}"}})),
+  EXPECT_EQ(held.compose(pieces("", "p-1", {"{", "t", "n#0", "n#1", "}"},
+                                {{0, "{"}, {1, R"("t":"Salt","n":[)"}, {2, "1"}, {3, ",2]"}, {4, "}"}})),
             R"({"t":"Salt","n":[1,2]})");
   // Unchanged pieces come from the call held, under their keys.
   EXPECT_EQ(held.compose(pieces("p-1", "p-2", {"{", "t", "n#0", "n#1", "}"}, {{1, R"("t":"Salt Road","n":[)"}})),

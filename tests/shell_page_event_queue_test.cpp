@@ -24,7 +24,8 @@ struct FakePage {
   }};
 
   void emit(const std::string& event, const std::string& payload) {
-    queue.emit(event, payload, [this, payload](int count) { delivered.push_back(payload + ":" + std::to_string(count)); });
+    queue.emit(event, payload,
+               [this, payload](int count) { delivered.push_back(payload + ":" + std::to_string(count)); });
   }
   // The page answers every event sent and not yet answered.
   void answer(int count) {

@@ -29,7 +29,8 @@ TEST(StartupThread, RunsTheWorkWithTheAskedStackAndReturnsItsResult) {
 }
 
 TEST(StartupThread, PassesOnTheWorksFailure) {
-  auto result = run_on_thread_with_stack<int>(CONFIGURATION_STACK_SIZE, []() -> Result<int> { return fail("no entry"); });
+  auto result =
+      run_on_thread_with_stack<int>(CONFIGURATION_STACK_SIZE, []() -> Result<int> { return fail("no entry"); });
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), "no entry");
 }

@@ -22,10 +22,13 @@ class SystemOpener : public ::testing::Test {
     const std::string script = dir.file("xdg-open");
     test_support::write_file(script,
                              "#!/bin/sh\n"
-                             "log=\"" + dir.file("log") + "\"\n"
-                             "streams=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\n"
-                             "printf '%s\\n' \"$#\" \"$@\" \"$streams\" > \"$log\"\n"
-                             "exit " + exit_code + "\n");
+                             "log=\"" +
+                                 dir.file("log") +
+                                 "\"\n"
+                                 "streams=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\n"
+                                 "printf '%s\\n' \"$#\" \"$@\" \"$streams\" > \"$log\"\n"
+                                 "exit " +
+                                 exit_code + "\n");
     fs::permissions(script, fs::perms::owner_all);
   }
 

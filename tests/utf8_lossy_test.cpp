@@ -21,9 +21,14 @@ constexpr std::string_view R = "\xEF\xBF\xBD";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf8Lossy,
-    testing::Values(LossyCase{"plain /path", "plain /path"}, LossyCase{"caf\xc3\xa9 \xf0\x9f\x93\x96", "caf\xc3\xa9 \xf0\x9f\x93\x96"},
+    testing::Values(LossyCase{"plain /path", "plain /path"},
+                    LossyCase{"caf\xc3\xa9 \xf0\x9f\x93\x96", "caf\xc3\xa9 \xf0\x9f\x93\x96"},
                     LossyCase{"caf\xe9", "caf\xEF\xBF\xBD"}, LossyCase{"\xe2\x82", "\xEF\xBF\xBD"},
-                    LossyCase{"\xe2\x82" "a", "\xEF\xBF\xBD" "a"}, LossyCase{"\xc0\xaf", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+                    LossyCase{"\xe2\x82"
+                              "a",
+                              "\xEF\xBF\xBD"
+                              "a"},
+                    LossyCase{"\xc0\xaf", "\xEF\xBF\xBD\xEF\xBF\xBD"},
                     LossyCase{"\xed\xa0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
                     LossyCase{"\xf4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
                     LossyCase{"\xf0\x9f\x93", "\xEF\xBF\xBD"}, LossyCase{"\x80x\xff", "\xEF\xBF\xBDx\xEF\xBF\xBD"}),

@@ -25,7 +25,8 @@ TEST(WriteAll, WritesEveryByteThroughAPipeThatTakesThemInParts) {
   std::string read_back;
   std::thread reader([&] {
     char buffer[8192];
-    for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) read_back.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;)
+      read_back.append(buffer, static_cast<std::size_t>(n));
   });
   const auto written = write_all(ends[1], text);
   close(ends[1]);

@@ -14,7 +14,8 @@ constexpr char PAD = '=';
 constexpr std::array<std::uint8_t, 256> make_decode_table() {
   std::array<std::uint8_t, 256> table{};
   for (auto& entry : table) entry = INVALID;
-  for (std::size_t i = 0; i < ALPHABET.size(); ++i) table[static_cast<unsigned char>(ALPHABET[i])] = static_cast<std::uint8_t>(i);
+  for (std::size_t i = 0; i < ALPHABET.size(); ++i)
+    table[static_cast<unsigned char>(ALPHABET[i])] = static_cast<std::uint8_t>(i);
   return table;
 }
 constexpr auto DECODE = make_decode_table();
@@ -22,7 +23,8 @@ constexpr auto DECODE = make_decode_table();
 std::uint8_t symbol_value(char c) { return DECODE[static_cast<unsigned char>(c)]; }
 
 std::unexpected<std::string> invalid_symbol(std::size_t offset, char c) {
-  return fail(fmt::format("Invalid symbol {}, offset {}.", static_cast<unsigned>(static_cast<unsigned char>(c)), offset));
+  return fail(
+      fmt::format("Invalid symbol {}, offset {}.", static_cast<unsigned>(static_cast<unsigned char>(c)), offset));
 }
 
 }  // namespace
@@ -113,7 +115,8 @@ Result<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
   // Bits the last symbol carries beyond the decoded bytes must be zero.
   const std::uint32_t unused = byte_count == 0 ? ~std::uint32_t{0} : (~std::uint32_t{0} >> (byte_count * 8));
   if ((n & unused) != 0) {
-    return fail(fmt::format("Invalid last symbol {}, offset {}.", static_cast<unsigned>(static_cast<unsigned char>(last_symbol)),
+    return fail(fmt::format("Invalid last symbol {}, offset {}.",
+                            static_cast<unsigned>(static_cast<unsigned char>(last_symbol)),
                             quads_end + symbol_count - 1));
   }
   for (std::size_t k = 0; k < byte_count; ++k) out.push_back(static_cast<std::uint8_t>(n >> (24 - 8 * k)));

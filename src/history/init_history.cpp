@@ -1,7 +1,7 @@
 #include "history/init_history.hpp"
 
-#include "history/flat_state.hpp"
 #include "history/chain.hpp"
+#include "history/flat_state.hpp"
 
 namespace vesperline::history {
 

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "history/flat_state.hpp"
-#include "history/leaves.hpp"
 #include "history/chain.hpp"
 #include "history/char_diff.hpp"
+#include "history/flat_state.hpp"
+#include "history/leaves.hpp"
 #include "history/plain_text.hpp"
 
 namespace vesperline::history {

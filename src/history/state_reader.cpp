@@ -98,7 +98,8 @@ Json parse_state(std::string_view text) {
   return repaired ? read_state(*repaired) : value;
 }
 
-std::optional<std::vector<std::string>> top_level_texts(std::string_view text, std::span<const std::string_view> names) {
+std::optional<std::vector<std::string>> top_level_texts(std::string_view text,
+                                                        std::span<const std::string_view> names) {
   std::vector<std::string> found(names.size());
   const auto take = [&](std::string_view name, auto&& text_of) {
     for (std::size_t i = 0; i < names.size(); ++i) {

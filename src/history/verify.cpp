@@ -92,7 +92,8 @@ Result<Stretch> check_stretch(sqlite::Database& db, std::int64_t first, std::int
   if (!found) return fail(found.error());
   if (*found) prev.assign(before->raw_text(0));
 
-  auto rows = db.prepare("SELECT seq, at, kind, path, data, hash FROM history WHERE seq BETWEEN ?1 AND ?2 ORDER BY seq");
+  auto rows =
+      db.prepare("SELECT seq, at, kind, path, data, hash FROM history WHERE seq BETWEEN ?1 AND ?2 ORDER BY seq");
   if (!rows) return fail(rows.error());
   if (auto bound = rows->bind_int64(1, first); !bound) return fail(bound.error());
   if (auto bound = rows->bind_int64(2, last); !bound) return fail(bound.error());
@@ -138,9 +139,12 @@ Result<HistoryCheck> join_stretches(std::span<const Result<Stretch>> stretches,
     if (stretch->rows == 0) continue;
     if (!broken_at) {
       using Break = std::optional<std::pair<std::int64_t, std::int64_t>>;
-      Break seq_break = stretch->first_seq != count + 1 ? Break(std::pair<std::int64_t, std::int64_t>(1, stretch->first_seq)) : stretch->gap;
-      Break first = seq_break && (!stretch->bad_hash || seq_break->first < stretch->bad_hash->first) ? seq_break
-                                                                                                   : stretch->bad_hash;
+      Break seq_break = stretch->first_seq != count + 1
+                            ? Break(std::pair<std::int64_t, std::int64_t>(1, stretch->first_seq))
+                            : stretch->gap;
+      Break first = seq_break && (!stretch->bad_hash || seq_break->first < stretch->bad_hash->first)
+                        ? seq_break
+                        : stretch->bad_hash;
       if (first) broken_at = first->second;
     }
     count += stretch->rows;
@@ -213,7 +217,8 @@ std::vector<SeqRange> stretch_bounds(const SeqRange& range, std::size_t parts) {
   const auto count = static_cast<__int128>(std::max<std::size_t>(parts, 1));
   for (__int128 i = 0; i < count; ++i) {
     auto from = i == 0 ? LEAST : static_cast<std::int64_t>(low + (static_cast<__int128>(high) - low) * i / count + 1);
-    auto to = i + 1 == count ? high : static_cast<std::int64_t>(low + (static_cast<__int128>(high) - low) * (i + 1) / count);
+    auto to =
+        i + 1 == count ? high : static_cast<std::int64_t>(low + (static_cast<__int128>(high) - low) * (i + 1) / count);
     bounds.emplace_back(from, to);
   }
   return bounds;

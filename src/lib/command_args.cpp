@@ -81,8 +81,7 @@ CommandArgs CommandArgs::from_json(std::string_view text, std::string request_st
 
 CommandArgs CommandArgs::from_bytes() { return CommandArgs(Form::bytes, {}, nullptr); }
 
-Result<const nlohmann::json*> CommandArgs::member(std::string_view command, std::string_view key,
-                                                  bool required) const {
+Result<const nlohmann::json*> CommandArgs::member(std::string_view command, std::string_view key, bool required) const {
   if (form_ == Form::bytes) {
     return fail(invalid_args_text(
         command, key,

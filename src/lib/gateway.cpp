@@ -5,17 +5,17 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
-#include "base/utf8_lossy.hpp"
-#include "lib/history_commands.hpp"
-#include "lib/command_args.hpp"
 #include "base/config.hpp"
+#include "base/utf8_lossy.hpp"
+#include "lib/command_args.hpp"
 #include "lib/feedback.hpp"
+#include "lib/history_commands.hpp"
 #include "lib/recent.hpp"
 #include "lib/save_pdf.hpp"
 #include "lib/user_folders.hpp"
-#include "notebook_file/read_book.hpp"
 #include "notebook_file/book_save.hpp"
 #include "notebook_file/create_book.hpp"
+#include "notebook_file/read_book.hpp"
 
 namespace vesperline {
 
@@ -104,9 +104,7 @@ Reply save_pdf_command(std::string_view name, CommandArgs& args, AppContext& con
 
 Reply recent_books_command(std::string_view, CommandArgs&, AppContext&) { return recent_books(); }
 
-Reply next_wip_number(std::string_view, CommandArgs&, AppContext&) {
-  return json_text(load_recent().size() + 1);
-}
+Reply next_wip_number(std::string_view, CommandArgs&, AppContext&) { return json_text(load_recent().size() + 1); }
 
 Reply default_books_dir(std::string_view, CommandArgs&, AppContext&) {
   auto home = home_folder();

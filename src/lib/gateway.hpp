@@ -14,7 +14,8 @@ namespace vesperline {
 // Answers command `name` with arguments `args_json` (a JSON object as text).
 // Returns nullopt when `name` is not one of the application's commands (the shell then rejects
 // the call with "Command {} not found"); otherwise the reply as compact JSON text, or one error text.
-std::optional<Result<std::string>> handle_command(std::string_view name, std::string_view args_json, AppContext& context);
+std::optional<Result<std::string>> handle_command(std::string_view name, std::string_view args_json,
+                                                  AppContext& context);
 
 // As handle_command, with the `state` member of the `request` argument given apart from the
 // arguments' text (a save's state, megabytes, is then neither escaped into the text nor read with

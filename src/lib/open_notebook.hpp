@@ -17,7 +17,8 @@ namespace vesperline {
 // A command's claim on a notebook while it reads or writes it, kept afterwards if it succeeds.
 class NotebookClaim {
  public:
-  NotebookClaim(std::optional<NotebookLock> lock, bool held_already) : lock_(std::move(lock)), held_already_(held_already) {}
+  NotebookClaim(std::optional<NotebookLock> lock, bool held_already)
+      : lock_(std::move(lock)), held_already_(held_already) {}
 
  private:
   friend class OpenNotebook;

@@ -8,8 +8,8 @@
 #include <optional>
 #include <system_error>
 
-#include "history/state_reader.hpp"
 #include "base/config.hpp"
+#include "history/state_reader.hpp"
 #include "lib/user_folders.hpp"
 #include "notebook_file/book_db.hpp"
 #include "notebook_file/read_book.hpp"

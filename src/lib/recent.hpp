@@ -42,7 +42,6 @@ Result<void> save_recent(const std::vector<RecentEntry>& entries);
 // RECENT_LIMIT. Fits the RememberRecent callback of creating and opening a notebook.
 Result<void> remember_recent(const std::string& path, const std::string& at);
 
-
 // The command `recent_books`: the listed notebooks that still read as books, as a compact JSON
 // array of {path, openedAt, title, author}. Entries whose file is gone are dropped; unreadable
 // ones stay listed in the file but are not replied. Rewrites the file every time; its error

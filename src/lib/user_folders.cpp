@@ -119,9 +119,9 @@ Result<void> replace_whole_file(const std::filesystem::path& path, std::string_v
     mode = existing.st_mode & 07777;
   }
   std::filesystem::path folder = path.parent_path();
-  std::string temporary = ((folder.empty() ? std::filesystem::path(".") : folder) /
-                           fmt::format(".{}.XXXXXX", path.filename().string()))
-                              .string();
+  std::string temporary =
+      ((folder.empty() ? std::filesystem::path(".") : folder) / fmt::format(".{}.XXXXXX", path.filename().string()))
+          .string();
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return fail(os_error_text(errno));
   Result<void> done;

@@ -49,7 +49,7 @@ constexpr std::string_view UNTRUSTED_FILE_PRAGMAS = "PRAGMA cell_size_check = ON
 }  // namespace
 
 bool path_exists(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
 }
 
@@ -74,8 +74,9 @@ Result<void> require_own_schema(sqlite::Database& db) {
   auto row = stmt->step();
   if (!row) return fail(row.error());
   if (!*row) return {};
-  return fail(fmt::format("this notebook holds a {} \"{}\" that VESPERLINE didn't make, so it can be read but not saved",
-                          stmt->raw_text(0), stmt->raw_text(1)));
+  return fail(
+      fmt::format("this notebook holds a {} \"{}\" that VESPERLINE didn't make, so it can be read but not saved",
+                  stmt->raw_text(0), stmt->raw_text(1)));
 }
 
 Result<sqlite::Database> open_existing_book_db(const std::string& path) {

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "base/base64.hpp"
-#include "history/record_save.hpp"
 #include "base/config.hpp"
 #include "base/invalid_args.hpp"
+#include "history/record_save.hpp"
 #include "notebook_file/book_db.hpp"
 #include "notebook_file/read_book.hpp"
 
@@ -68,7 +68,8 @@ Result<void> write_save(sqlite::Database& db, const SaveRequest& request) {
     }
   }
 
-  if (auto ok = history::record_save(db, *previous, request.state, request.at, added, request.remove_images, request.pasted);
+  if (auto ok =
+          history::record_save(db, *previous, request.state, request.at, added, request.remove_images, request.pasted);
       !ok) {
     return fail(ok.error());
   }

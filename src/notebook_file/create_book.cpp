@@ -12,11 +12,11 @@
 #include <utility>
 
 #include "base/absolute_path.hpp"
+#include "base/config.hpp"
 #include "base/os_error.hpp"
 #include "base/unique_fd.hpp"
 #include "base/utf8_lossy.hpp"
 #include "history/init_history.hpp"
-#include "base/config.hpp"
 #include "notebook_file/book_db.hpp"
 
 namespace vesperline {
@@ -51,7 +51,8 @@ Result<void> write_new_book(const std::string& temporary, const std::string& sta
       !ok) {
     return fail(ok.error());
   }
-  if (auto ok = db->run("INSERT INTO book (id, state, created_at, updated_at) VALUES (1, ?1, ?2, ?2)", {state, at}); !ok) {
+  if (auto ok = db->run("INSERT INTO book (id, state, created_at, updated_at) VALUES (1, ?1, ?2, ?2)", {state, at});
+      !ok) {
     return fail(ok.error());
   }
   if (auto ok = db->run("INSERT INTO changes (at, summary) VALUES (?1, 'created')", {at}); !ok) return fail(ok.error());
@@ -78,7 +79,8 @@ class TemporaryClaim {
       }
       // The lock counts only while the name still leads to the locked file: another creation may
       // have moved or removed it in between.
-      struct stat held{}, named{};
+      struct stat held {
+      }, named{};
       if (::fstat(fd, &held) == 0 && ::stat(temporary.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
           held.st_ino == named.st_ino) {
         if (::ftruncate(fd, 0) != 0) {
@@ -112,7 +114,7 @@ class TemporaryClaim {
 // lock, so no one starts writing the old notebook until the new one has replaced it.
 Result<std::optional<sqlite::Database>> settle_journal(const std::string& final_path) {
   const std::string journal = final_path + "-journal";
-  struct stat info{};
+  struct stat info {};
   if (::lstat(journal.c_str(), &info) != 0) return std::optional<sqlite::Database>();
   std::optional<sqlite::Database> held;
   if (path_exists(final_path)) {

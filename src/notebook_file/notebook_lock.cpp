@@ -28,7 +28,8 @@ Result<std::optional<NotebookLock>> NotebookLock::take(const std::string& path) 
 }
 
 bool NotebookLock::is_file_at(const std::string& path) const {
-  struct stat held{}, named{};
+  struct stat held {
+  }, named{};
   return fd_ && ::fstat(fd_.get(), &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
          held.st_ino == named.st_ino;
 }

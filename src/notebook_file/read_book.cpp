@@ -110,8 +110,9 @@ Result<void> with_stored_state(const std::string& path,
 }
 
 // The same, showing `use` the state and the notebook's pictures.
-Result<void> with_stored_book(const std::string& path,
-                              const std::function<Result<void>(std::string_view, std::map<std::string, std::string>&)>& use) {
+Result<void> with_stored_book(
+    const std::string& path,
+    const std::function<Result<void>(std::string_view, std::map<std::string, std::string>&)>& use) {
   return with_stored_state(path, [&use](sqlite::Database& db, std::string_view state) -> Result<void> {
     auto images = read_images(db);
     if (!images) return fail(images.error());

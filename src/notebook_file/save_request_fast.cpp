@@ -74,7 +74,9 @@ std::optional<SaveRequest> read_common_case(std::string_view json, State state) 
       }
       case REMOVE_IMAGES: ok = texts(member.value, request.remove_images); break;
       case CHANGES: ok = texts(member.value, request.changes); break;
-      case PASTED: ok = member.value.is_int64() && member.value.get_int64().get(request.pasted) == simdjson::SUCCESS; break;
+      case PASTED:
+        ok = member.value.is_int64() && member.value.get_int64().get(request.pasted) == simdjson::SUCCESS;
+        break;
       case AT: ok = text(member.value, request.at); break;
     }
     if (!ok) return std::nullopt;
@@ -82,6 +84,5 @@ std::optional<SaveRequest> read_common_case(std::string_view json, State state) 
   if (!seen[STATE] || !seen[AT]) return std::nullopt;
   return request;
 }
-
 
 }  // namespace vesperline::save_request

@@ -115,17 +115,14 @@ Result<TopLevel> read_top_level(std::string_view text) {
     }
     if (depth != 1) return true;
     switch (event) {
-      case Json::parse_event_t::key:
-        pending_key = parsed.get<std::string>();
-        return true;
+      case Json::parse_event_t::key: pending_key = parsed.get<std::string>(); return true;
       case Json::parse_event_t::value:
       case Json::parse_event_t::object_end:
       case Json::parse_event_t::array_end:
         // Taken out of the tree here, so the parser's own merging of keys never sees it.
         top.members.emplace_back(pending_key, std::move(parsed));
         return false;
-      default:
-        return true;
+      default: return true;
     }
   };
   try {
@@ -161,7 +158,8 @@ Result<SaveRequest> read_any_case(std::string_view json, State state) {
       return fail(fmt::format("invalid length {}, expected struct SaveRequest with 6 elements", top->members.size()));
     }
     for (std::size_t field = 0; field < FIELDS.size(); ++field) {
-      if (auto ok = take_field(request, static_cast<Field>(field), top->members[field].second); !ok) return fail(ok.error());
+      if (auto ok = take_field(request, static_cast<Field>(field), top->members[field].second); !ok)
+        return fail(ok.error());
     }
     return request;
   }

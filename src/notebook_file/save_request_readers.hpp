@@ -13,8 +13,8 @@ namespace vesperline::save_request {
 
 // The request's fields in declaration order, which is also the order of the array form.
 enum Field : std::size_t { STATE, ADD_IMAGES, REMOVE_IMAGES, CHANGES, PASTED, AT };
-inline constexpr std::array<std::string_view, 6> FIELDS = {"state", "add_images", "remove_images",
-                                                           "changes", "pasted", "at"};
+inline constexpr std::array<std::string_view, 6> FIELDS = {"state",   "add_images", "remove_images",
+                                                           "changes", "pasted",     "at"};
 
 // How the text stands to the request's `state`: inside it, or given apart from it (then the text
 // must be an object, and `state` counts as its first member, so a `state` inside it is a duplicate;

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "base/result.hpp"
 #include "base/opener.hpp"
+#include "base/result.hpp"
 
 namespace vesperline::platform {
 

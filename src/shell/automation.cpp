@@ -16,7 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-WebKitWebView* session_web_view(WebKitAutomationSession*, gpointer data) { return static_cast<Shell*>(data)->web_view(); }
+WebKitWebView* session_web_view(WebKitAutomationSession*, gpointer data) {
+  return static_cast<Shell*>(data)->web_view();
+}
 
 void session_will_close(WebKitAutomationSession*, gpointer data) { static_cast<Shell*>(data)->destroy_window(); }
 

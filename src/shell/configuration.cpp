@@ -34,8 +34,8 @@ Result<Configuration> build_configuration() {
   const std::string entry = fmt::format("{}{}", configuration.document_root, configuration.window.entry);
   GErrorSlot error;
   if (!g_resources_get_info(entry.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr, nullptr, error.out())) {
-    return fail(fmt::format("the embedded web document has no {}: {}", configuration.window.entry,
-                            error.get()->message));
+    return fail(
+        fmt::format("the embedded web document has no {}: {}", configuration.window.entry, error.get()->message));
   }
   return configuration;
 }

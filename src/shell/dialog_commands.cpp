@@ -13,8 +13,8 @@
 #include "base/invalid_args.hpp"
 #include "shell/automation.hpp"
 #include "shell/commands.hpp"
-#include "shell/glib_ref.hpp"
 #include "shell/dialog_title.hpp"
+#include "shell/glib_ref.hpp"
 #include "shell/save_path.hpp"
 
 namespace vesperline::shell {
@@ -38,7 +38,8 @@ struct DialogOptions {
 Result<DialogOptions> read_options(const Json& args, std::string_view command) {
   DialogOptions options;
   const Json empty = Json::object();
-  const Json& given = args.is_object() && args.contains("options") && args["options"].is_object() ? args["options"] : empty;
+  const Json& given =
+      args.is_object() && args.contains("options") && args["options"].is_object() ? args["options"] : empty;
   const auto text = [&](const char* key) -> std::string {
     return given.contains(key) && given[key].is_string() ? given[key].get<std::string>() : std::string();
   };
@@ -73,7 +74,8 @@ std::vector<std::string> save_extensions(const DialogOptions& options) {
 std::string title_of(const DialogOptions& options, DialogKind kind) {
   if (!options.title.empty()) return options.title;
   std::vector<std::string> extensions;
-  for (const auto& filter : options.filters) extensions.insert(extensions.end(), filter.extensions.begin(), filter.extensions.end());
+  for (const auto& filter : options.filters)
+    extensions.insert(extensions.end(), filter.extensions.begin(), filter.extensions.end());
   return dialog_title(options.directory ? DialogKind::folder : kind, extensions);
 }
 
@@ -97,7 +99,8 @@ void add_filters(GtkFileChooser* chooser, const DialogOptions& options) {
   for (const auto& filter : options.filters) {
     GtkFileFilter* gtk_filter = gtk_file_filter_new();
     gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
-    for (const auto& extension : filter.extensions) gtk_file_filter_add_pattern(gtk_filter, pattern_for(extension).c_str());
+    for (const auto& extension : filter.extensions)
+      gtk_file_filter_add_pattern(gtk_filter, pattern_for(extension).c_str());
     gtk_file_chooser_add_filter(chooser, gtk_filter);
   }
 }
@@ -112,8 +115,7 @@ void open_dialog(Shell& shell, const Json& args, Reply reply) {
   }
   const auto action = options->directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
   const std::string title = title_of(*options, DialogKind::open);
-  GtkFileChooserNative* dialog =
-      gtk_file_chooser_native_new(title.c_str(), shell.window(), action, "_Open", "_Cancel");
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(title.c_str(), shell.window(), action, "_Open", "_Cancel");
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   gtk_file_chooser_set_select_multiple(chooser, options->multiple ? TRUE : FALSE);
@@ -212,10 +214,10 @@ void SaveDialog::confirm_replace(const std::string& path) {
   const fs::path target(path);
   folder = target.parent_path().string();
   name = target.filename().string();
-  GtkWidget* question = gtk_message_dialog_new(shell.window(), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                               GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE,
-                                               "A file named “%s” already exists. Do you want to replace it?",
-                                               name.c_str());
+  GtkWidget* question = gtk_message_dialog_new(
+      shell.window(), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+      GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "A file named “%s” already exists. Do you want to replace it?",
+      name.c_str());
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(question),
                                            "The file already exists in “%s”. Replacing it will overwrite its contents.",
                                            folder.c_str());
@@ -260,7 +262,8 @@ void save_dialog(Shell& shell, const Json& args, Reply reply) {
     if (fs::is_directory(path, error)) {
       save->folder = given;
     } else {
-      if (path.has_parent_path() && fs::is_directory(path.parent_path(), error)) save->folder = path.parent_path().string();
+      if (path.has_parent_path() && fs::is_directory(path.parent_path(), error))
+        save->folder = path.parent_path().string();
       save->name = path.filename().string();
     }
   }

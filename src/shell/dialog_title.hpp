@@ -31,9 +31,8 @@ inline std::string dialog_title(DialogKind kind, const std::vector<std::string>&
 
 // True when a page's file field takes pictures only: every type it accepts is an image type.
 inline bool takes_pictures(const std::vector<std::string>& mime_types) {
-  return !mime_types.empty() && std::all_of(mime_types.begin(), mime_types.end(), [](const std::string& type) {
-    return type.rfind("image/", 0) == 0;
-  });
+  return !mime_types.empty() && std::all_of(mime_types.begin(), mime_types.end(),
+                                            [](const std::string& type) { return type.rfind("image/", 0) == 0; });
 }
 
 // The title of the chooser a page's file field opens: what it takes (pictures, or files), one or

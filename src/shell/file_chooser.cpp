@@ -38,9 +38,12 @@ gboolean run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* request
   g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkNativeDialog* native, int response, gpointer data) {
                      GObjectRef<WebKitFileChooserRequest> request(static_cast<WebKitFileChooserRequest*>(data));
                      GObjectRef<GtkNativeDialog> dialog(native);
-                     GSList* names = response == GTK_RESPONSE_ACCEPT ? gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(native)) : nullptr;
+                     GSList* names = response == GTK_RESPONSE_ACCEPT
+                                         ? gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(native))
+                                         : nullptr;
                      std::vector<const gchar*> files;
-                     for (GSList* name = names; name != nullptr; name = name->next) files.push_back(static_cast<const gchar*>(name->data));
+                     for (GSList* name = names; name != nullptr; name = name->next)
+                       files.push_back(static_cast<const gchar*>(name->data));
                      if (files.empty()) {
                        webkit_file_chooser_request_cancel(request.get());
                      } else {

@@ -35,7 +35,8 @@ DragState& state_of(WebKitWebView* view) {
   auto* state = static_cast<DragState*>(g_object_get_data(G_OBJECT(view), "vesperline-drag"));
   if (state == nullptr) {
     state = new DragState;
-    g_object_set_data_full(G_OBJECT(view), "vesperline-drag", state, [](gpointer p) { delete static_cast<DragState*>(p); });
+    g_object_set_data_full(G_OBJECT(view), "vesperline-drag", state,
+                           [](gpointer p) { delete static_cast<DragState*>(p); });
   }
   return *state;
 }
@@ -56,16 +57,16 @@ nlohmann::json read_files(const std::vector<std::string>& paths) {
     const GText contents(read);
     total += length;
     g_autofree char* name = g_path_get_basename(path.c_str());
-    g_autofree char* guessed = g_content_type_guess(name, reinterpret_cast<const guchar*>(contents.get()), length, nullptr);
+    g_autofree char* guessed =
+        g_content_type_guess(name, reinterpret_cast<const guchar*>(contents.get()), length, nullptr);
     g_autofree char* mime = guessed != nullptr ? g_content_type_get_mime_type(guessed) : nullptr;
-    const std::string data =
-        base64_encode(std::span(reinterpret_cast<const std::uint8_t*>(contents.get()), static_cast<std::size_t>(length)));
+    const std::string data = base64_encode(
+        std::span(reinterpret_cast<const std::uint8_t*>(contents.get()), static_cast<std::size_t>(length)));
     const auto written = std::filesystem::last_write_time(path, error);
-    const double modified =
-        error ? 0.0
-              : static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::file_clock::to_sys(written).time_since_epoch())
-                                        .count());
+    const double modified = error ? 0.0
+                                  : static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                            std::chrono::file_clock::to_sys(written).time_since_epoch())
+                                                            .count());
     files.push_back({{"name", name},
                      {"type", mime != nullptr && std::string(mime) != "application/octet-stream" ? mime : ""},
                      {"modified", modified},
@@ -81,11 +82,11 @@ void deliver(WebKitWebView* view, const std::vector<std::string>& paths) {
   GVariantBuilder arguments;
   g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
   g_variant_builder_add(&arguments, "{sv}", "files", g_variant_new_string(text.c_str()));
-  webkit_web_view_call_async_javascript_function(
-      view,
-      "const bridge = window.__VESPERLINE__;\n"
-      "if (bridge) bridge.deliverDroppedFiles(JSON.parse(files));",
-      -1, g_variant_builder_end(&arguments), nullptr, nullptr, nullptr, nullptr, nullptr);
+  webkit_web_view_call_async_javascript_function(view,
+                                                 "const bridge = window.__VESPERLINE__;\n"
+                                                 "if (bridge) bridge.deliverDroppedFiles(JSON.parse(files));",
+                                                 -1, g_variant_builder_end(&arguments), nullptr, nullptr, nullptr,
+                                                 nullptr, nullptr);
 }
 
 void data_received(GtkWidget* widget, GdkDragContext* context, int, int, GtkSelectionData* data, guint, guint,

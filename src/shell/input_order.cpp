@@ -88,8 +88,7 @@ bool is_button_press(GdkEventType type) {
 bool is_ordered_input(const GdkEvent* event) {
   switch (event->type) {
     case GDK_KEY_PRESS:
-    case GDK_KEY_RELEASE:
-      return (event->key.state & HANDED_BACK) == 0;
+    case GDK_KEY_RELEASE: return (event->key.state & HANDED_BACK) == 0;
     case GDK_BUTTON_PRESS:
     case GDK_2BUTTON_PRESS:
     case GDK_3BUTTON_PRESS:
@@ -97,10 +96,8 @@ bool is_ordered_input(const GdkEvent* event) {
     case GDK_MOTION_NOTIFY:
     case GDK_ENTER_NOTIFY:
     case GDK_LEAVE_NOTIFY:
-    case GDK_SCROLL:
-      return true;
-    default:
-      return false;
+    case GDK_SCROLL: return true;
+    default: return false;
   }
 }
 
@@ -264,8 +261,8 @@ class InputOrder {
   // Moves a pointer event of the button whose press was brought back onto what lay under it by the
   // same shift, until the button's release; false when the event is not to be given at all.
   bool follow_moved_press(GdkEvent* event) {
-    if (!moving_ || !(is_button_press(event->type) || event->type == GDK_BUTTON_RELEASE ||
-                      event->type == GDK_MOTION_NOTIFY)) {
+    if (!moving_ ||
+        !(is_button_press(event->type) || event->type == GDK_BUTTON_RELEASE || event->type == GDK_MOTION_NOTIFY)) {
       return true;
     }
     const std::optional<std::pair<double, double>> shift = moving_->shift;
@@ -320,8 +317,8 @@ class InputOrder {
     GObjectRef<JSCValue> value(
         webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, nullptr));
     // Given up on meanwhile: the press went on where it was made.
-    if (!std::exchange(self->finding_, false) || self->held_.empty() || self->held_.front().press != self->finding_press_ ||
-        self->held_.front().shift) {
+    if (!std::exchange(self->finding_, false) || self->held_.empty() ||
+        self->held_.front().press != self->finding_press_ || self->held_.front().shift) {
       return;
     }
     // No answer (the page is going) leaves the press where it was made.
@@ -465,8 +462,7 @@ void keep_input_order(WebKitWebView* view, WebKitUserContentManager* content) {
   }();
   (void)dispatching;
   auto* order = new InputOrder(view, content);
-  g_object_set_data_full(G_OBJECT(view), ORDER_KEY, order,
-                         [](gpointer p) { delete static_cast<InputOrder*>(p); });
+  g_object_set_data_full(G_OBJECT(view), ORDER_KEY, order, [](gpointer p) { delete static_cast<InputOrder*>(p); });
   g_signal_connect(view, "event", G_CALLBACK(Signals::event), order);
   g_signal_connect(view, "load-changed", G_CALLBACK(Signals::load_changed), order);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(Signals::terminated), order);

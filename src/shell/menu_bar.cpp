@@ -48,9 +48,9 @@ void style_chosen(GtkMenuItem* item, gpointer data) {
 }
 
 gulong connect_item(GtkWidget* item, Shell& shell, std::string_view id, GCallback chosen = G_CALLBACK(item_chosen)) {
-  return g_signal_connect_data(item, "activate", chosen, new ItemData{&shell, std::string(id)},
-                               [](gpointer data, GClosure*) { delete static_cast<ItemData*>(data); },
-                               static_cast<GConnectFlags>(0));
+  return g_signal_connect_data(
+      item, "activate", chosen, new ItemData{&shell, std::string(id)},
+      [](gpointer data, GClosure*) { delete static_cast<ItemData*>(data); }, static_cast<GConnectFlags>(0));
 }
 
 void show_about(Shell& shell) {
@@ -175,12 +175,8 @@ struct Submenu {
 
 // The menu bar, from left to right.
 constexpr std::array MENU_BAR = {
-    Submenu{"{}", APPLICATION_ENTRIES},
-    Submenu{"_File", FILE_ENTRIES},
-    Submenu{"_Edit", EDIT_ENTRIES},
-    Submenu{NOTEBOOK_TITLE, {}, true},
-    Submenu{"_Window", WINDOW_ENTRIES},
-    Submenu{"_Help", HELP_ENTRIES},
+    Submenu{"{}", APPLICATION_ENTRIES}, Submenu{"_File", FILE_ENTRIES},     Submenu{"_Edit", EDIT_ENTRIES},
+    Submenu{NOTEBOOK_TITLE, {}, true},  Submenu{"_Window", WINDOW_ENTRIES}, Submenu{"_Help", HELP_ENTRIES},
 };
 
 // A native or Edit item chosen: the shell is the handler's data, the entry the item's.
@@ -308,7 +304,7 @@ void StyleItem::changed() { write_menu_probe(shell_); }
 }  // namespace
 
 Result<std::pair<std::string, MenuCheckItem*>> style_menu_item(Shell& shell, std::string_view style_id,
-                                                              std::string_view label, GtkWidget*& widget) {
+                                                               std::string_view label, GtkWidget*& widget) {
   const std::string text(label);
   widget = gtk_check_menu_item_new_with_label(text.c_str());
   if (widget == nullptr) return fail(fmt::format("cannot create the menu item {}", label));

@@ -23,7 +23,7 @@ Result<GtkWidget*> build_notebook_menu(Shell& shell);
 
 // One style check item: id "look-{style_id}", disabled, checked exactly for "notebook".
 Result<std::pair<std::string, MenuCheckItem*>> style_menu_item(Shell& shell, std::string_view style_id,
-                                                              std::string_view label, GtkWidget*& widget);
+                                                               std::string_view label, GtkWidget*& widget);
 
 // The menu-event handler: "exit" requests the close of window `main`; every other id goes to the
 // page as the event "menu".

@@ -11,8 +11,7 @@
 namespace vesperline::shell {
 
 PageEvents::PageEvents(Shell& shell)
-    : shell_(shell),
-      queue_([this](unsigned ticket, const std::string& event, const nlohmann::json& payload) {
+    : shell_(shell), queue_([this](unsigned ticket, const std::string& event, const nlohmann::json& payload) {
         send(ticket, event, payload);
       }) {}
 
@@ -23,9 +22,8 @@ void PageEvents::emit(std::string_view event, const nlohmann::json& payload, std
 }
 
 void PageEvents::send(unsigned ticket, const std::string& event, const nlohmann::json& payload) {
-  auto answered = log_delivery_for_tests(shell_, event, payload, [this, ticket](int count) {
-    queue_.answered(ticket, count);
-  });
+  auto answered =
+      log_delivery_for_tests(shell_, event, payload, [this, ticket](int count) { queue_.answered(ticket, count); });
   WebKitWebView* view = shell_.web_view();
   if (view == nullptr) {
     answered(-1);

@@ -18,7 +18,8 @@ inline std::string with_filter_extension(std::string path, const std::vector<std
   if (extensions.empty() || path.empty() || path.ends_with('/')) return path;
   if (std::ranges::any_of(extensions, [](const std::string& e) { return e.empty() || e == "*"; })) return path;
   const auto slash = path.rfind('/');
-  const std::string_view name = slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
+  const std::string_view name =
+      slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
   for (const auto& extension : extensions) {
     if (name.size() > extension.size() + 1 && ends_with_ignoring_ascii_case(name, "." + extension)) return path;
   }

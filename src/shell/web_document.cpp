@@ -99,7 +99,8 @@ std::string_view content_type_for(std::string_view file_name) {
   const auto dot = file_name.rfind('.');
   if (dot == std::string_view::npos) return "application/octet-stream";
   std::string extension(file_name.substr(dot + 1));
-  std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::ranges::transform(extension, extension.begin(),
+                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   const auto found = std::ranges::find(CONTENT_TYPES, extension, &std::pair<std::string_view, std::string_view>::first);
   return found == CONTENT_TYPES.end() ? "application/octet-stream" : found->second;
 }

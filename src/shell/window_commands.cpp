@@ -44,9 +44,7 @@ Json monitor_json(GdkMonitor* monitor) {
 // ±`limit`; numbers that are not finite are refused.
 Result<std::pair<int, int>> logical_pair(const Json& value, const char* first, const char* second,
                                          std::string_view command, int scale, double limit = 1e6) {
-  const auto bad = [&](std::string_view reason) {
-    return fail(invalid_args_text(command, "value", reason));
-  };
+  const auto bad = [&](std::string_view reason) { return fail(invalid_args_text(command, "value", reason)); };
   if (!value.is_object()) return bad("expected an object");
   for (const char* key : {first, second}) {
     if (!value.contains(key) || !value[key].is_number()) return bad(fmt::format("`{}` must be a number", key));

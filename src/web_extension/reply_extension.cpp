@@ -56,8 +56,8 @@ bool sealed(int fd) {
 bool take_reply(WebKitWebPage* page, WebKitUserMessage* message) {
   GVariant* parameters = webkit_user_message_get_parameters(message);
   GUnixFDList* fds = webkit_user_message_get_fd_list(message);
-  if (parameters == nullptr || !g_variant_is_of_type(parameters, G_VARIANT_TYPE(REPLY_PARAMETERS)) ||
-      fds == nullptr || g_unix_fd_list_get_length(fds) != 1) {
+  if (parameters == nullptr || !g_variant_is_of_type(parameters, G_VARIANT_TYPE(REPLY_PARAMETERS)) || fds == nullptr ||
+      g_unix_fd_list_get_length(fds) != 1) {
     return false;
   }
   const char* id = nullptr;

@@ -22,17 +22,17 @@
 #include "base/result.hpp"
 #include "lib/history_commands.hpp"
 #include "notebook_file/book_db.hpp"
-#include "notebook_file/read_book.hpp"
 #include "notebook_file/book_save.hpp"
 #include "notebook_file/create_book.hpp"
+#include "notebook_file/read_book.hpp"
 #include "sqlite/sqlite.hpp"
 
 namespace vesperline::test_support {
 
 struct CrashReport {
-  int kills = 0;           // kills survived: after each one the notebook checked out
-  int kills_mid_write = 0; // of those, kills that left the write under way unfinished
-  std::int64_t writes = 0; // creations and saves completed by the children
+  int kills = 0;            // kills survived: after each one the notebook checked out
+  int kills_mid_write = 0;  // of those, kills that left the write under way unfinished
+  std::int64_t writes = 0;  // creations and saves completed by the children
 };
 
 namespace crash_detail {
@@ -63,12 +63,13 @@ inline Result<void> write_round(const std::string& path, std::int64_t n) {
     return {};
   }
   std::vector<std::uint8_t> picture(static_cast<std::size_t>(4096 + n % 5 * 8192), static_cast<std::uint8_t>(n));
-  nlohmann::json request = {{"state", state_of(n)},
-                            {"add_images", {{fmt::format("p{}", n % 3), "data:image/webp;base64," + base64_encode(picture)}}},
-                            {"remove_images", {fmt::format("p{}", (n + 1) % 3)}},
-                            {"changes", {"story"}},
-                            {"pasted", n % 4},
-                            {"at", at_of(n)}};
+  nlohmann::json request = {
+      {"state", state_of(n)},
+      {"add_images", {{fmt::format("p{}", n % 3), "data:image/webp;base64," + base64_encode(picture)}}},
+      {"remove_images", {fmt::format("p{}", (n + 1) % 3)}},
+      {"changes", {"story"}},
+      {"pasted", n % 4},
+      {"at", at_of(n)}};
   return book_save(path, request.dump());
 }
 

@@ -37,9 +37,7 @@ class GatewayTest : public ::testing::Test {
   }
 
   std::filesystem::path home() const { return dir.path() / "home"; }
-  std::filesystem::path recent_file() const {
-    return home() / ".local" / "share" / APP_IDENTIFIER / "recent.json";
-  }
+  std::filesystem::path recent_file() const { return home() / ".local" / "share" / APP_IDENTIFIER / "recent.json"; }
 
   TempDir dir;
   ScopedEnv home_env{"HOME", dir.file("home")};

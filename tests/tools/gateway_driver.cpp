@@ -40,7 +40,8 @@ Result<void> record_opening(const std::string& target) {
   if (const char* log = std::getenv("GATEWAY_DRIVER_OPENER_LOG")) {
     std::ofstream(log, std::ios::app) << target << '\n';
   }
-  if (std::getenv("GATEWAY_DRIVER_OPENER_FAIL")) return fail(launcher_failed_text({SYSTEM_OPENER, target}, W_EXITCODE(1, 0)));
+  if (std::getenv("GATEWAY_DRIVER_OPENER_FAIL"))
+    return fail(launcher_failed_text({SYSTEM_OPENER, target}, W_EXITCODE(1, 0)));
   return {};
 }
 
@@ -67,8 +68,8 @@ std::optional<shell::TextPieces> pieces_of(const nlohmann::json& text) {
       !call->is_string() || base == text.end() || !base->is_string()) {
     return std::nullopt;
   }
-  shell::TextPieces pieces{shell::keys_from_lines(keys->get<std::string>()), {}, call->get<std::string>(),
-                           base->get<std::string>()};
+  shell::TextPieces pieces{
+      shell::keys_from_lines(keys->get<std::string>()), {}, call->get<std::string>(), base->get<std::string>()};
   for (std::size_t i = 0; i + 1 < changed->size(); i += 2) {
     const auto& place = (*changed)[i];
     const auto& piece = (*changed)[i + 1];

@@ -7,14 +7,19 @@ static char **uris;
 
 static void drag_data_get(GtkWidget *widget, GdkDragContext *context, GtkSelectionData *data, guint info, guint time,
                           gpointer user) {
-  (void)widget; (void)context; (void)info; (void)time; (void)user;
+  (void)widget;
+  (void)context;
+  (void)info;
+  (void)time;
+  (void)user;
   gtk_selection_data_set_uris(data, uris);
 }
 
 int main(int argc, char **argv) {
   gtk_init(&argc, &argv);
   uris = g_new0(char *, argc);
-  for (int i = 1; i < argc; i++) uris[i - 1] = g_str_has_prefix(argv[i], "/") ? g_filename_to_uri(argv[i], NULL, NULL) : g_strdup(argv[i]);
+  for (int i = 1; i < argc; i++)
+    uris[i - 1] = g_str_has_prefix(argv[i], "/") ? g_filename_to_uri(argv[i], NULL, NULL) : g_strdup(argv[i]);
   GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "drag source");
   gtk_window_set_default_size(GTK_WINDOW(window), 120, 80);
