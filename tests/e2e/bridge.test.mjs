@@ -49,7 +49,8 @@ describe("the page and the bridge", () => {
   test("the page is the embedded document, served under the program's own scheme", async () => {
     const page = await app.driver.executeScript("return { url: location.href, title: document.title, secure: isSecureContext }");
     assert.equal(page.url, "vesperline://app/index.html");
-    assert.equal(page.title, "VESPERLINE");
+    // The document's own title, or the start screen's once it has named itself.
+    assert.ok(["VESPERLINE", "Your Notebooks · VESPERLINE"].includes(page.title), page.title);
     assert.equal(page.secure, true);
     await app.screenshot("bridge-page");
   });
