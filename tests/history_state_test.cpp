@@ -200,4 +200,7 @@ TEST(CharacterCount, CountsScalarValues) {
   EXPECT_EQ(character_count("e\xCC\x81"), 2u);          // e and a combining acute accent
   EXPECT_EQ(character_count("\xC3\xA9t\xC3\xA9"), 3u);  // precomposed é
   EXPECT_EQ(characters_of("a\xF0\x9F\x98\x80"), std::u32string(U"a\U0001F600"));
+  // Each byte of an ill-formed sequence counts as one replacement character.
+  EXPECT_EQ(character_count("\xE2\x82x"), 3u);
+  EXPECT_EQ(characters_of("\xED\xA0\x80\x80"), std::u32string(U"\uFFFD\uFFFD\uFFFD\uFFFD"));
 }

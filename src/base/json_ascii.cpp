@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/ascii.hpp"
+#include "base/utf8.hpp"
 
 namespace vesperline {
 namespace {
@@ -14,32 +15,6 @@ namespace {
 void append_unit(std::string& out, std::uint32_t unit) {
   out += "\\u";
   for (int shift = 12; shift >= 0; shift -= 4) out += hex_digit(unit >> shift);
-}
-
-// The code point of the UTF-8 sequence at `text[at]` (a lead byte from 0xC0 up) and its length;
-// length 0 when the sequence is ill-formed.
-std::pair<std::uint32_t, std::size_t> decode(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  std::size_t length = 0;
-  std::uint32_t point = 0;
-  std::uint32_t least = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, point = lead & 0x1F, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, point = lead & 0x0F, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, point = lead & 0x07, least = 0x10000;
-  } else {
-    return {0, 0};
-  }
-  if (at + length > text.size()) return {0, 0};
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return {0, 0};
-    point = (point << 6) | (byte(at + i) & 0x3F);
-  }
-  if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return {0, 0};
-  return {point, length};
 }
 
 // Whether all eight bytes of `word` are copied as they stand in either form: none is a control
@@ -72,17 +47,17 @@ void append_literal(std::string& out, std::string_view text, bool ascii) {
       ++i;
       continue;
     }
-    std::pair<std::uint32_t, std::size_t> decoded{0, 0};
+    Utf8Sequence decoded{};
     if (c >= 0x80) {
-      decoded = decode(text, i);
-      if (decoded.second == 0) {
+      decoded = decode_utf8(text, i);
+      if (!decoded.well_formed) {
         // Ill-formed: written by the library, whose replacement rules the reply has always had.
         out.resize(start);
         out += nlohmann::json(std::string(text)).dump(-1, ' ', ascii, nlohmann::json::error_handler_t::replace);
         return;
       }
       if (!ascii) {
-        i += decoded.second;
+        i += decoded.length;
         continue;
       }
     }
@@ -101,13 +76,13 @@ void append_literal(std::string& out, std::string_view text, bool ascii) {
           append_unit(out, c);
           break;
         }
-        if (decoded.first < 0x10000) {
-          append_unit(out, decoded.first);
+        if (decoded.point < 0x10000) {
+          append_unit(out, decoded.point);
         } else {
-          append_unit(out, 0xD800 + ((decoded.first - 0x10000) >> 10));
-          append_unit(out, 0xDC00 + ((decoded.first - 0x10000) & 0x3FF));
+          append_unit(out, 0xD800 + ((decoded.point - 0x10000) >> 10));
+          append_unit(out, 0xDC00 + ((decoded.point - 0x10000) & 0x3FF));
         }
-        length = decoded.second;
+        length = decoded.length;
     }
     i += length;
     run = i;

@@ -3,38 +3,16 @@
 #include <array>
 #include <utility>
 
+#include "base/utf8.hpp"
+
 namespace vesperline::history {
 namespace {
 
 // Decodes one scalar value at `at`, moving `at` past it; malformed input yields U+FFFD and one byte.
 char32_t decode_one(std::string_view text, std::size_t& at) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(at);
-  if (lead < 0x80) {
-    ++at;
-    return lead;
-  }
-  int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || lead > 0xF4 || at + length > text.size()) {
-    ++at;
-    return U'\uFFFD';
-  }
-  char32_t value = lead & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
-    unsigned char next = byte(at + i);
-    if ((next & 0xC0) != 0x80) {
-      ++at;
-      return U'\uFFFD';
-    }
-    value = (value << 6) | (next & 0x3F);
-  }
-  static constexpr std::array<char32_t, 5> SMALLEST = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < SMALLEST[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    ++at;
-    return U'\uFFFD';
-  }
-  at += length;
-  return value;
+  const Utf8Sequence sequence = decode_utf8(text, at);
+  at += sequence.well_formed ? sequence.length : 1;
+  return sequence.point;
 }
 
 // The White_Space property of Unicode.

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "base/ascii.hpp"
-#include "base/utf8_lossy.hpp"
+#include "base/utf8.hpp"
 
 namespace vesperline {
 namespace {
@@ -89,17 +89,6 @@ constexpr bool table_is_well_formed() {
 }
 static_assert(table_is_well_formed(), "each family's commands must be sorted and unique");
 
-// The code points of valid UTF-8 `text`, one at a time.
-char32_t next_code_point(std::string_view text, std::size_t& i) {
-  const auto byte = [&](std::size_t at) { return static_cast<char32_t>(static_cast<unsigned char>(text[at])); };
-  const char32_t lead = byte(i);
-  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (byte(i + k) & 0x3F);
-  i += length;
-  return code;
-}
-
 // Control characters (C0, DEL, C1) and what Unicode counts as white space, the byte order mark
 // included: the characters a script's \s and \p{Cc} match.
 bool is_control_or_space(char32_t c) {
@@ -110,9 +99,10 @@ bool is_control_or_space(char32_t c) {
 
 // True when `url` is UTF-8 without a control character or white space anywhere in it.
 bool is_one_unbroken_word(std::string_view url) {
-  if (utf8_lossy(url) != url) return false;
   for (std::size_t i = 0; i < url.size();) {
-    if (is_control_or_space(next_code_point(url, i))) return false;
+    const Utf8Sequence sequence = decode_utf8(url, i);
+    if (!sequence.well_formed || is_control_or_space(sequence.point)) return false;
+    i += sequence.length;
   }
   return true;
 }
