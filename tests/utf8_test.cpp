@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Well-formed, at the edges of each length and of each lead byte's range.
         DecodeCase{"ascii", "A\x80", U'A', 1, true}, DecodeCase{"nul", std::string_view("\0", 1), 0, 1, true},
         DecodeCase{"del", "\x7F", 0x7F, 1, true}, DecodeCase{"two smallest", "\xC2\x80", 0x80, 2, true},
-        DecodeCase{"two largest", "\xDF\xBF", 0x7FF, 2, true}, DecodeCase{"three smallest", "\xE0\xA0\x80", 0x800, 3, true},
+        DecodeCase{"two largest", "\xDF\xBF", 0x7FF, 2, true},
+        DecodeCase{"three smallest", "\xE0\xA0\x80", 0x800, 3, true},
         DecodeCase{"before surrogates", "\xED\x9F\xBF", 0xD7FF, 3, true},
         DecodeCase{"after surrogates", "\xEE\x80\x80", 0xE000, 3, true},
         DecodeCase{"replacement character", "\xEF\xBF\xBD", R, 3, true},
@@ -48,18 +49,16 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"largest", "\xF4\x8F\xBF\xBF", 0x10FFFF, 4, true},
         // Bytes that never start a sequence.
         DecodeCase{"lone continuation", "\x80\x80", R, 1, false}, DecodeCase{"last continuation", "\xBF", R, 1, false},
-        DecodeCase{"overlong lead C0", "\xC0\xAF", R, 1, false}, DecodeCase{"overlong lead C1", "\xC1\xBF", R, 1, false},
-        DecodeCase{"lead F5", "\xF5\x80\x80\x80", R, 1, false}, DecodeCase{"lead FF", "\xFF", R, 1, false},
+        DecodeCase{"overlong lead C0", "\xC0\xAF", R, 1, false},
+        DecodeCase{"overlong lead C1", "\xC1\xBF", R, 1, false}, DecodeCase{"lead F5", "\xF5\x80\x80\x80", R, 1, false},
+        DecodeCase{"lead FF", "\xFF", R, 1, false},
         // A second byte outside the lead's range: the lead alone is the ill-formed part.
-        DecodeCase{"overlong three", "\xE0\x9F\xBF", R, 1, false},
-        DecodeCase{"surrogate", "\xED\xA0\x80", R, 1, false},
+        DecodeCase{"overlong three", "\xE0\x9F\xBF", R, 1, false}, DecodeCase{"surrogate", "\xED\xA0\x80", R, 1, false},
         DecodeCase{"overlong four", "\xF0\x8F\xBF\xBF", R, 1, false},
-        DecodeCase{"past 10FFFF", "\xF4\x90\x80\x80", R, 1, false},
-        DecodeCase{"no continuation", "\xC3x", R, 1, false},
+        DecodeCase{"past 10FFFF", "\xF4\x90\x80\x80", R, 1, false}, DecodeCase{"no continuation", "\xC3x", R, 1, false},
         // Truncated, by the end of the text or by a byte that does not continue it.
         DecodeCase{"ends after lead", "\xE2", R, 1, false}, DecodeCase{"ends in three", "\xE2\x82", R, 2, false},
-        DecodeCase{"ends in four", "\xF0\x9F\x93", R, 3, false},
-        DecodeCase{"broken three", "\xE2\x82x", R, 2, false},
+        DecodeCase{"ends in four", "\xF0\x9F\x93", R, 3, false}, DecodeCase{"broken three", "\xE2\x82x", R, 2, false},
         DecodeCase{"broken four", "\xF0\x9F\xC2\xA9", R, 2, false},
         DecodeCase{"broken four late", "\xF4\x8F\xBF\xE2", R, 3, false}),
     test_support::named_by(&DecodeCase::name));
@@ -83,7 +82,8 @@ TEST(DecodeUtf8, ReadsEveryScalarValueBack) {
     const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
     ASSERT_EQ(sequence.well_formed, !surrogate) << std::hex << static_cast<std::uint32_t>(point);
     ASSERT_EQ(sequence.length, surrogate ? 1 : bytes.size()) << std::hex << static_cast<std::uint32_t>(point);
-    ASSERT_EQ(static_cast<std::uint32_t>(sequence.point), static_cast<std::uint32_t>(surrogate ? R : point)) << std::hex << static_cast<std::uint32_t>(point);
+    ASSERT_EQ(static_cast<std::uint32_t>(sequence.point), static_cast<std::uint32_t>(surrogate ? R : point))
+        << std::hex << static_cast<std::uint32_t>(point);
   }
 }
 

@@ -8,8 +8,8 @@
 namespace vesperline {
 
 struct Utf8Sequence {
-  char32_t point;     // the code point; U+FFFD when ill-formed
-  std::size_t length; // bytes taken: the whole sequence, or the maximal ill-formed subsequence (at least 1)
+  char32_t point;      // the code point; U+FFFD when ill-formed
+  std::size_t length;  // bytes taken: the whole sequence, or the maximal ill-formed subsequence (at least 1)
   bool well_formed;
 };
 
