@@ -16,10 +16,12 @@
 #include "history/record_data.hpp"
 #include "history/state_reader.hpp"
 #include "notebook_file/save_request_readers.hpp"
+#include "support/save_request_outcome.hpp"
 
 using namespace vesperline;
 using history::Json;
 using save_request::State;
+using test_support::outcome;
 
 namespace {
 
@@ -42,15 +44,6 @@ std::vector<std::string> lines_of(const history::FlatState& leaves) {
   for (const auto& [path, value] : leaves)
     out.push_back(path.substr(0, 40) + "=" + history::scalar_text(value).substr(0, 40));
   return out;
-}
-
-// A decoded request, or its error, as one text to compare.
-std::string outcome(const Result<SaveRequest>& request) {
-  if (!request) return "error: " + request.error();
-  return nlohmann::json{
-      {"state", request->state},     {"add_images", request->add_images}, {"remove_images", request->remove_images},
-      {"changes", request->changes}, {"pasted", request->pasted},         {"at", request->at}}
-      .dump();
 }
 
 std::string record_data_text(const history::RecordData& data, const std::string& reason) {

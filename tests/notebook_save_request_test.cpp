@@ -5,8 +5,10 @@
 #include "notebook_file/save_request.hpp"
 #include "notebook_file/save_request_readers.hpp"
 #include "support/case_name.hpp"
+#include "support/save_request_outcome.hpp"
 
 using namespace vesperline;
+using test_support::outcome;
 
 namespace {
 
@@ -136,15 +138,6 @@ std::string with_state_first(std::string_view request, const std::string& state)
   const auto next = request.find_first_not_of(" ", 1);
   return "{\"state\":" + nlohmann::json(state).dump() + (request[next] == '}' ? "" : ",") +
          std::string(request.substr(1));
-}
-
-// A decoded request, or its error, as one text to compare.
-std::string outcome(const Result<SaveRequest>& request) {
-  if (!request) return "error: " + request.error();
-  return nlohmann::json{
-      {"state", request->state},     {"add_images", request->add_images}, {"remove_images", request->remove_images},
-      {"changes", request->changes}, {"pasted", request->pasted},         {"at", request->at}}
-      .dump();
 }
 
 // The state given apart reads as the state written first into the request.

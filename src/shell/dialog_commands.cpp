@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "base/ascii.hpp"
 #include "base/invalid_args.hpp"
 #include "shell/automation.hpp"
 #include "shell/commands.hpp"
@@ -84,8 +85,8 @@ std::string pattern_for(std::string_view extension) {
   if (extension == "*") return "*";
   std::string pattern = "*.";
   for (char c : extension) {
-    const auto lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const auto upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const char lower = ascii_lower(c);
+    const char upper = ascii_upper(c);
     if (lower == upper) {
       pattern += c;
     } else {

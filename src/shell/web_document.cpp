@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <utility>
 
 #include <fmt/format.h>
 
+#include "base/ascii.hpp"
 #include "shell/glib_ref.hpp"
 
 namespace vesperline::shell {
@@ -98,10 +98,9 @@ std::string_view content_type_for(std::string_view file_name) {
   if (slash != std::string_view::npos) file_name.remove_prefix(slash + 1);
   const auto dot = file_name.rfind('.');
   if (dot == std::string_view::npos) return "application/octet-stream";
-  std::string extension(file_name.substr(dot + 1));
-  std::ranges::transform(extension, extension.begin(),
-                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  const auto found = std::ranges::find(CONTENT_TYPES, extension, &std::pair<std::string_view, std::string_view>::first);
+  const std::string_view extension = file_name.substr(dot + 1);
+  const auto found = std::ranges::find_if(
+      CONTENT_TYPES, [extension](const auto& entry) { return equal_ignoring_ascii_case(entry.first, extension); });
   return found == CONTENT_TYPES.end() ? "application/octet-stream" : found->second;
 }
 
