@@ -4,12 +4,11 @@
 // the focus, moves it with the arrow keys and hands it to the next card after a delete; Escape closes
 // the timer picker and gives the focus back to its digits; the editable title gets it back after
 // Enter or Escape.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { join } from "node:path";
 import { By } from "selenium-webdriver";
-import { startApp, waitFor } from "./support/app.mjs";
-import { notebookPage } from "./support/notebook.mjs";
+import { waitFor } from "./support/app.mjs";
+import { useSession } from "./support/session.mjs";
 
 // More Tab presses than any of the dialogs has stops, so that each wraps around at least once.
 const TAB_PRESSES = 9;
@@ -18,16 +17,9 @@ describe("the keyboard focus", () => {
   let app;
   let driver;
   let page;
-
-  before(async () => {
-    app = await startApp();
-    await app.waitForPage();
-    driver = app.driver;
-    page = notebookPage(app);
-    await page.createNotebook("Keyboard Book", "Ann Reyes", 0, join(app.home, "Keyboard Book.vesperline"));
-    await app.focusWindow(await app.windowId());
+  useSession({ notebook: { title: "Keyboard Book", author: "Ann Reyes", style: 0 }, focus: true }, (session) => {
+    ({ app, driver, pages: page } = session);
   });
-  after(() => app?.quit());
 
   /** Presses keys as a user does ("Tab", "shift+Tab", "Return"). */
   const key = (keys) => app.x("xdotool", "key", "--clearmodifiers", keys);
@@ -62,11 +54,29 @@ describe("the keyboard focus", () => {
   }
 
   const screenTitle = (title) => waitFor(async () => (await driver.getTitle()) === title, { what: `the document title ${title}` });
-  const click = async (css) => (await page.find(css)).click();
   const pressButton = async (label) =>
     (await waitFor(async () => (await driver.findElements(By.xpath(`//button[normalize-space(.)='${label}' or @aria-label='${label}']`)))[0], {
       what: `the button ${label}`,
     })).click();
+
+  /** Presses the button `label`, waits for the screen titled `title`, and for the focus on `css`. */
+  async function goTo(label, title, css) {
+    await pressButton(label);
+    await screenTitle(`${title} · VESPERLINE`);
+    await focusComesTo(css);
+  }
+
+  /** Opens the timer picker of the digits `digits` with Return, waits for `shown`, closes the
+   *  picker with the keys `close`, and waits until it has gone (`what`) and the focus is back on
+   *  the digits. */
+  async function closePicker(digits, shown, close, what) {
+    await driver.executeScript("document.querySelector(arguments[0]).focus()", digits);
+    await key("Return");
+    await page.find(shown);
+    await close();
+    await waitFor(async () => (await driver.findElements(By.css(".focus-picker"))).length === 0, { what });
+    await focusComesTo(digits);
+  }
 
   test("a change of screen names it in the title and puts the focus where it begins; the title takes it back after Enter and Escape", async () => {
     await screenTitle("Cover · VESPERLINE");
@@ -83,18 +93,14 @@ describe("the keyboard focus", () => {
     await focusComesTo("h1.fresh-title [role=button]");
     assert.equal(await page.coverTitle(), "Keys Book");
 
-    await pressButton("Open the Notebook");
-    await screenTitle("Vowlet · VESPERLINE");
-    await focusComesTo("h1.vowlet-heading");
-    await pressButton("Skip for now");
-    await screenTitle("Story · VESPERLINE");
-    await focusComesTo("#story-step");
-    await pressButton("CAST");
-    await screenTitle("Cast · VESPERLINE");
-    await focusComesTo("h1.cast-prompt");
-    await pressButton("Board");
-    await screenTitle("Board · VESPERLINE");
-    await focusComesTo("h1.board-title [role=button]");
+    for (const [label, title, css] of [
+      ["Open the Notebook", "Vowlet", "h1.vowlet-heading"],
+      ["Skip for now", "Story", "#story-step"],
+      ["CAST", "Cast", "h1.cast-prompt"],
+      ["Board", "Board", "h1.board-title [role=button]"],
+    ]) {
+      await goTo(label, title, css);
+    }
   });
 
   test("Feedback and Show Your Work keep Tab and Shift+Tab inside and give the focus back to where it was", async () => {
@@ -114,33 +120,19 @@ describe("the keyboard focus", () => {
   });
 
   test("the timer pickers close with Escape, and Escape and Done give the focus back to the digits", async () => {
-    await driver.executeScript("document.querySelector('.focus-digits').focus()");
-    await key("Return");
-    await page.find(".focus-dropdown .focus-picker");
-    await key("Tab");
-    await key("Escape");
-    await waitFor(async () => (await driver.findElements(By.css(".focus-picker"))).length === 0, { what: "the picker to close" });
-    await focusComesTo(".focus-digits");
-    await key("Return");
-    await page.find(".focus-done");
-    await driver.executeScript("document.querySelector('.focus-done').focus()");
-    await key("Return");
-    await waitFor(async () => (await driver.findElements(By.css(".focus-picker"))).length === 0, { what: "Done to close the picker" });
-    await focusComesTo(".focus-digits");
+    await closePicker(".focus-digits", ".focus-dropdown .focus-picker", async () => {
+      await key("Tab");
+      await key("Escape");
+    }, "the picker to close");
+    await closePicker(".focus-digits", ".focus-done", async () => {
+      await driver.executeScript("document.querySelector('.focus-done').focus()");
+      await key("Return");
+    }, "Done to close the picker");
 
     // The focus window's picker takes the place of its clock.
-    await pressButton("Focus");
-    await screenTitle("Focus · VESPERLINE");
-    await focusComesTo("h1.focus-window-title");
-    await driver.executeScript("document.querySelector('.focus-window .focus-digits').focus()");
-    await key("Return");
-    await page.find(".focus-window .focus-picker");
-    await key("Escape");
-    await waitFor(async () => (await driver.findElements(By.css(".focus-picker"))).length === 0, { what: "the focus window's picker to close" });
-    await focusComesTo(".focus-window .focus-digits");
-    await pressButton("Back to the full Notebook");
-    await screenTitle("Board · VESPERLINE");
-    await focusComesTo("h1.board-title [role=button]");
+    await goTo("Focus", "Focus", "h1.focus-window-title");
+    await closePicker(".focus-window .focus-digits", ".focus-window .focus-picker", () => key("Escape"), "the focus window's picker to close");
+    await goTo("Back to the full Notebook", "Board", "h1.board-title [role=button]");
   });
 
   test("a card menu takes the focus, the arrows move it, its question keeps Tab, and a delete hands the focus to the next card", async () => {

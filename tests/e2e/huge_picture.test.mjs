@@ -2,14 +2,15 @@
 // the mood page and stored in a notebook shown on the board: the import is refused with the
 // picture notice, the stored picture shows as missing and stays in the file, and the web process
 // never holds the decoded picture (its peak memory stays far below the gigabyte).
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { copyFile, readdir, readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { By } from "selenium-webdriver";
-import { REPO, startApp, waitFor } from "./support/app.mjs";
+import { REPO, waitFor } from "./support/app.mjs";
 import { bookDocument } from "./support/book_document.mjs";
-import { notebookPage, sqlite } from "./support/notebook.mjs";
+import { sqlite } from "./support/notebook.mjs";
+import { useSession } from "./support/session.mjs";
 const FIXTURE = join(REPO, "web/test/fixtures/huge-16000x16000.png");
 const AT = "2026-01-02T10:00:00.000Z";
 const NOTICE = "Couldn’t open that picture. Try another, or save a copy to your computer first.";
@@ -21,16 +22,11 @@ describe("a huge picture", () => {
   let driver;
   let pages;
   let huge;
-
-  before(async () => {
-    app = await startApp();
-    await app.waitForPage();
-    driver = app.driver;
-    pages = notebookPage(app);
+  useSession({}, async (session) => {
+    ({ app, driver, pages } = session);
     huge = join(app.home, "huge.png");
     await copyFile(FIXTURE, huge);
   });
-  after(() => app?.quit());
 
   /** The peak resident memory of this program's web process, in KiB. */
   async function webProcessPeak() {

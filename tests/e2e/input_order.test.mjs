@@ -4,13 +4,13 @@
 // goes to the second (also when one key keeps the page busy for seconds), and a double click made
 // behind the keys is one double click. WebDriver's key actions wait for each key to be handled, so
 // the keys and the clicks come from the X server (xdotool), as a user's do.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
 import { By } from "selenium-webdriver";
-import { startApp, waitFor } from "./support/app.mjs";
+import { waitFor } from "./support/app.mjs";
 import { centreOf, pageOffset, slowKeys as slowKeysOf } from "./support/desktop.mjs";
-import { notebookPage } from "./support/notebook.mjs";
+import { useSession } from "./support/session.mjs";
 
 // Each key keeps the page busy this long, so the keys typed fall behind the pointer.
 const BUSY_MS_PER_KEY = 60;
@@ -23,15 +23,10 @@ describe("keys typed just before a click", () => {
   let app;
   let page;
   let offset;
-
-  before(async () => {
-    app = await startApp();
-    await app.waitForPage();
-    page = notebookPage(app);
-    await app.focusWindow(await app.windowId());
+  useSession({ focus: true }, async (session) => {
+    ({ app, pages: page } = session);
     offset = await pageOffset(app);
   });
-  after(() => app?.quit());
 
   const slowKeys = (busyMs, firstMs) => slowKeysOf(app, busyMs, firstMs);
 

@@ -2,15 +2,14 @@
 // on the start screen, every page of it reached, each dialog and menu opened and closed by keys,
 // a closed toggle in a note opened, and after every step the focus where a person using only the
 // keyboard needs it to be.
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import { promisify } from "node:util";
 import { By } from "selenium-webdriver";
-import { startApp, waitFor } from "./support/app.mjs";
-import { notebookPage } from "./support/notebook.mjs";
+import { waitFor } from "./support/app.mjs";
+import { useSession } from "./support/session.mjs";
 
 const run = promisify(execFile);
 
@@ -19,18 +18,9 @@ let driver;
 let pages;
 // The notebook's folder; a test that makes it unwritable makes it writable again.
 let folder;
-
-before(async () => {
-  app = await startApp({ screen: "1600x1000" });
-  await app.waitForPage();
-  driver = app.driver;
-  pages = notebookPage(app);
-  folder = join(app.home, "Books");
-  await mkdir(folder);
-});
-after(async () => {
-  if (folder) await run("chattr", ["-i", folder]).catch(() => undefined);
-  await app?.quit();
+useSession({ screen: "1600x1000", folder: "Books" }, (session) => {
+  ({ app, driver, pages, folder } = session);
+  session.atEnd(() => run("chattr", ["-i", folder]).catch(() => undefined));
 });
 
 /** What has the focus: its tag, role, accessible name as far as the page tells it, and classes. */
@@ -117,6 +107,14 @@ async function activate(want, keys = "Return", options = {}) {
   await press(keys);
 }
 
+/** Reaches `want` with Tab and presses Return on it (see tabTo for `options`), waits for `screen`
+ *  to show, and then for the focus on `focus` (`step` names the step in a failure). */
+async function openWith(want, screen, focus, step, options = {}) {
+  await activate(want, "Return", options);
+  await pages.find(screen);
+  await expectFocus(focus, step);
+}
+
 test("a notebook made and gone through by keyboard alone", async () => {
   const file = join(folder, "Night Ferry.vesperline");
 
@@ -134,17 +132,13 @@ test("a notebook made and gone through by keyboard alone", async () => {
   await expectFocus(title, "the cover");
 
   // The cover opens the notebook on the vowlet screen; a preset is picked and set by keys.
-  await activate(".fresh-intro .button-primary");
-  await pages.find(".vowlet-card");
-  await expectFocus("h1.vowlet-heading", "the vowlet screen");
+  await openWith(".fresh-intro .button-primary", ".vowlet-card", "h1.vowlet-heading", "the vowlet screen");
   await activate(".vowlet-preset[role=radio]");
   await press("space");
   await expectFocus(".vowlet-preset.is-picked", "a vowlet picked");
-  await activate(".vowlet-actions .button-primary");
 
   // The story: each step's field takes the focus; Ctrl+Enter goes on, from the last to the cast.
-  await pages.find(".story-screen");
-  await expectFocus("#story-step", "the story");
+  await openWith(".vowlet-actions .button-primary", ".story-screen", "#story-step", "the story");
   await type("A night ferry that never docks.");
   await press("ctrl+Return");
   await expectFocus(".story-step.is-open[data-step='1'] #story-step", "the story's second step");
@@ -174,19 +168,15 @@ test("a notebook made and gone through by keyboard alone", async () => {
   await expectFocus(annMenu, "the delete question answered");
 
   // The world, by the page's next button.
-  await activate(".inside-next");
-  await pages.find(".screen.inside[data-page='3']");
-  await expectFocus("h1.cast-prompt", "the world");
+  await openWith(".inside-next", ".screen.inside[data-page='3']", "h1.cast-prompt", "the world");
   await activate(".card-add");
   await expectFocus(".cast-name", "a new place");
   await type("Harbour");
 
   // The mood page, with two pictures (picked through the driver: the file chooser is the
   // desktop's); a tile shows its picture whole, and the viewer keeps the focus until Escape.
-  await activate(".inside-next");
-  await pages.find(".screen.inside[data-page='4']");
+  await openWith(".inside-next", ".screen.inside[data-page='4']", "h1.mood-prompt", "the mood page");
   const picker = await pages.find(".mood-board input[type=file]");
-  await expectFocus("h1.mood-prompt", "the mood page");
   const picture = join(app.home, "harbour.png");
   await app.x("convert", "-size", "320x200", "gradient:#234a7a-#c9a227", picture);
   await picker.sendKeys(`${picture}\n${picture}`);
@@ -200,9 +190,7 @@ test("a notebook made and gone through by keyboard alone", async () => {
   await expectFocus(tile, "the picture viewer closed");
 
   // The notes: the outline section by its link.
-  await activate(".inside-next");
-  await pages.find(".note-text");
-  await expectFocus("h1.notes-page-title", "the notes");
+  await openWith(".inside-next", ".note-text", "h1.notes-page-title", "the notes");
   await activate({ css: ".notes-page-link", name: /Outline/ }, "Return", { back: true });
   await expectFocus({ css: ".notes-page-link", name: "Outline" }, "the outline");
 
@@ -270,15 +258,11 @@ test("a notebook made and gone through by keyboard alone", async () => {
 
   // The board, by the top bar (Escape first lets Tab leave the note).
   await press("Escape");
-  await activate({ css: ".places-item", name: "Board" }, "Return", { back: true, limit: 60 });
-  await pages.find(".board");
-  await expectFocus(title, "the board");
+  await openWith({ css: ".places-item", name: "Board" }, ".board", title, "the board", { back: true, limit: 60 });
 
   // The top bar's timer picker: Escape closes it and gives the focus back to the digits.
   const digits = ".topbar .focus-digits";
-  await activate(digits, "Return", { back: true });
-  await pages.find(".focus-dropdown .focus-picker");
-  await expectFocus(digits, "the timer picker");
+  await openWith(digits, ".focus-dropdown .focus-picker", digits, "the timer picker", { back: true });
   await press("Escape");
   await gone(".focus-dropdown");
   await expectFocus(digits, "the timer picker closed");
@@ -308,12 +292,12 @@ test("a notebook made and gone through by keyboard alone", async () => {
   }
 
   // Focus mode and back.
-  await activate({ css: ".topbar-button", name: "Focus" });
-  await pages.find(".focus-window");
-  await expectFocus("h1.focus-window-title", "focus mode");
-  await activate({ css: ".focus-window-tool", name: "Back to the full Notebook" });
-  await pages.find(".board");
-  await expectFocus(title, "back from focus mode");
+  for (const [want, screen, focus, step] of [
+    [{ css: ".topbar-button", name: "Focus" }, ".focus-window", "h1.focus-window-title", "focus mode"],
+    [{ css: ".focus-window-tool", name: "Back to the full Notebook" }, ".board", title, "back from focus mode"],
+  ]) {
+    await openWith(want, screen, focus, step);
+  }
 
   // The notebook again, at the page it showed last, and the story by its tab.
   await activate({ css: ".places-item", name: "Notebook" }, "Return", { back: true });

@@ -2,7 +2,7 @@
 // the cast and world card pages, driven through their labels, the keyboard and the pointer, with
 // what lands in the notebook file. Leaves screenshots of the vowlet screen, the story page at each
 // step and the cast and world pages in two styles under build/e2e-shots.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { mkdir, writeFile } from "node:fs/promises";
@@ -10,9 +10,10 @@ import { join } from "node:path";
 import { promisify } from "node:util";
 import { deflateSync } from "node:zlib";
 import { By, Key } from "selenium-webdriver";
-import { SHOTS, startApp, waitFor } from "./support/app.mjs";
+import { SHOTS, waitFor } from "./support/app.mjs";
 import { buildDragSource, centreOf, dragFromDesktop, dragInPage, pageOffset } from "./support/desktop.mjs";
 import { sqlite, storedBook } from "./support/notebook.mjs";
+import { useSession } from "./support/session.mjs";
 
 const run = promisify(execFile);
 
@@ -81,23 +82,14 @@ function pageHelpers(session) {
   return { find, button, press, texts, value, stored, windowShot };
 }
 
-/** Starts the program for a block of tests: it, its driver and the notebook's path, also kept in `session`. */
-async function startSession(session) {
-  const app = await startApp();
-  await app.waitForPage();
-  return Object.assign(session, { app, driver: app.driver, file: join(app.home, "Harbour Lights.vesperline") });
-}
+/** Where each block of tests, in a program of its own, makes its notebook. */
+const HARBOUR_LIGHTS = { file: "Harbour Lights.vesperline" };
 
 describe("the notebook's pages", () => {
   let app;
   let driver;
   let file;
-
-  const session = {};
-  before(async () => {
-    ({ app, driver, file } = await startSession(session));
-  });
-  after(() => app?.quit());
+  const session = useSession(HARBOUR_LIGHTS, (started) => ({ app, driver, file } = started));
 
   const { find, button, press, texts, value, stored, windowShot } = pageHelpers(session);
 
@@ -267,12 +259,7 @@ describe("long answers on the card pages", () => {
   let app;
   let driver;
   let file;
-
-  const session = {};
-  before(async () => {
-    ({ app, driver, file } = await startSession(session));
-  });
-  after(() => app?.quit());
+  const session = useSession(HARBOUR_LIGHTS, (started) => ({ app, driver, file } = started));
 
   const { find, press, stored, windowShot } = pageHelpers(session);
   const tab = async (name) =>
@@ -398,15 +385,10 @@ describe("a card's picture from the desktop", () => {
   let file;
   let dragSource;
   let source;
-
-  const session = {};
-  before(async () => {
+  const session = useSession(HARBOUR_LIGHTS, async (started) => {
+    ({ app, driver, file } = started);
+    started.atEnd(() => source?.kill());
     dragSource = await buildDragSource();
-    ({ app, driver, file } = await startSession(session));
-  });
-  after(async () => {
-    source?.kill();
-    await app?.quit();
   });
 
   const { find, press, value, stored, windowShot } = pageHelpers(session);

@@ -2,29 +2,22 @@
 // with the pointer still, the element goes away (another screen, focus mode, a dialog over it)
 // and the tooltip goes with it. Neither the page's tooltip nor a tooltip window of the desktop
 // (the web view draws `title` attributes as such windows) may stay behind.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { join } from "node:path";
 import { By } from "selenium-webdriver";
-import { startApp, waitFor } from "./support/app.mjs";
+import { waitFor } from "./support/app.mjs";
 import { centreOf, pageOffset } from "./support/desktop.mjs";
-import { notebookPage } from "./support/notebook.mjs";
+import { useSession } from "./support/session.mjs";
 
 describe("tooltips", () => {
   let app;
   let driver;
   let pages;
-
-  before(async () => {
-    app = await startApp();
-    await app.waitForPage();
-    driver = app.driver;
-    pages = notebookPage(app);
-    await pages.createNotebook("Night Train", "Ann Author", 0, join(app.home, "Night Train.vesperline"));
+  useSession({ notebook: { title: "Night Train", author: "Ann Author", style: 0 } }, async (session) => {
+    ({ app, driver, pages } = session);
     await app.key("ctrl+shift+o");
     await pages.waitForStart();
   });
-  after(() => app?.quit());
 
   const tooltipWindows = () => app.tooltipWindows();
   const pageTip = () => driver.executeScript("const t = document.querySelector('.tooltip'); return t ? t.textContent : null");

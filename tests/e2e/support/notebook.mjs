@@ -30,14 +30,17 @@ export function notebookPage(app) {
     });
   const waitForStart = () => find(".start-title");
 
-  /** Fills the start screen's form (style: index of the swatch) and makes the notebook at `file`. */
+  /** Fills the start screen's form (style: index of the swatch) and makes the notebook at `file`;
+   *  an author or style not given is left as the form has it. */
   async function createNotebook(title, author, style, file) {
     await waitForStart();
     await (await find(".start-title")).sendKeys(title);
-    const authorField = await find(".start-author");
-    await authorField.clear();
-    await authorField.sendKeys(author);
-    await (await find(`.start-style[role=radio]:nth-child(${style + 1})`)).click();
+    if (author !== undefined) {
+      const authorField = await find(".start-author");
+      await authorField.clear();
+      await authorField.sendKeys(author);
+    }
+    if (style !== undefined) await (await find(`.start-style[role=radio]:nth-child(${style + 1})`)).click();
     await app.answerDialog(file);
     await (await find(".start-actions button")).click();
     await waitForCover(title);
