@@ -10,6 +10,7 @@
 #include "lib/gateway.hpp"
 #include "platform/spell_checking.hpp"
 #include "platform/system_opener.hpp"
+#include "shell/automation.hpp"
 #include "shell/commands.hpp"
 #include "shell/configuration.hpp"
 #include "shell/menu_bar.hpp"
@@ -32,11 +33,6 @@ shell::LaunchOptions launch_options(int argc, char** argv) {
   shell::LaunchOptions options;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--automation") == 0) options.automation = true;
-  }
-  if (options.automation) {
-    if (const char* folder = std::getenv("VESPERLINE_E2E_DIR"); folder != nullptr && *folder != '\0') {
-      options.test_dir = folder;
-    }
   }
   const char* report = std::getenv("VESPERLINE_REPORT_FIRST_FRAME");
   options.report_first_frame = report != nullptr && std::strcmp(report, "1") == 0;
@@ -73,6 +69,12 @@ void run(int argc, char** argv) {
   // The event loop, until the window is gone.
   AppContext context{.open_with_system = run_system_opener, .notebook_menu = std::nullopt, .open_notebook = {}};
   const auto options = launch_options(argc, argv);
+  // Started for automation with a test folder (VESPERLINE_E2E_DIR): tests watch the run through it.
+  if (options.automation) {
+    if (const char* folder = std::getenv("VESPERLINE_E2E_DIR"); folder != nullptr && *folder != '\0') {
+      builder.observe(shell::test_folder_observer(folder));
+    }
+  }
   if (auto ran = builder.run(*configuration, options, context); !ran) {
     // A shell that could not run ends the program with the start-up failure status.
     stop(std::string("error while running VESPERLINE: ") + ran.error());

@@ -39,35 +39,6 @@ void enable_automation(Shell& shell, WebKitWebContext* web_context) {
   g_signal_connect(web_context, "automation-started", G_CALLBACK(session_started), &shell);
 }
 
-bool watched_by_tests(const LaunchOptions& options) { return options.automation && !options.test_dir.empty(); }
-
-void Shell::log_for_tests(const Json& record) const {
-  if (!watched_by_tests(options_)) return;
-  std::ofstream(options_.test_dir / "events.log", std::ios::app) << record.dump() << '\n';
-}
-
-void log_command_time_for_tests(Shell& shell, std::string_view name, std::chrono::steady_clock::duration took) {
-  if (!watched_by_tests(shell.options())) return;
-  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(took).count();
-  post_to_main([&shell, record = Json{{"command", name}, {"took_us", micros}}] { shell.log_for_tests(record); });
-}
-
-void log_large_reply_for_tests(const Shell& shell, std::size_t bytes, bool shared) {
-  shell.log_for_tests(Json{{"reply_bytes", bytes}, {"shared", shared}});
-}
-
-std::function<void(int)> log_delivery_for_tests(const Shell& shell, std::string_view event, const Json& payload,
-                                                std::function<void(int)> delivered) {
-  if (!watched_by_tests(shell.options())) return delivered;
-  // Tests read which events reached how many of the page's handlers, even once the page is gone.
-  return [&shell, record = Json{{"event", std::string(event)}, {"payload", payload}},
-          then = std::move(delivered)](int count) mutable {
-    record["delivered"] = count;
-    shell.log_for_tests(record);
-    if (then) then(count);
-  };
-}
-
 namespace {
 
 // The deepest nesting of arrays and objects the seam writes out; writing is recursive, so a deeper
@@ -87,40 +58,76 @@ bool nested_deeper_than(const Json& value, std::size_t limit) {
   return false;
 }
 
+class TestFolderObserver final : public ShellObserver {
+ public:
+  explicit TestFolderObserver(fs::path folder) : folder_(std::move(folder)) {}
+
+  void command_took(std::string_view name, std::chrono::steady_clock::duration took) override {
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(took).count();
+    post_to_main([this, record = Json{{"command", name}, {"took_us", micros}}] { log(record); });
+  }
+
+  void large_reply(std::size_t bytes, bool shared) override { log(Json{{"reply_bytes", bytes}, {"shared", shared}}); }
+
+  void event_waiting(std::string_view event, const Json& payload) override {
+    log(Json{{"waiting", event}, {"payload", payload}});
+  }
+
+  void event_delivered(std::string_view event, const Json& payload, int handlers) override {
+    log(Json{{"event", event}, {"payload", payload}, {"delivered", handlers}});
+  }
+
+  void listening(std::string_view event, bool listens) override { log(Json{{listens ? "listen" : "unlisten", event}}); }
+
+  void event_dropped(std::string_view event, const Json& payload) override {
+    log(Json{{"dropped", event}, {"payload", payload}});
+  }
+
+  void page_lost(bool closing) override { log(Json{{"page-lost", closing ? "closed" : "reloaded"}}); }
+
+  void close_requested(bool to_page) override { log(Json{{"close-request", to_page ? "to the page" : "closed"}}); }
+
+  void menu_marks(const Json& items) override {
+    const auto path = folder_ / "menu-state.json";
+    const auto partial = folder_ / "menu-state.json.part";
+    {
+      std::ofstream out(partial, std::ios::trunc);
+      out << items.dump();
+    }
+    std::error_code ignored;
+    fs::rename(partial, path, ignored);
+    log(Json{{"menu", items}});
+  }
+
+  Result<Json> answer_dialog(std::string_view kind, const Json& args) override {
+    if (nested_deeper_than(args, SEAM_MAX_DEPTH)) {
+      return fail(fmt::format("invalid args `options` for command `{}`: nested too deeply (more than {} levels)", kind,
+                              SEAM_MAX_DEPTH));
+    }
+    {
+      std::ofstream request(folder_ / "dialog-request.json", std::ios::trunc);
+      request << Json{{"kind", kind}, {"args", args}}.dump();
+    }
+    const fs::path answer_file = folder_ / "dialog-answer.json";
+    std::ifstream input(answer_file);
+    if (!input) return Json{{"choose", nullptr}};
+    Json answer = Json::parse(input, nullptr, false);
+    input.close();
+    std::error_code ignored;
+    fs::remove(answer_file, ignored);
+    return answer.is_object() ? answer : Json{{"choose", nullptr}};
+  }
+
+ private:
+  void log(const Json& record) const { std::ofstream(folder_ / "events.log", std::ios::app) << record.dump() << '\n'; }
+
+  fs::path folder_;
+};
+
 }  // namespace
 
-std::optional<Result<Json>> dialog_answer_for_tests(const Shell& shell, std::string_view kind, const Json& args) {
-  if (!watched_by_tests(shell.options())) return std::nullopt;
-  if (nested_deeper_than(args, SEAM_MAX_DEPTH)) {
-    return fail(fmt::format("invalid args `options` for command `{}`: nested too deeply (more than {} levels)", kind,
-                            SEAM_MAX_DEPTH));
-  }
-  const fs::path& folder = shell.options().test_dir;
-  {
-    std::ofstream request(folder / "dialog-request.json", std::ios::trunc);
-    request << Json{{"kind", kind}, {"args", args}}.dump();
-  }
-  const fs::path answer_file = folder / "dialog-answer.json";
-  std::ifstream input(answer_file);
-  if (!input) return Json{{"choose", nullptr}};
-  Json answer = Json::parse(input, nullptr, false);
-  input.close();
-  std::error_code ignored;
-  fs::remove(answer_file, ignored);
-  return answer.is_object() ? answer : Json{{"choose", nullptr}};
-}
-
-void record_menu_for_tests(const Shell& shell, const Json& items) {
-  if (!watched_by_tests(shell.options())) return;
-  const auto path = shell.options().test_dir / "menu-state.json";
-  const auto partial = shell.options().test_dir / "menu-state.json.part";
-  {
-    std::ofstream out(partial, std::ios::trunc);
-    out << items.dump();
-  }
-  std::error_code ignored;
-  std::filesystem::rename(partial, path, ignored);
-  shell.log_for_tests(Json{{"menu", items}});
+std::unique_ptr<ShellObserver> test_folder_observer(std::filesystem::path folder) {
+  return std::make_unique<TestFolderObserver>(std::move(folder));
 }
 
 }  // namespace vesperline::shell

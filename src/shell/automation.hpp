@@ -1,18 +1,16 @@
 // Everything a run started for automation adds to the shell, in one place: the WebDriver session
-// on the web context and, with a test folder (VESPERLINE_E2E_DIR), the test log events.log, the
-// native dialogs answered from the folder and the Notebook menu's marks written there.
-// Outside automation every function here does nothing.
+// on the web context and, with a test folder (VESPERLINE_E2E_DIR), the observer that keeps the test
+// log events.log there, answers the native dialogs from the folder and writes the Notebook menu's
+// marks into it. Outside automation none of it is set up.
 #pragma once
 
-#include <chrono>
-#include <cstddef>
-#include <functional>
-#include <optional>
-#include <string_view>
+#include <filesystem>
+#include <memory>
 
 #include <webkit2/webkit2.h>
 
 #include "shell/shell.hpp"
+#include "shell/shell_observer.hpp"
 
 namespace vesperline::shell {
 
@@ -20,28 +18,13 @@ namespace vesperline::shell {
 // shell's and whose close closes window `main`.
 void enable_automation(Shell& shell, WebKitWebContext* web_context);
 
-// Started for automation with a test folder: tests watch this run through that folder.
-bool watched_by_tests(const LaunchOptions& options);
-
-// Under test, wraps `delivered` so that the event and how many handlers ran are logged;
-// otherwise returns `delivered` as it is.
-std::function<void(int)> log_delivery_for_tests(const Shell& shell, std::string_view event, const Json& payload,
-                                                std::function<void(int)> delivered);
-
-// Under test, logs the time application command `name` took on the command thread, for the
-// benchmarks that set the page's time beside the host's. Called on the command thread.
-void log_command_time_for_tests(Shell& shell, std::string_view name, std::chrono::steady_clock::duration took);
-
-// Under test, logs a reply of `bytes` that could go through shared memory, and whether it did.
-void log_large_reply_for_tests(const Shell& shell, std::size_t bytes, bool shared);
-
-// Under test, the answer the test folder gives to the native dialog `kind` ("open", "save"):
-// the request is written to dialog-request.json and the answer taken (once) from
-// dialog-answer.json, {"choose": path | [paths] | null, "replace": bool}; no answer is a cancel.
-// nullopt when not under test: the real dialog is shown; an error for an argument nested too deeply.
-std::optional<Result<Json>> dialog_answer_for_tests(const Shell& shell, std::string_view kind, const Json& args);
-
-// Under test, writes the Notebook menu's marks `items` to menu-state.json and logs them.
-void record_menu_for_tests(const Shell& shell, const Json& items);
+// The observer of a run that tests watch through `folder`:
+// - every report is appended to events.log as one JSON object a line (the time a command took is
+//   written on the main thread);
+// - the Notebook menu's marks are also written to menu-state.json, replaced whole;
+// - a dialog's request is written to dialog-request.json and its answer taken (once) from
+//   dialog-answer.json; no answer is a cancel ({"choose": null}), and arguments nested too deeply
+//   to be written out are refused.
+std::unique_ptr<ShellObserver> test_folder_observer(std::filesystem::path folder);
 
 }  // namespace vesperline::shell

@@ -7,7 +7,7 @@
 
 #include "base/invalid_args.hpp"
 #include "lib/permissions.hpp"
-#include "shell/automation.hpp"
+#include "shell/shell_observer.hpp"
 
 namespace vesperline::shell {
 
@@ -16,9 +16,10 @@ CommandRoutes::CommandRoutes(std::map<std::string, CommandFamily, std::less<>> f
 
 Result<std::string> CommandRoutes::run_application(Shell& shell, const std::string& name, std::string_view args,
                                                    std::optional<std::string> text) const {
-  const auto start = std::chrono::steady_clock::now();
+  ShellObserver* observer = shell.observer();
+  const auto start = observer != nullptr ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
   auto answer = application_ ? application_(name, args, std::move(text), shell.context()) : std::nullopt;
-  log_command_time_for_tests(shell, name, std::chrono::steady_clock::now() - start);
+  if (observer != nullptr) observer->command_took(name, std::chrono::steady_clock::now() - start);
   if (!answer) return fail(fmt::format("Command {} not found", name));
   return std::move(*answer);
 }

@@ -1,6 +1,5 @@
 // The dialog plug-in: native open and save dialogs (GtkFileChooserNative, the desktop's portal
-// where there is one). Under test the dialogs are answered from the test folder instead of being
-// shown (automation.hpp).
+// where there is one). In a run watched by tests the observer answers them instead (shell_observer.hpp).
 #include <gtk/gtk.h>
 
 #include <filesystem>
@@ -12,11 +11,11 @@
 
 #include "base/ascii.hpp"
 #include "base/invalid_args.hpp"
-#include "shell/automation.hpp"
 #include "shell/commands.hpp"
 #include "shell/dialog_title.hpp"
 #include "shell/glib_ref.hpp"
 #include "shell/save_path.hpp"
+#include "shell/shell_observer.hpp"
 
 namespace vesperline::shell {
 namespace {
@@ -109,9 +108,10 @@ void add_filters(GtkFileChooser* chooser, const DialogOptions& options) {
 void open_dialog(Shell& shell, const Json& args, Reply reply) {
   auto options = read_options(args, "open");
   if (!options) return reply(fail(options.error()));
-  if (auto answer = dialog_answer_for_tests(shell, "open", args)) {
-    if (!*answer) return reply(fail(answer->error()));
-    reply((*answer)->value("choose", Json(nullptr)));
+  if (ShellObserver* observer = shell.observer()) {
+    const auto answer = observer->answer_dialog("open", args);
+    if (!answer) return reply(fail(answer.error()));
+    reply(answer->value("choose", Json(nullptr)));
     return;
   }
   const auto action = options->directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
@@ -245,13 +245,14 @@ void SaveDialog::confirm_replace(const std::string& path) {
 void save_dialog(Shell& shell, const Json& args, Reply reply) {
   auto options = read_options(args, "save");
   if (!options) return reply(fail(options.error()));
-  if (auto answer = dialog_answer_for_tests(shell, "save", args)) {
-    if (!*answer) return reply(fail(answer->error()));
-    const Json choose = (*answer)->value("choose", Json(nullptr));
+  if (ShellObserver* observer = shell.observer()) {
+    const auto answer = observer->answer_dialog("save", args);
+    if (!answer) return reply(fail(answer.error()));
+    const Json choose = answer->value("choose", Json(nullptr));
     if (!choose.is_string()) return reply(nullptr);
     const std::string path = with_filter_extension(choose.get<std::string>(), save_extensions(*options));
     std::error_code error;
-    const bool replace = (*answer)->value("replace", false);
+    const bool replace = answer->value("replace", false);
     reply(fs::exists(path, error) && !replace ? Json(nullptr) : Json(path));
     return;
   }

@@ -11,9 +11,9 @@
 #include <webkit2/webkit2.h>
 
 #include "lib/menu_items.hpp"
-#include "shell/automation.hpp"
 #include "shell/glib_ref.hpp"
 #include "shell/input_order.hpp"
+#include "shell/shell_observer.hpp"
 
 namespace vesperline::shell {
 namespace {
@@ -287,7 +287,8 @@ std::vector<std::unique_ptr<StyleItem>>& style_items() {
 
 // Under test: the marks of the style items as the widgets show them, recorded after every change.
 void write_menu_probe(const Shell& shell) {
-  if (!watched_by_tests(shell.options())) return;
+  ShellObserver* observer = shell.observer();
+  if (observer == nullptr) return;
   nlohmann::json items = nlohmann::json::array();
   for (const auto& item : style_items()) {
     GtkWidget* widget = item->widget();
@@ -296,7 +297,7 @@ void write_menu_probe(const Shell& shell) {
                      {"enabled", gtk_widget_get_sensitive(widget) != FALSE},
                      {"checked", gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(widget)) != FALSE}});
   }
-  record_menu_for_tests(shell, items);
+  observer->menu_marks(items);
 }
 
 void StyleItem::changed() { write_menu_probe(shell_); }

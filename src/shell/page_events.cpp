@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "shell/automation.hpp"
 #include "shell/glib_ref.hpp"
 #include "shell/shell.hpp"
+#include "shell/shell_observer.hpp"
 
 namespace vesperline::shell {
 
@@ -17,13 +17,19 @@ PageEvents::PageEvents(Shell& shell)
 
 void PageEvents::emit(std::string_view event, const nlohmann::json& payload, std::function<void(int)> delivered) {
   if (!queue_.emit(std::string(event), payload, std::move(delivered))) {
-    shell_.log_for_tests(nlohmann::json{{"waiting", event}, {"payload", payload}});
+    if (ShellObserver* observer = shell_.observer()) observer->event_waiting(event, payload);
   }
 }
 
 void PageEvents::send(unsigned ticket, const std::string& event, const nlohmann::json& payload) {
-  auto answered =
-      log_delivery_for_tests(shell_, event, payload, [this, ticket](int count) { queue_.answered(ticket, count); });
+  std::function<void(int)> answered = [this, ticket](int count) { queue_.answered(ticket, count); };
+  if (ShellObserver* observer = shell_.observer()) {
+    // Which events reached how many of the page's handlers, even once the page is gone.
+    answered = [observer, event, payload, then = std::move(answered)](int count) {
+      observer->event_delivered(event, payload, count);
+      then(count);
+    };
+  }
   WebKitWebView* view = shell_.web_view();
   if (view == nullptr) {
     answered(-1);
@@ -52,18 +58,19 @@ void PageEvents::send(unsigned ticket, const std::string& event, const nlohmann:
 }
 
 void PageEvents::listen(std::string_view event) {
-  shell_.log_for_tests(nlohmann::json{{"listen", event}});
+  if (ShellObserver* observer = shell_.observer()) observer->listening(event, true);
   queue_.listen(event);
 }
 
 void PageEvents::unlisten(std::string_view event) {
   queue_.unlisten(event);
-  shell_.log_for_tests(nlohmann::json{{"unlisten", event}});
+  if (ShellObserver* observer = shell_.observer()) observer->listening(event, false);
 }
 
 void PageEvents::forget_listeners() {
+  ShellObserver* observer = shell_.observer();
   for (const auto& dropped : queue_.page_gone()) {
-    shell_.log_for_tests(nlohmann::json{{"dropped", dropped.name}, {"payload", dropped.payload}});
+    if (observer != nullptr) observer->event_dropped(dropped.name, dropped.payload);
   }
 }
 

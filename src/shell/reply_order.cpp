@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "shell/automation.hpp"
 #include "shell/shared_reply.hpp"
 #include "shell/shared_reply_sender.hpp"
 #include "shell/shell.hpp"
+#include "shell/shell_observer.hpp"
 
 namespace vesperline::shell {
 
@@ -28,7 +28,7 @@ void ReplyOrder::send_waiting() {
     send_shared(view, std::move(pending), std::move(reply_id), std::move(*reply), [this, size](SharedReply how) {
       shared_in_flight_ = false;
       if (how == SharedReply::NoExtension) page_has_extension_ = false;
-      log_large_reply_for_tests(shell_, size, how == SharedReply::Taken);
+      if (ShellObserver* observer = shell_.observer()) observer->large_reply(size, how == SharedReply::Taken);
       send_waiting();
     });
   }

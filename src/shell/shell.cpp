@@ -10,6 +10,7 @@
 
 #include "shell/bridge.hpp"
 #include "shell/commands.hpp"
+#include "shell/shell_observer.hpp"
 #include "shell/window_keeper.hpp"
 
 namespace vesperline::shell {
@@ -56,6 +57,11 @@ ShellBuilder& ShellBuilder::invoke_handler(CommandHandler handler) {
   return *this;
 }
 
+ShellBuilder& ShellBuilder::observe(std::unique_ptr<ShellObserver> observer) {
+  observer_ = std::move(observer);
+  return *this;
+}
+
 Result<void> ShellBuilder::run(const Configuration& configuration, const LaunchOptions& options, AppContext& context) {
   // Placement and keep-on-top are refused to clients under Wayland: X11 (XWayland on a Wayland
   // session) first, Wayland only where no X server can be reached.
@@ -68,6 +74,7 @@ Result<void> ShellBuilder::run(const Configuration& configuration, const LaunchO
   g_set_application_name(program.c_str());
 
   Shell shell(configuration, options, context);
+  shell.observer_ = std::move(observer_);
   for (auto& [family, commands] : core_command_families()) families_.try_emplace(family, std::move(commands));
   shell.bridge_ = std::make_unique<Bridge>(shell, CommandRoutes(std::move(families_), std::move(command_handler_)));
   shell.menu_handler_ = std::move(menu_handler_);

@@ -7,7 +7,6 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "lib/app_context.hpp"
 #include "shell/configuration.hpp"
 #include "shell/glib_ref.hpp"
+#include "shell/shell_observer.hpp"
 
 namespace vesperline::shell {
 
@@ -49,14 +49,10 @@ using MenuEventHandler = std::function<void(Shell& shell, std::string_view id)>;
 using CommandHandler = std::function<std::optional<Result<std::string>>(
     std::string_view name, std::string_view args_json, std::optional<std::string> text, AppContext& context)>;
 
-// How this run was started. The test settings are honoured only when started for automation.
+// How this run was started.
 struct LaunchOptions {
   // Started by WebKitWebDriver (--automation): the web view accepts a WebDriver session.
   bool automation = false;
-  // Automation only: the folder through which tests answer the native dialogs and read the
-  // Notebook menu's marks and the events sent to the page (VESPERLINE_E2E_DIR); empty when not
-  // set.
-  std::filesystem::path test_dir;
   // Report the page's first rendered frame on standard output (VESPERLINE_REPORT_FIRST_FRAME=1).
   bool report_first_frame = false;
 };
@@ -99,8 +95,9 @@ class Shell {
   // The menu-event handler, for the menu bar's items.
   void menu_event(std::string_view id);
 
-  // Started for automation with a test folder: appends `record` to events.log there.
-  void log_for_tests(const Json& record) const;
+  // The watcher of this run, given at start-up (a run watched by tests), or null; it does not
+  // change while the shell runs, so any thread may ask.
+  ShellObserver* observer() const { return observer_.get(); }
 
   // The page tells the shell which events it handles.
   void listen(std::string_view event);
@@ -119,6 +116,7 @@ class Shell {
   const Configuration& configuration_;
   LaunchOptions options_;
   AppContext& context_;
+  std::unique_ptr<ShellObserver> observer_;
   MenuEventHandler menu_handler_;
   // The page's calls and the host's events (bridge.cpp and the files it names).
   std::unique_ptr<Bridge> bridge_;
@@ -139,6 +137,8 @@ class ShellBuilder {
   ShellBuilder& setup(SetupHook hook);
   ShellBuilder& on_menu_event(MenuEventHandler handler);
   ShellBuilder& invoke_handler(CommandHandler handler);
+  // The watcher of the run (a run watched by tests); none by default.
+  ShellBuilder& observe(std::unique_ptr<ShellObserver> observer);
 
   // Opens the display, creates window `main` (its web view starts loading the entry), runs the
   // set-up hook and then the event loop until the window is gone. Fails when the display cannot
@@ -150,6 +150,7 @@ class ShellBuilder {
   SetupHook setup_;
   MenuEventHandler menu_handler_;
   CommandHandler command_handler_;
+  std::unique_ptr<ShellObserver> observer_;
 };
 
 // Reads a required member of a shell command's arguments, with the argument-error text of the

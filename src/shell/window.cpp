@@ -13,6 +13,7 @@
 #include "shell/input_order.hpp"
 #include "shell/navigation.hpp"
 #include "shell/shell.hpp"
+#include "shell/shell_observer.hpp"
 #include "shell/web_document.hpp"
 #include "shell/window_keeper.hpp"
 #include "shell/window_look.hpp"
@@ -152,7 +153,7 @@ void Shell::install_menu_bar(GtkWidget* menu_bar, GtkAccelGroup* accelerators) {
 
 void Shell::page_lost() {
   if (window_ == nullptr || web_view_ == nullptr) return;
-  log_for_tests(Json{{"page-lost", close_pending_ ? "closed" : "reloaded"}});
+  if (observer_) observer_->page_lost(close_pending_);
   // The page can no longer finish a close the user asked for: the window closes as asked.
   if (close_pending_) {
     destroy_window();
@@ -177,7 +178,7 @@ void Shell::request_close() {
   if (window_ == nullptr) return;
   const bool page_answers = bridge_->events().listens(CLOSE_REQUESTED) && web_view_ != nullptr &&
                             webkit_web_view_get_is_web_process_responsive(web_view_);
-  log_for_tests(Json{{"close-request", page_answers ? "to the page" : "closed"}});
+  if (observer_) observer_->close_requested(page_answers);
   if (!page_answers) {
     destroy_window();
     return;
