@@ -4,7 +4,8 @@ import assert from "node:assert/strict";
 import { copyFile, mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { PROGRAM, startApp } from "./support/app.mjs";
+import { PROGRAM } from "./support/app.mjs";
+import { startSession, useSession } from "./support/session.mjs";
 
 // Opens a notebook whose reply is over a megabyte, with a small command sent right after it, and
 // checks that the reply arrives whole and before the small one's; answers the program's record of
@@ -40,11 +41,7 @@ async function openLargeNotebook(app) {
 
 describe("the page and the bridge", () => {
   let app;
-  before(async () => {
-    app = await startApp();
-    await app.waitForPage();
-  });
-  after(() => app?.quit());
+  useSession({}, (session) => ({ app } = session));
 
   test("the page is the embedded document, served under the program's own scheme", async () => {
     const page = await app.driver.executeScript("return { url: location.href, title: document.title, secure: isSecureContext }");
@@ -200,8 +197,7 @@ describe("the program without its extension of the web process", () => {
     folder = await mkdtemp(join(tmpdir(), "vesperline-alone-"));
     const program = join(folder, "vesperline");
     await copyFile(PROGRAM, program);
-    app = await startApp({ program });
-    await app.waitForPage();
+    ({ app } = await startSession({ program }));
   });
   after(async () => {
     await app?.quit();

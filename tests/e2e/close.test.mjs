@@ -3,15 +3,15 @@
 // be closed.
 import { afterEach, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { startApp, waitFor } from "./support/app.mjs";
+import { waitFor } from "./support/app.mjs";
+import { startSession } from "./support/session.mjs";
 
 describe("closing the window", () => {
   let app;
   afterEach(() => app?.quit());
 
   test("Close Window asks the listening page, and the page closes the window", async () => {
-    app = await startApp();
-    await app.waitForPage();
+    ({ app } = await startSession());
     await app.collect("close-requested");
     await app.key("ctrl+w");
     await waitFor(async () => !(await app.programRunning()), { what: "the program to end" });
@@ -25,8 +25,7 @@ describe("closing the window", () => {
   });
 
   test("Quit closes at once when the page does not listen", async () => {
-    app = await startApp();
-    await app.waitForPage();
+    ({ app } = await startSession());
     await waitFor(async () => (await app.events()).some((e) => e.listen === "close-requested"), {
       what: "the page to listen to the close request",
     });

@@ -1,20 +1,16 @@
 // The dialog commands through the test seam: the chooser's answer is given by the test, what the
 // shell makes of it (the filter's extension, the question about replacing a file) is real.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
-import { startApp } from "./support/app.mjs";
+import { useSession } from "./support/session.mjs";
 
 const NOTEBOOKS = [{ name: "VESPERLINE notebook", extensions: ["vesperline"] }];
 
 describe("open and save dialogs", () => {
   let app;
-  before(async () => {
-    app = await startApp();
-    await app.waitForPage();
-  });
-  after(() => app?.quit());
+  useSession({}, (session) => ({ app } = session));
 
   const save = (options) => app.invoke("plugin:dialog|save", { options });
 

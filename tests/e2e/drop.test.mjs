@@ -1,23 +1,20 @@
 // Files dragged from the desktop onto the window reach the page's drop handling with their files.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { writeFile } from "node:fs/promises";
 import { join } from "node:path";
-import { startApp, waitFor } from "./support/app.mjs";
+import { waitFor } from "./support/app.mjs";
 import { buildDragSource, dragFromDesktop } from "./support/desktop.mjs";
+import { useSession } from "./support/session.mjs";
 
 describe("dropping files on the window", () => {
   let app;
   let source;
   let dragSource;
-  before(async () => {
+  useSession({}, async (session) => {
+    ({ app } = session);
+    session.atEnd(() => source?.kill());
     dragSource = await buildDragSource();
-    app = await startApp();
-    await app.waitForPage();
-  });
-  after(async () => {
-    source?.kill();
-    await app?.quit();
   });
 
   const drag = async (items) => {

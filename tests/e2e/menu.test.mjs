@@ -1,9 +1,10 @@
 // The menu bar: accelerators that reach the page as "menu" events, keys left to the page's editor,
 // and the Notebook menu's check items following set_notebook_menu.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { isDeepStrictEqual } from "node:util";
-import { startApp, waitFor } from "./support/app.mjs";
+import { waitFor } from "./support/app.mjs";
+import { useSession } from "./support/session.mjs";
 
 const LABELS = ["Black", "Oxblood", "Claret", "Forest"];
 
@@ -13,11 +14,7 @@ function marks(enabled, checkedLabel) {
 
 describe("the menu bar", () => {
   let app;
-  before(async () => {
-    app = await startApp();
-    await app.waitForPage();
-  });
-  after(() => app?.quit());
+  useSession({}, (session) => ({ app } = session));
 
   test("before the page speaks, the style items are disabled with Black checked", async () => {
     const first = await waitFor(async () => (await app.events()).find((e) => e.menu), { what: "the menu's marks" });

@@ -3,14 +3,15 @@
 // cover, opening from the recent list and through File → Open, a broken file, the Notebook menu
 // and the page in step, and feedback mail. Leaves whole-window screenshots of the start screen and
 // of the cover in every style under build/e2e-shots.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdir, writeFile } from "node:fs/promises";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { By } from "selenium-webdriver";
-import { SHOTS, startApp, waitFor } from "./support/app.mjs";
-import { notebookPage, storedBook } from "./support/notebook.mjs";
+import { SHOTS, waitFor } from "./support/app.mjs";
+import { storedBook } from "./support/notebook.mjs";
+import { useSession } from "./support/session.mjs";
 
 describe("notebooks from the start screen", () => {
   let app;
@@ -19,15 +20,12 @@ describe("notebooks from the start screen", () => {
   let second;
   let find, text, coverTitle, waitForCover, waitForStart, createNotebook, retitle;
 
-  before(async () => {
-    app = await startApp({ fakeOpener: true });
-    await app.waitForPage();
-    driver = app.driver;
-    ({ find, text, coverTitle, waitForCover, waitForStart, createNotebook, retitle } = notebookPage(app));
+  useSession({ fakeOpener: true }, (session) => {
+    ({ app, driver } = session);
+    ({ find, text, coverTitle, waitForCover, waitForStart, createNotebook, retitle } = session.pages);
     first = join(app.home, "Night Train.vesperline");
     second = join(app.home, "Second Book.vesperline");
   });
-  after(() => app?.quit());
 
   const texts = (css) =>
     driver.executeScript("return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent)", css);

@@ -2,7 +2,7 @@
 // saves with chosen times), the dialog from the File menu, the save dialog, the file written where
 // the user chose and handed to the system opener; then the PDF itself, read with poppler's tools.
 // Leaves screenshots of the dialog and PNGs of the PDF's pages under build/e2e-shots.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile, spawn } from "node:child_process";
 import { copyFile, mkdir, readFile, readdir, rm } from "node:fs/promises";
@@ -10,9 +10,10 @@ import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { promisify } from "node:util";
 import { By } from "selenium-webdriver";
-import { SHOTS, startApp, waitFor } from "./support/app.mjs";
+import { SHOTS, waitFor } from "./support/app.mjs";
 import { bookDocument } from "./support/book_document.mjs";
 import { notebookPage } from "./support/notebook.mjs";
+import { useSession } from "./support/session.mjs";
 
 const run = promisify(execFile);
 
@@ -62,27 +63,15 @@ describe("Show Your Work", () => {
   let notebook;
   let record;
 
-  before(async () => {
-    app = await startApp({ fakeOpener: true });
-    await app.waitForPage();
-    driver = app.driver;
-    const folder = join(app.home, "Books");
-    await mkdir(folder, { recursive: true });
+  const book = { document: bookState(0), at: "2025-03-03T09:00:00.000Z" };
+  useSession({ fakeOpener: true, folder: "Books", file: "Night Ledger.vesperline", book }, async (session) => {
+    ({ app, driver, file: notebook } = session);
     await mkdir(join(app.home, "Records"), { recursive: true });
-    notebook = join(folder, "Night Ledger.vesperline");
-    const created = await app.invoke("book_create", {
-      path: notebook,
-      state: bookState(0),
-      at: "2025-03-03T09:00:00.000Z",
-      replace: false,
-    });
-    assert.deepEqual(created, { ok: notebook });
     for (const [step, at, changes, pasted] of SAVES) {
       const request = { state: bookState(step), add_images: {}, remove_images: [], changes, pasted, at };
       assert.deepEqual(await app.invoke("book_save", { path: notebook, request }), { ok: null });
     }
   });
-  after(() => app?.quit());
 
   const find = (css) => waitFor(async () => (await driver.findElements(By.css(css)))[0], { what: css });
   const noticeText = () =>

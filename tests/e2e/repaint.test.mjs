@@ -3,7 +3,8 @@
 // screenshots under build/e2e-shots.
 import { after, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { startApp, waitFor } from "./support/app.mjs";
+import { waitFor } from "./support/app.mjs";
+import { startSession } from "./support/session.mjs";
 
 /** The share of pure white pixels in a rectangle of a window screenshot. */
 async function whiteShare(app, file, { x, y, width, height }) {
@@ -20,8 +21,7 @@ describe("repainting after a menu", () => {
   after(() => app?.quit());
 
   test("the page shows again where the File menu was", async () => {
-    app = await startApp();
-    await app.waitForPage();
+    ({ app } = await startSession());
     await app.driver.executeScript("return document.fonts.ready.then(() => true)");
     // The whole screen: a menu is a window of its own over the program's window.
     const shot = (name) => app.screenshot(name);

@@ -1,21 +1,18 @@
 // The page stays the program's own: no new windows, no navigation away, outside links handed to
 // the system's handler only by the link rule.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
 import { writeFile } from "node:fs/promises";
 import { join } from "node:path";
-import { startApp, waitFor } from "./support/app.mjs";
+import { waitFor } from "./support/app.mjs";
+import { useSession } from "./support/session.mjs";
 
 const PAGE = "vesperline://app/index.html";
 
 describe("safety of the page", () => {
   let app;
-  before(async () => {
-    app = await startApp({ fakeOpener: true });
-    await app.waitForPage();
-  });
-  after(() => app?.quit());
+  useSession({ fakeOpener: true }, (session) => ({ app } = session));
 
   // A refused navigation leaves no trace to wait for; the page is watched for a while instead.
   const staysOnPage = async () => {

@@ -7,8 +7,9 @@ import { execFile } from "node:child_process";
 import { join } from "node:path";
 import { promisify } from "node:util";
 import { By } from "selenium-webdriver";
-import { PROGRAM, startApp, waitFor } from "./support/app.mjs";
-import { notebookPage, storedBook } from "./support/notebook.mjs";
+import { PROGRAM, waitFor } from "./support/app.mjs";
+import { storedBook } from "./support/notebook.mjs";
+import { startSession } from "./support/session.mjs";
 
 const run = promisify(execFile);
 const REFUSED = "Couldn't open that book: This notebook is open in another VESPERLINE window.";
@@ -18,10 +19,7 @@ describe("two copies of the program and one notebook", () => {
   let firstPage, secondPage;
 
   before(async () => {
-    [first, second] = await Promise.all([startApp(), startApp()]);
-    await Promise.all([first.waitForPage(), second.waitForPage()]);
-    firstPage = notebookPage(first);
-    secondPage = notebookPage(second);
+    [{ app: first, pages: firstPage }, { app: second, pages: secondPage }] = await Promise.all([startSession(), startSession()]);
     book = join(first.home, "Shared.vesperline");
   });
   after(async () => {

@@ -1,18 +1,15 @@
 // Window management on behalf of the page, checked against what the X server and the window
 // manager show.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { startApp, waitFor } from "./support/app.mjs";
+import { waitFor } from "./support/app.mjs";
+import { useSession } from "./support/session.mjs";
 
 const main = (args = {}) => ({ label: "main", ...args });
 
 describe("window management", () => {
   let app;
-  before(async () => {
-    app = await startApp({ windowManager: true });
-    await app.waitForPage();
-  });
-  after(() => app?.quit());
+  useSession({ windowManager: true }, (session) => ({ app } = session));
 
   const ask = (command, args) => app.windowCommand(command, args);
   // The menu bar sits inside the window: the window is taller by its height, the page is not.
@@ -99,11 +96,7 @@ describe("window management", () => {
 // the window further in on its own, the window stands where the program puts it.
 describe("a place far off every monitor", () => {
   let app;
-  before(async () => {
-    app = await startApp();
-    await app.waitForPage();
-  });
-  after(() => app?.quit());
+  useSession({}, (session) => ({ app } = session));
   const ask = (command, args) => app.windowCommand(command, args);
 
   for (const place of [{ x: -50000, y: -50000 }, { x: 5000, y: 4000 }, { x: -2000, y: 300 }]) {

@@ -2,15 +2,15 @@
 // manager show: it opens centred, frame and all inside the work area, and its minimum fits there.
 import { after, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { startApp, waitFor } from "./support/app.mjs";
+import { waitFor } from "./support/app.mjs";
+import { startSession } from "./support/session.mjs";
 
 describe("a 1366 × 768 screen", () => {
   let app;
   after(() => app?.quit());
 
   test("the window opens centred on the work area, frame and all inside it, never below its own minimum", async () => {
-    app = await startApp({ windowManager: true, screen: "1366x768" });
-    await app.waitForPage();
+    ({ app } = await startSession({ windowManager: true, screen: "1366x768" }));
     const ask = app.windowCommand;
     const { workArea } = await ask("current_monitor");
     const frame = async () => ({ ...(await ask("outer_position")), ...(await ask("outer_size")) });

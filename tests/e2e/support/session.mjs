@@ -20,7 +20,7 @@ import { notebookPage } from "./notebook.mjs";
  *  - `file`: the notebook file's name in that folder, or in the home folder (`session.file`);
  *  - `notebook`: {title, author, style} made on the start screen at `session.file` (by default
  *    "TITLE.vesperline"); an author or style not given is left as the form has it;
- *  - `book`: {document, at}: the stored book document (an object or its JSON text) written at
+ *  - `book`: {document, at}: the stored book document (its JSON text, or the object) written at
  *    `session.file` with book_create, at the time `at`;
  *  - `focus`: window main gets the keyboard focus.
  * Answers the session: {app, driver, pages (notebookPage), home, folder, file}, `atEnd(fn)` to
@@ -54,8 +54,7 @@ export async function startSession({ folder, file, notebook, book, focus = false
     const name = file ?? (notebook ? `${notebook.title}.vesperline` : undefined);
     if (name) session.file = join(where, name);
     if (book) {
-      const state = typeof book.document === "string" ? book.document : JSON.stringify(book.document);
-      const created = await app.invoke("book_create", { path: session.file, state, at: book.at, replace: false });
+      const created = await app.invoke("book_create", { path: session.file, state: book.document, at: book.at, replace: false });
       if (created.ok !== session.file) throw new Error(`book_create: ${created.error ?? JSON.stringify(created)}`);
     }
     if (notebook) await session.pages.createNotebook(notebook.title, notebook.author, notebook.style, session.file);
