@@ -16,7 +16,9 @@
 // And where a key's time goes: queued before its keydown ran, keydown to the end of its input
 // event (the page's handlers and their microtasks), from there to the frame, and the frame's
 // style, layout and paint; and the CPU the page takes with no key coming (its timers, observers
-// and animations), over the time of one key.
+// and animations), over the time of one key. Then, over a few more keys typed with a probe that
+// walks React's tree (so not in the timed runs): the components React drew in the key's own
+// handling (a component counts when it ran, found by its fiber being a new one with work done).
 //
 // The bare page is the program's own web view with its document replaced (document.open), after
 // a reload, so it has the program's settings (spell checking, compositing, window size, fonts)
@@ -39,6 +41,7 @@ const PICTURES = 20;
 const TAIL_MS = 400;
 const IDLE_MS = 3000;
 const WARM_UP_KEYS = 10;
+const PROBED_KEYS = 5;
 const TYPED = "the harbour smelled of tar and old rope ";
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -172,6 +175,56 @@ const RECORDER = `
     requestAnimationFrame(tick);
   };`;
 
+// Counts the components React draws for each key, from the keydown to the end of its input
+// event: the tree is walked at both ends; a component whose fiber is new at the end (React swaps
+// a fiber for its other copy when it works on it) and that ran (flag PerformedWork) or was just
+// made counts. Walking the tree takes time: only used in a run of its own.
+const DRAW_PROBE = `
+  const root = (() => {
+    for (const element of [document.getElementById("root"), ...document.body.children]) {
+      const key = element && Object.keys(element).find((k) => k.startsWith("__reactContainer$"));
+      if (key) return element[key].stateNode ?? element[key];
+    }
+    return null;
+  })();
+  const probe = { counts: [], names: {} };
+  window.__draws = probe;
+  if (!root) return false;
+  const COMPONENT = new Set([0, 1, 11, 14, 15]);
+  const walk = (fiber, visit) => {
+    const stack = [fiber];
+    while (stack.length) {
+      const f = stack.pop();
+      if (!f) continue;
+      visit(f);
+      if (f.sibling) stack.push(f.sibling);
+      if (f.child) stack.push(f.child);
+    }
+  };
+  let seen = null;
+  addEventListener("keydown", () => {
+    seen = new Set();
+    walk(root.current.child, (f) => seen.add(f));
+  }, true);
+  addEventListener("input", () => {
+    if (!seen) return;
+    const before = seen;
+    seen = null;
+    queueMicrotask(() => {
+      let count = 0;
+      walk(root.current.child, (f) => {
+        if (!COMPONENT.has(f.tag) || before.has(f)) return;
+        if (f.alternate !== null && (f.flags & 1) === 0) return;
+        count += 1;
+        const type = f.type && (f.type.displayName || f.type.name || (f.type.type && (f.type.type.displayName || f.type.type.name)));
+        const name = type || "?";
+        probe.names[name] = (probe.names[name] || 0) + 1;
+      });
+      probe.counts.push(count);
+    });
+  });
+  return true;`;
+
 // The fonts of the program's style sheets, each url made whole, for the bare page.
 const FONT_FACES = `
   const rules = [];
@@ -290,6 +343,21 @@ async function measure(app, target) {
   await typeKeys(driver);
   await pause(TAIL_MS - GAP);
   const longest = await driver.executeScript("const r = window.__typing; r.on = false; r.looping = false; return r.longest;");
+  let drawn = null;
+  if (await driver.executeScript(DRAW_PROBE)) {
+    await typeKeys(driver, PROBED_KEYS);
+    const probe = await waitFor(
+      async () => {
+        const p = await driver.executeScript("return window.__draws");
+        return p.counts.length >= PROBED_KEYS ? p : null;
+      },
+      { what: `${target.name}: the components drawn` },
+    );
+    const names = Object.entries(probe.names)
+      .sort((a, b) => b[1] - a[1])
+      .map(([name, n]) => `${name}${n / PROBED_KEYS === 1 ? "" : " ×" + (n / PROBED_KEYS).toFixed(1)}`);
+    drawn = { count: median(probe.counts), names: names.join(", ") };
+  }
   const stamped = keys.every((k) => k.stamp > 0 && k.stamp <= k.down + 1 && k.down - k.stamp < 5000);
   const from = (k) => (stamped ? k.stamp : k.down);
   return {
@@ -302,6 +370,7 @@ async function measure(app, target) {
     between: median(keys.map((k) => k.raf - k.handled)),
     painting: median(keys.map((k) => k.frame - k.raf)),
     stamped,
+    drawn,
   };
 }
 
@@ -404,6 +473,7 @@ try {
           `CPU with no key over a key's ${GAP} ms ${ms(f.idle)}`,
       );
     }
+    if (program.drawn) console.log(`    components React draws per key (median): ${program.drawn.count}: ${program.drawn.names}`);
   }
 } finally {
   await app.quit();
