@@ -470,6 +470,42 @@ describe("a note typed in", () => {
   });
 });
 
+describe("a plain field typed in", () => {
+  test.each([
+    ["a Save", () => menu("save"), () => screen.findByText("Saved")],
+    [
+      "a close request",
+      () => act(async () => host.emit("close-requested", null)),
+      () => waitFor(() => expect(host.commands()).toContain("plugin:window|destroy")),
+    ],
+    [
+      "opening another notebook",
+      () => {
+        answer({ "plugin:dialog|open": () => `${BOOKS}/Salt Road.vesperline` });
+        return menu("open-notebook");
+      },
+      () => waitFor(() => expect(callsOf("book_open")).toHaveLength(2)),
+    ],
+  ])("is in the save of %s that comes before its typing pauses", async (_name, request, done) => {
+    const user = await startApp();
+    await menu("open-notebook");
+    await screen.findByRole("heading", { level: 1, name: /Night Train/ });
+    await user.click(screen.getByRole("button", { name: "Open Notebook" }));
+    const field = await waitFor(() => {
+      const found = document.querySelector<HTMLTextAreaElement>("#story-step");
+      if (!found) throw new Error("no story field yet");
+      return found;
+    });
+    const saves = callsOf("book_save").length;
+    fireEvent.change(field, { target: { value: "words held back" } });
+    await request();
+    await done();
+    const sent = callsOf("book_save").slice(saves).map((args) => (args.request as { state: string }).state);
+    expect(sent.some((state) => state.includes("words held back"))).toBe(true);
+    expect(callsOf("book_save").slice(saves).every((args) => args.path === OPENED)).toBe(true);
+  });
+});
+
 describe("an edit made in one notebook", () => {
   test("that arrives once another notebook is opened changes nothing in that one", async () => {
     const user = await startApp();

@@ -1,7 +1,11 @@
-// Edits a page holds back while the user types on: a long note is written into the book once its
-// typing pauses, not at every key. Whatever reads the book to keep it (every save: the autosave,
-// the Save command, the leave guard, closing or opening a notebook, the Record of Work) first has
-// the held edits written (`writeHeldEdits`), so nothing typed is left out of what it reads.
+// Edits a page holds back while the user types on: a field's text is written into the book once
+// its typing pauses, not at every key. Whatever reads the book to keep it (every save: the
+// autosave, the Save command, the leave guard, closing or opening a notebook, the Record of Work)
+// first has the held edits written (`writeHeldEdits`), so nothing typed is left out of what it
+// reads.
+
+/** How long typing pauses before a field's or a note's held edit is written into the book. */
+export const TYPING_PAUSE_MS = 300;
 
 const held = new Set<() => void>();
 
@@ -18,4 +22,43 @@ export function holdEdit(write: () => void): () => void {
 /** Writes every edit held back into the book now. */
 export function writeHeldEdits(): void {
   for (const write of [...held]) write();
+}
+
+/** A report of a change that waits for typing to pause: see `heldReport`. */
+export interface HeldReport {
+  /** (Re)starts the wait with the latest report, `tell`, made once nothing is typed for `after` ms. */
+  hold(tell: () => void, after: number): void;
+  /** Makes the report held now, if any. */
+  write(): void;
+  /** Whether a report is held. */
+  readonly holding: boolean;
+}
+
+/**
+ * A change held back until typing pauses. While one is held, the book's held edits include it:
+ * the report hands the edit to the book controller as it is made, so the book read next has it.
+ */
+export function heldReport(): HeldReport {
+  let pending: (() => void) | null = null;
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  let release = () => {};
+  const write = () => {
+    clearTimeout(timer);
+    release();
+    const tell = pending;
+    pending = null;
+    tell?.();
+  };
+  return {
+    hold(tell, after) {
+      clearTimeout(timer);
+      if (pending === null) release = holdEdit(write);
+      pending = tell;
+      timer = setTimeout(write, after);
+    },
+    write,
+    get holding() {
+      return pending !== null;
+    },
+  };
 }

@@ -20,7 +20,7 @@
 import type { Editor } from "@tiptap/core";
 import { EditorContent, useEditor } from "@tiptap/react";
 import { useEffect, useId, useRef, useState } from "react";
-import { holdEdit } from "../book/heldEdits";
+import { heldReport } from "../book/heldEdits";
 import { interfaceText } from "../text";
 import { BlockDragHandle } from "./BlockDragHandle";
 import { notesExtensions } from "./editor/editorExtensions";
@@ -37,33 +37,6 @@ export interface NotesEditorProps {
   onFocus?: (editor: Editor) => void;
   autoFocus?: boolean;
   onReady?: (editor: Editor) => void;
-}
-
-/**
- * A change held back until typing pauses: `hold` (re)starts the wait with the latest report,
- * `write` makes the report now. While one is held, the book's held edits include it: the report
- * hands the edit to the book controller as it is made, so the book read next has it.
- */
-function heldReport() {
-  let pending: (() => void) | null = null;
-  let timer: ReturnType<typeof setTimeout> | undefined;
-  let release = () => {};
-  const write = () => {
-    clearTimeout(timer);
-    release();
-    const tell = pending;
-    pending = null;
-    tell?.();
-  };
-  return {
-    hold(tell: () => void, after: number) {
-      clearTimeout(timer);
-      if (pending === null) release = holdEdit(write);
-      pending = tell;
-      timer = setTimeout(write, after);
-    },
-    write,
-  };
 }
 
 export function NotesEditor({ html, placeholder = "", label, onChange, settleMs, onFocus, autoFocus = false, onReady }: NotesEditorProps) {

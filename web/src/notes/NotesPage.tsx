@@ -6,7 +6,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import type { Editor } from "@tiptap/core";
 import { nowIso, type BookDocument, type CastMember, type Note, type Place } from "../book";
-import { writeHeldEdits } from "../book/heldEdits";
+import { TYPING_PAUSE_MS, writeHeldEdits } from "../book/heldEdits";
 import { InsidePages } from "../widgets/InsidePages";
 import { focusIsLost, focusQuietly } from "../widgets/modalFocus";
 import { fillTemplate, interfaceText } from "../text";
@@ -27,7 +27,7 @@ import { isEmptyHtml } from "./templates";
  * How long typing in a note pauses before the note is written into the book: a long note's HTML
  * is not written again at every key (every save writes it first: nothing typed is left out).
  */
-export const NOTE_SETTLE_MS = 300;
+export const NOTE_SETTLE_MS = TYPING_PAUSE_MS;
 
 /** How long the line that confirms a saved template shows. */
 export const SAVED_LINE_MS = 5000;

@@ -1,8 +1,12 @@
 // The left page of the cast and world pages for the selected card: the page's eyebrow and short
 // prompt, the card's picture and name (the name takes the focus while it is empty), then the
-// kind's own answers: a member's role and questions, a place's role and description.
+// kind's own answers: a member's role and questions, a place's role and description. Each field
+// holds what is typed until typing pauses (`useHeldText`): a key draws the field alone, and the
+// card's tile, which shows its name and role as they are typed, reads them as typed.
 
 import { textOf, type CastMember, type Place } from "../book";
+import { cardFieldKey } from "../book/liveText";
+import { useHeldText } from "../widgets/useHeldText";
 import { interfaceText } from "../text";
 import { AutoGrowText } from "../widgets/AutoGrowText";
 import { PhotoButton } from "../widgets/PhotoButton";
@@ -32,10 +36,43 @@ interface AnswerProps {
   ruled?: boolean;
   /** The description's many lines instead of one. */
   long?: boolean;
+  /** The key under which the text is shown as typed (see `liveText`). */
+  live?: string;
+}
+
+interface LineProps {
+  className: string;
+  label: string;
+  placeholder: string;
+  value: unknown;
+  onChange: (text: string) => void;
+  /** The key under which the text is shown as typed (see `liveText`). */
+  live: string;
+  /** Takes the focus whenever its text is empty. */
+  focusWhenEmpty?: boolean;
+}
+
+/** A one-line field of the card: its name or role. */
+function Line({ className, label, placeholder, value, onChange, live, focusWhenEmpty = false }: LineProps) {
+  const held = useHeldText(textOf(value), onChange, live);
+  const field = useFocusWhenEmpty<HTMLInputElement>(focusWhenEmpty ? held.text : null);
+  return (
+    <input
+      ref={field}
+      type="text"
+      className={className}
+      aria-label={label}
+      placeholder={placeholder}
+      value={held.text}
+      onChange={(event) => held.change(event.target.value)}
+      onBlur={held.write}
+    />
+  );
 }
 
 /** A labelled answer of the card. */
-function Answer({ id, label, placeholder, value, onChange, ruled = false, long = false }: AnswerProps) {
+function Answer({ id, label, placeholder, value, onChange, ruled = false, long = false, live }: AnswerProps) {
+  const held = useHeldText(textOf(value), onChange, live);
   return (
     <div className={long ? "world-description" : "cast-question"}>
       {ruled && <div className="cast-rule" aria-hidden="true" />}
@@ -47,8 +84,9 @@ function Answer({ id, label, placeholder, value, onChange, ruled = false, long =
         className={long ? "world-description-input" : "cast-question-input"}
         oneLine={!long}
         placeholder={placeholder}
-        value={textOf(value)}
-        onChange={onChange}
+        value={held.text}
+        onChange={held.change}
+        onBlur={held.write}
       />
     </div>
   );
@@ -58,19 +96,18 @@ export function CardDetail(props: CardDetailProps) {
   const { kind, card, image, onPickImage } = props;
   const ui = interfaceText.ui[kind];
   const change = props.onChange as (fields: CastFields & PlaceFields) => void;
-  const name = useFocusWhenEmpty<HTMLInputElement>(card.name);
   const photo = (
     <PhotoButton className={`${kind}-photo`} image={image} addText={ui.addPhoto} changeText={ui.changePhoto} onPick={onPickImage} />
   );
   const nameField = (
-    <input
-      ref={name}
-      type="text"
+    <Line
       className="cast-name"
-      aria-label={ui.nameLabel}
+      label={ui.nameLabel}
       placeholder={props.example.name}
-      value={textOf(card.name)}
-      onChange={(event) => change({ name: event.target.value })}
+      value={card.name}
+      onChange={(name) => change({ name })}
+      live={cardFieldKey(card.id, "name")}
+      focusWhenEmpty
     />
   );
 
@@ -85,13 +122,13 @@ export function CardDetail(props: CardDetailProps) {
           {photo}
           <div className="cast-detail-fields">
             {nameField}
-            <input
-              type="text"
+            <Line
               className="cast-role"
-              aria-label={ui.roleLabel}
+              label={ui.roleLabel}
               placeholder={example.role}
-              value={textOf(member.role)}
-              onChange={(event) => change({ role: event.target.value })}
+              value={member.role}
+              onChange={(role) => change({ role })}
+              live={cardFieldKey(member.id, "role")}
             />
           </div>
         </div>
@@ -120,7 +157,14 @@ export function CardDetail(props: CardDetailProps) {
       <p className="cast-prompt-small">{interfaceText.world.prompt}</p>
       {photo}
       {nameField}
-      <Answer id="world-role" label={texts.roleLabel} placeholder={example.role} value={place.role} onChange={(role) => change({ role })} />
+      <Answer
+        id="world-role"
+        label={texts.roleLabel}
+        placeholder={example.role}
+        value={place.role}
+        onChange={(role) => change({ role })}
+        live={cardFieldKey(place.id, "role")}
+      />
       <Answer
         id="world-description"
         label={texts.descriptionLabel}

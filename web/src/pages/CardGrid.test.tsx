@@ -4,7 +4,6 @@ import { describe, expect, test, vi } from "vitest";
 import { newCastMember, type CastMember } from "../book";
 import { interfaceText } from "../text";
 import { CardGrid } from "./CardGrid";
-import { roleSubline } from "./CardPage";
 
 const labels = { ...interfaceText.ui.cast, add: interfaceText.ui.cast.addSomeone };
 
@@ -23,7 +22,6 @@ function renderGrid(items: CastMember[]) {
   const props = {
     items,
     labels,
-    subline: roleSubline,
     selectedId: null,
     images: {},
     onSelect: vi.fn(),

@@ -1,11 +1,11 @@
 // The grid of cards on the cast and world pages: one tile per card in list order, reordered by
 // dragging, with the board divider after the fourth card that counts for the board, the add
-// tile and the footer note. Each tile carries a CardMenu to delete its card.
+// tile and the footer note. Each tile carries a CardMenu to delete its card. A tile shows its
+// card's name and role as they are typed (see `liveText`), before the book has them.
 //
 // Props (the handlers and labels stable, so that only the tiles whose card changed are drawn again):
 //   items       the cards in list order ({id, name, role, image, position})
 //   labels      CardGridLabels (ui.cast with add = addSomeone, or ui.world)
-//   subline     (card) => text shown under the name (empty: none)
 //   wide        wide tiles (the world page's)
 //   selectedId  the selected card's id or null
 //   images      picture id → display URL
@@ -13,6 +13,7 @@
 
 import { memo, useMemo } from "react";
 import { boardNoteIndex, hasNameOrPicture, textOf, trimSpace, type Card } from "../book";
+import { cardFieldKey, useLiveText } from "../book/liveText";
 import { fillTemplate } from "../text";
 import { AddTile, BoardDivider } from "./BoardTiles";
 import { useReorderDrag, type ReorderEvents } from "./useReorderDrag";
@@ -32,7 +33,6 @@ export interface CardGridLabels {
 export interface CardGridProps {
   items: readonly Card[];
   labels: CardGridLabels;
-  subline: (card: Card) => string;
   wide?: boolean;
   selectedId: string | null;
   images: Readonly<Record<string, string>>;
@@ -51,13 +51,13 @@ interface TileEvents extends ReorderEvents {
   remove(id: string): void;
 }
 
-// A tile is given what it shows (its card's id, trimmed name and subline), not the card: an edit
-// of the card that changes none of them (a place's description, a member's answers) leaves it as
-// it is drawn.
+// A tile is given what it shows (its card's id, name and role as the book has them), not the
+// card: an edit of the card that changes none of them (a place's description, a member's answers)
+// leaves it as it is drawn.
 interface CardTileProps {
   id: string;
   name: string;
-  sub: string;
+  role: string;
   index: number;
   labels: CardGridLabels;
   wide: boolean;
@@ -68,7 +68,9 @@ interface CardTileProps {
   events: TileEvents;
 }
 
-const CardTile = memo(function CardTile({ id, name, sub, index, labels, wide, selected, picture, dragging, dropTarget, events }: CardTileProps) {
+const CardTile = memo(function CardTile({ id, index, labels, wide, selected, picture, dragging, dropTarget, events, ...book }: CardTileProps) {
+  const name = trimSpace(useLiveText(cardFieldKey(id, "name")) ?? book.name);
+  const sub = trimSpace(useLiveText(cardFieldKey(id, "role")) ?? book.role);
   const shownName = name || labels.unnamed;
   const classes = ["card-tile", wide && "is-wide", selected && "is-selected", dragging && "is-dragging", dropTarget && "is-drop-target"];
   return (
@@ -111,7 +113,7 @@ const CardTile = memo(function CardTile({ id, name, sub, index, labels, wide, se
   );
 });
 
-export function CardGrid({ items, labels, subline, wide = false, selectedId, images, onSelect, onAdd, onMove, onDelete }: CardGridProps) {
+export function CardGrid({ items, labels, wide = false, selectedId, images, onSelect, onAdd, onMove, onDelete }: CardGridProps) {
   // Every drag over a tile is taken: a drop that is not one of the grid's own does nothing there.
   const { dragged, target, events: drag } = useReorderDrag(
     (from, to) => {
@@ -131,8 +133,8 @@ export function CardGrid({ items, labels, subline, wide = false, selectedId, ima
             <CardTile
               key={card.id}
               id={card.id}
-              name={trimSpace(textOf(card.name))}
-              sub={subline(card)}
+              name={textOf(card.name)}
+              role={textOf(card.role)}
               index={index}
               labels={labels}
               wide={wide}

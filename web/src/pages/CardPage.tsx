@@ -2,7 +2,7 @@
 // page and the selected card's details on the left, or the page's prompt while none is selected.
 
 import type { ComponentType } from "react";
-import { textOf, trimSpace, type Card } from "../book";
+import type { Card } from "../book";
 import { interfaceText } from "../text";
 import { InsidePages } from "../widgets/InsidePages";
 import { CardGrid, type CardGridLabels, type CardGridProps } from "./CardGrid";
@@ -39,9 +39,6 @@ export interface CardPageKind<C, F> {
   /** The details of the selected card, drawn afresh for each card. */
   Detail: ComponentType<CardDetailInput<C, F>>;
 }
-
-/** The subline of a card tile: its trimmed role. */
-export const roleSubline = (card: Card) => trimSpace(textOf(card.role));
 
 interface Props<C, F> extends CardPageProps<F> {
   kind: CardPageKind<C, F>;
@@ -96,7 +93,6 @@ export function CardPage<C extends Card, F extends { image?: string | null }>({
         <CardGrid
           items={cards}
           labels={kind.labels}
-          subline={roleSubline}
           wide={kind.wide}
           selectedId={selectedId}
           images={images}

@@ -1,8 +1,9 @@
-import { render, screen, waitFor } from "@testing-library/react";
+import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useCallback, useState } from "react";
 import { expect, test, vi } from "vitest";
 import type { Story } from "../book";
+import { writeHeldEdits } from "../book/heldEdits";
 import { syncStory } from "../book/story";
 import { interfaceText } from "../text";
 import { StoryPage } from "./StoryPage";
@@ -46,7 +47,7 @@ test("Keep going fills the empty next step with the sentence and a space, the ca
   expect(openField().value).toBe("A girl finds a map. ");
   expect(openField().selectionStart).toBe("A girl finds a map. ".length);
   await user.keyboard("It leads home.");
-  expect(last()[0]).toEqual(story("A girl finds a map.", "A girl finds a map. It leads home."));
+  await waitFor(() => expect(last()[0]).toEqual(story("A girl finds a map.", "A girl finds a map. It leads home.")));
 });
 
 test("the paragraph's label jumps there and fills it from the latest earlier step with text", async () => {
@@ -122,4 +123,22 @@ test("a key typed in the open step draws that step again alone, and the nutshell
   }
   expect(new Set(drawn)).toEqual(new Set([0]));
   await waitFor(() => expect(screen.getByRole("textbox", { name: "IN A NUTSHELL" })).toHaveValue("A girl.!"));
+});
+
+test("a step's text reaches the book once typing pauses, or at once when the held edits are written; the nutshell and a finished step follow it as typed", async () => {
+  const user = userEvent.setup();
+  const { last } = renderStory(story("A girl.", "A girl. A map."), 1);
+  await user.clear(openField());
+  await user.type(openField(), "A boy. A map.");
+  // Not in the book yet: shown as typed.
+  expect(last()[0]).toEqual(story("A girl.", "A girl. A map."));
+  await waitFor(() => expect(screen.getByRole("textbox", { name: "IN A NUTSHELL" })).toHaveValue("A boy. A map."));
+  expect(screen.getByRole("button", { name: "A boy." })).toBeInTheDocument();
+  await user.type(openField(), " Home.");
+  act(() => writeHeldEdits());
+  expect(last()[0]).toEqual(story("A boy.", "A boy. A map. Home."));
+  // Then typing pauses, and nothing more is written.
+  const seen = last();
+  await new Promise((resolve) => setTimeout(resolve, 400));
+  expect(last()).toBe(seen);
 });

@@ -1,16 +1,19 @@
 // Page 1 of the notebook: the story grown in three linked steps on a rail of numbered dots, with
 // the latest version shown large on the right page.
 
-import { memo, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent, type RefObject } from "react";
+import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent, type RefObject } from "react";
 import "../style_sheet/story.css";
 import { trimSpace, type Story } from "../book";
+import { writeHeldEdits } from "../book/heldEdits";
+import { liveText, storyStepKey, useLiveText } from "../book/liveText";
+import { useHeldText } from "../widgets/useHeldText";
 import { DownIcon } from "../widgets/icons";
 import { interfaceText } from "../text";
 import { AutoGrowText } from "../widgets/AutoGrowText";
 import { followText } from "../widgets/textChange";
 import { InsidePages } from "../widgets/InsidePages";
 import { localFrame } from "../widgets/fitScale";
-import { STORY_STEPS, type StoryStepKey } from "../book/story";
+import { editStory, STORY_STEPS, type StoryStepKey } from "../book/story";
 import { useLatest } from "../widgets/useLatest";
 
 /** Duration of the rail marker's move between steps. */
@@ -40,6 +43,30 @@ export function fillFromEarlier(story: Story, from: number, to: number): Partial
     .filter((text) => text !== "");
   const last = earlier[earlier.length - 1];
   return last === undefined ? null : { [key]: `${last} ` };
+}
+
+// A step's field holds what is typed until typing pauses (see `useHeldText`); until then the
+// story as typed is the book's story with the typed step put in and the others linked to it, as
+// the book will have it. The nutshell and the finished steps' summaries show it.
+
+/** The story with the typed texts, `typed[i]` for step i (undefined: none), put in. */
+function withTyped(story: Story, typed: readonly (string | undefined)[]): Story {
+  const index = typed.findIndex((text) => text !== undefined);
+  const key = STORY_STEPS[index];
+  return key === undefined ? story : (editStory(story, { [key]: typed[index] }) as Story);
+}
+
+/** The story as typed, read now (for an action, not for drawing). */
+function typedStory(story: Story): Story {
+  return withTyped(story, STORY_STEPS.map((key) => liveText(storyStepKey(key))));
+}
+
+/** The story as typed, drawn again as a step is typed in. */
+function useTypedStory(story: Story): Story {
+  const sentence = useLiveText(storyStepKey("sentence"));
+  const twoSentences = useLiveText(storyStepKey("twoSentences"));
+  const paragraph = useLiveText(storyStepKey("paragraph"));
+  return useMemo(() => withTyped(story, [sentence, twoSentences, paragraph]), [story, sentence, twoSentences, paragraph]);
 }
 
 function prefersReducedMotion(): boolean {
@@ -127,6 +154,7 @@ interface StoryStepProps {
   stepKey: StoryStepKey;
   state: StepState;
   text: string;
+  story: Story;
   onChange: (patch: Partial<Story>) => void;
   actions: StepActions;
   fieldsRef: RefObject<(HTMLTextAreaElement | null)[]>;
@@ -134,7 +162,7 @@ interface StoryStepProps {
 }
 
 /** One step on the rail: its dot, its label, and the fold shown for its state (done, open, ahead). */
-const StoryStep = memo(function StoryStep({ index, stepKey, state, text, onChange, actions, fieldsRef, dotsRef }: StoryStepProps) {
+const StoryStep = memo(function StoryStep({ index, stepKey, state, text, story, onChange, actions, fieldsRef, dotsRef }: StoryStepProps) {
   const words = interfaceText.story.steps[index]!;
   const ui = interfaceText.ui.story;
   const shown = (which: StepState) => state === which;
@@ -175,7 +203,7 @@ const StoryStep = memo(function StoryStep({ index, stepKey, state, text, onChang
             onClick={goHere}
             {...hidden("done")}
           >
-            {trimSpace(text) || words.hint}
+            {shown("done") && <DoneText story={story} stepKey={stepKey} hint={words.hint} />}
           </button>
         </div>
       </div>
@@ -191,18 +219,14 @@ const StoryStep = memo(function StoryStep({ index, stepKey, state, text, onChang
           <label className="story-prompt" htmlFor={shown("open") ? "story-step" : undefined}>
             {words.prompt}
           </label>
-          <AutoGrowText
-            ref={(element: HTMLTextAreaElement | null) => {
-              fieldsRef.current[index] = element;
-            }}
-            id={shown("open") ? "story-step" : undefined}
-            className={`story-textarea is-step-${index}`}
-            placeholder={words.placeholder}
-            value={text}
-            readOnly={!shown("open")}
-            onChange={(value) => onChange({ [stepKey]: value })}
+          <StepField
+            index={index}
+            stepKey={stepKey}
+            open={shown("open")}
+            text={text}
+            onChange={onChange}
             onKeyDown={onFieldKey}
-            {...hidden("open")}
+            fieldsRef={fieldsRef}
           />
           {index < STORY_STEPS.length - 1 && (
             <button type="button" className="story-keep-going" onClick={actions.next} {...hidden("open")}>
@@ -216,37 +240,55 @@ const StoryStep = memo(function StoryStep({ index, stepKey, state, text, onChang
   );
 });
 
-export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, onDone }: StoryPageProps) {
+/** A finished step's text as typed, or its hint while it has none. */
+function DoneText({ story, stepKey, hint }: { story: Story; stepKey: StoryStepKey; hint: string }) {
+  return trimSpace(useTypedStory(story)[stepKey]) || hint;
+}
+
+interface StepFieldProps {
+  index: number;
+  stepKey: StoryStepKey;
+  open: boolean;
+  text: string;
+  onChange: (patch: Partial<Story>) => void;
+  onKeyDown: (event: KeyboardEvent<HTMLTextAreaElement>) => void;
+  fieldsRef: RefObject<(HTMLTextAreaElement | null)[]>;
+}
+
+/** A step's field: a key draws it alone, and the displays of the story as typed. */
+function StepField({ index, stepKey, open, text, onChange, onKeyDown, fieldsRef }: StepFieldProps) {
+  const held = useHeldText(text, (value) => onChange({ [stepKey]: value }), storyStepKey(stepKey));
+  const words = interfaceText.story.steps[index]!;
+  return (
+    <AutoGrowText
+      ref={(element: HTMLTextAreaElement | null) => {
+        fieldsRef.current[index] = element;
+      }}
+      id={open ? "story-step" : undefined}
+      className={`story-textarea is-step-${index}`}
+      placeholder={words.placeholder}
+      value={held.text}
+      readOnly={!open}
+      onChange={held.change}
+      onBlur={held.write}
+      onKeyDown={onKeyDown}
+      {...(open ? {} : { tabIndex: -1, "aria-hidden": true as const })}
+    />
+  );
+}
+
+interface NutshellProps {
+  story: Story;
+  onChange: (patch: Partial<Story>) => void;
+}
+
+/**
+ * The story's latest step shown large, as it is typed; typed in itself, it changes that step.
+ */
+const Nutshell = memo(function Nutshell({ story: book, onChange }: NutshellProps) {
   const ui = interfaceText.ui.story;
+  const story = useTypedStory(book);
   const [nutshellStep, setNutshellStep] = useState<StoryStepKey | null>(null);
-  const fields = useRef<(HTMLTextAreaElement | null)[]>([]);
-  const { column: railColumn, line: railLine, fill: railFill, marker: railMarker, dots: railDots } = useRail(step);
-
-  const goToStep = (index: number) => {
-    if (index === step) return;
-    const fillPatch = index > step ? fillFromEarlier(story, step, index) : null;
-    if (fillPatch) onChange(fillPatch);
-    onStep(index);
-  };
-  const next = () => (step >= STORY_STEPS.length - 1 ? onDone() : goToStep(step + 1));
-
-  // The open step's field takes the focus, the caret at the end, whenever the open step changes.
-  useEffect(() => {
-    const field = fields.current[step];
-    if (!field) return;
-    field.focus({ preventScroll: true });
-    const end = field.value.length;
-    field.setSelectionRange(end, end);
-  }, [step]);
-
-  // The steps' actions, the same for the page's life and reading its newest props: a key typed
-  // in one step draws that step again alone.
-  const latest = useLatest({ goToStep, next });
-  const [actions] = useState<StepActions>(() => ({
-    goToStep: (index) => latest.current.goToStep(index),
-    next: () => latest.current.next(),
-  }));
-
   const shownKey = nutshellStep ?? latestStep(story);
   // The nutshell shows the story's change one frame after the step typed in shows the key: the
   // frame that answers a key paints the key's field alone, and the nutshell, a large text that the
@@ -270,31 +312,7 @@ export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, on
   }, [shownText, wanted]);
   useEffect(() => () => cancelAnimationFrame(pending.current), []);
   const shownClass = shownKey === "twoSentences" ? " is-two" : shownKey === "paragraph" ? " is-paragraph" : "";
-
-  const left = (
-    <div className="story-steps" ref={railColumn}>
-      <div className="story-rail-line" ref={railLine} aria-hidden="true" />
-      <div className="story-rail-fill" ref={railFill} aria-hidden="true" />
-      <div className="story-rail-marker" ref={railMarker} aria-hidden="true">
-        {step + 1}
-      </div>
-      {STORY_STEPS.map((key, index) => (
-        <StoryStep
-          key={key}
-          index={index}
-          stepKey={key}
-          state={index < step ? "done" : index === step ? "open" : "ahead"}
-          text={story[key]}
-          onChange={onChange}
-          actions={actions}
-          fieldsRef={fields}
-          dotsRef={railDots}
-        />
-      ))}
-    </div>
-  );
-
-  const right = (
+  return (
     <>
       <label className="eyebrow" htmlFor="story-nutshell">
         {ui.nutshellEyebrow}
@@ -311,6 +329,66 @@ export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, on
       />
     </>
   );
+});
+
+export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, onDone }: StoryPageProps) {
+  const ui = interfaceText.ui.story;
+  const fields = useRef<(HTMLTextAreaElement | null)[]>([]);
+  const { column: railColumn, line: railLine, fill: railFill, marker: railMarker, dots: railDots } = useRail(step);
+
+  const goToStep = (index: number) => {
+    if (index === step) return;
+    // What the open step holds comes first: the step filled from it has its text as typed.
+    const typed = typedStory(story);
+    writeHeldEdits();
+    const fillPatch = index > step ? fillFromEarlier(typed, step, index) : null;
+    if (fillPatch) onChange(fillPatch);
+    onStep(index);
+  };
+  const next = () => (step >= STORY_STEPS.length - 1 ? onDone() : goToStep(step + 1));
+
+  // The open step's field takes the focus, the caret at the end, whenever the open step changes.
+  useEffect(() => {
+    const field = fields.current[step];
+    if (!field) return;
+    field.focus({ preventScroll: true });
+    const end = field.value.length;
+    field.setSelectionRange(end, end);
+  }, [step]);
+
+  // The steps' actions, the same for the page's life and reading its newest props: a key typed
+  // in one step draws that step again alone.
+  const latest = useLatest({ goToStep, next });
+  const [actions] = useState<StepActions>(() => ({
+    goToStep: (index) => latest.current.goToStep(index),
+    next: () => latest.current.next(),
+  }));
+
+  const left = (
+    <div className="story-steps" ref={railColumn}>
+      <div className="story-rail-line" ref={railLine} aria-hidden="true" />
+      <div className="story-rail-fill" ref={railFill} aria-hidden="true" />
+      <div className="story-rail-marker" ref={railMarker} aria-hidden="true">
+        {step + 1}
+      </div>
+      {STORY_STEPS.map((key, index) => (
+        <StoryStep
+          key={key}
+          index={index}
+          stepKey={key}
+          state={index < step ? "done" : index === step ? "open" : "ahead"}
+          text={story[key]}
+          story={story}
+          onChange={onChange}
+          actions={actions}
+          fieldsRef={fields}
+          dotsRef={railDots}
+        />
+      ))}
+    </div>
+  );
+
+  const right = <Nutshell story={story} onChange={onChange} />;
 
   return (
     <InsidePages

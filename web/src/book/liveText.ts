@@ -1,0 +1,43 @@
+// A field's text as it is typed, while the book does not have it yet (a field holds its edit back
+// until typing pauses: see `useHeldText`). The displays that show a field's text as it is typed
+// (a tile's name and role, the story's nutshell) read it here beside the book: a key draws the
+// field and the one display that follows it, not everything that reads the book.
+import { useCallback, useSyncExternalStore } from "react";
+
+const texts = new Map<string, string>();
+const listeners = new Map<string, Set<() => void>>();
+
+/** The key of a card's field. */
+export const cardFieldKey = (id: string, field: string) => `card ${id} ${field}`;
+/** The key of a story step. */
+export const storyStepKey = (step: string) => `story ${step}`;
+
+/** The text typed under `key` that the book does not have yet; undefined when there is none. */
+export function liveText(key: string): string | undefined {
+  return texts.get(key);
+}
+
+/** Sets the text typed under `key` (undefined: the book has it), and tells who shows it. */
+export function setLiveText(key: string, text: string | undefined): void {
+  if (texts.get(key) === text) return;
+  if (text === undefined) texts.delete(key);
+  else texts.set(key, text);
+  for (const listener of [...(listeners.get(key) ?? [])]) listener();
+}
+
+function subscribe(key: string, listener: () => void): () => void {
+  let set = listeners.get(key);
+  if (!set) listeners.set(key, (set = new Set()));
+  set.add(listener);
+  return () => {
+    set.delete(listener);
+    if (set.size === 0) listeners.delete(key);
+  };
+}
+
+/** The text typed under `key` that the book does not have yet, drawn again as it changes. */
+export function useLiveText(key: string): string | undefined {
+  const listen = useCallback((listener: () => void) => subscribe(key, listener), [key]);
+  const read = useCallback(() => texts.get(key), [key]);
+  return useSyncExternalStore(listen, read);
+}

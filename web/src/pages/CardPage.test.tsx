@@ -1,0 +1,57 @@
+import { act, render, screen, waitFor } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { useState } from "react";
+import { expect, test, vi } from "vitest";
+import { newCastMember, type CastMember } from "../book";
+import { writeHeldEdits } from "../book/heldEdits";
+import { CastPage } from "./CastPage";
+import type { CastFields } from "./CastDetail";
+
+const cast: CastMember[] = ["Ann", "Bo"].map((name, position) => ({ ...newCastMember(), id: `c${position}`, position, name, role: "" }));
+
+// The page as the App holds it: every change is applied to the card it names.
+function Holder({ changed }: { changed: (id: string, fields: CastFields) => void }) {
+  const [members, setMembers] = useState(cast);
+  const onChange = (id: string, fields: CastFields) => {
+    changed(id, fields);
+    setMembers((before) => before.map((member) => (member.id === id ? { ...member, ...fields } : member)));
+  };
+  const none = () => undefined;
+  return (
+    <CastPage
+      cast={members}
+      selectedId="c1"
+      images={{}}
+      onSelect={none}
+      onAdd={none}
+      onChange={onChange}
+      onAddImage={() => ""}
+      onMove={none}
+      onDelete={none}
+      onTab={none}
+      builtPages={[1, 2, 3, 4, 5]}
+      onDone={none}
+    />
+  );
+}
+
+const tile = (id: string) => document.querySelector(`[data-card="${id}"]`)!;
+
+test("a name and role typed show on the card's tile at once, and reach the book once typing pauses or the held edits are written", async () => {
+  const user = userEvent.setup();
+  const changed = vi.fn();
+  render(<Holder changed={changed} />);
+  await user.type(screen.getByRole("textbox", { name: "Name" }), "dine");
+  expect(tile("c1").querySelector(".card-tile-name")).toHaveTextContent("Bodine");
+  expect(changed).not.toHaveBeenCalled();
+  await waitFor(() => expect(changed).toHaveBeenCalledOnce());
+  expect(changed).toHaveBeenLastCalledWith("c1", { name: "Bodine" });
+
+  await user.type(screen.getByRole("textbox", { name: "Who they are" }), "the pilot");
+  expect(tile("c1").querySelector(".card-tile-role")).toHaveTextContent("the pilot");
+  expect(changed).toHaveBeenCalledOnce();
+  act(() => writeHeldEdits());
+  expect(changed).toHaveBeenLastCalledWith("c1", { role: "the pilot" });
+  expect(tile("c1").querySelector(".card-tile-role")).toHaveTextContent("the pilot");
+  expect(tile("c0").querySelector(".card-tile-name")).toHaveTextContent("Ann");
+});
