@@ -3,7 +3,7 @@
 // without a page scroll bar, below the top bar (unless drawn over the whole page, as a dialog is)
 // and uncut, drawn as one piece in the proportions it has where there is room. Leaves a screenshot
 // of every screen at both sizes under build/e2e-shots (size-WIDTHxHEIGHT-screen.png).
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { mkdir } from "node:fs/promises";
@@ -11,10 +11,10 @@ import { join } from "node:path";
 import { promisify } from "node:util";
 import { By, Key } from "selenium-webdriver";
 import { accessibilityProblems } from "./support/accessibility.mjs";
-import { SHOTS, startApp, waitFor } from "./support/app.mjs";
+import { SHOTS, waitFor } from "./support/app.mjs";
 import { pageOffset } from "./support/desktop.mjs";
 import { sidesWithoutRing } from "./support/focus_ring.mjs";
-import { notebookPage } from "./support/notebook.mjs";
+import { useSession } from "./support/session.mjs";
 
 const run = promisify(execFile);
 
@@ -447,18 +447,15 @@ for (const [width, height] of [
       );
     }
 
-    before(async () => {
-      app = await startApp({ screen: `${width}x${height + 88}` });
-      await app.waitForPage();
-      driver = app.driver;
-      const pages = notebookPage(app);
+    useSession({ screen: `${width}x${height + 88}`, folder: "Books" }, async (session) => {
+      ({ app, driver } = session);
+      const { pages, folder } = session;
+      session.atEnd(() => run("chattr", ["-i", folder]).catch(() => undefined));
       await fullSize();
       // The pointer rests outside the window (below it), so a tooltip in a shot is one left behind.
       await app.pointTo(5, height + 80);
       const picture = join(app.home, "harbour.png");
       await run("convert", ["-size", "640x420", "gradient:#234a7a-#c9a227", picture]);
-      const folder = join(app.home, "Books");
-      await mkdir(folder);
       const quoted = (text) => (text.includes("'") ? `"${text}"` : `'${text}'`);
       const press = async (label) =>
         (
@@ -468,14 +465,7 @@ for (const [width, height] of [
             { what: `the button ${label}` },
           )
         ).click();
-      const withText = (css, text) =>
-        waitFor(
-          async () => {
-            for (const element of await driver.findElements(By.css(css))) if ((await element.getAttribute("textContent")).includes(text)) return element;
-            return null;
-          },
-          { what: `${css} "${text}"` },
-        );
+      const { withText } = pages;
       const gone = (css) => waitFor(async () => (await driver.findElements(By.css(css))).length === 0, { what: `${css} to go` });
       const section = async (name) => {
         await (await withText(".notes-page-link", name)).click();
@@ -496,10 +486,6 @@ for (const [width, height] of [
         );
       };
       helpers = { app, driver, pages, picture, folder, press, withText, gone, section, fullSize, panelFitted, check, size: { width, height } };
-    });
-    after(async () => {
-      if (helpers) await run("chattr", ["-i", helpers.folder]).catch(() => undefined);
-      await app?.quit();
     });
 
     async function shot(name) {

@@ -11,6 +11,7 @@ import { By } from "selenium-webdriver";
 import { startApp, waitFor } from "./support/app.mjs";
 import { slowKeys } from "./support/desktop.mjs";
 import { notebookPage, storedBook } from "./support/notebook.mjs";
+import { startSession } from "./support/session.mjs";
 
 // A busy page, as a large note makes it: each key costs it this long.
 const BUSY_MS_PER_KEY = 30;
@@ -79,9 +80,8 @@ describe("a menu key pressed while typed keys are on their way", () => {
   // Close Window, Quit, and the window manager's close (its key: the close button's way).
   for (const [keys, windowManager] of [["ctrl+w", false], ["ctrl+q", false], ["alt+F4", true]]) {
     test(`${keys}: every key typed before it is in the file when the window has gone`, async () => {
-      const app = await startApp({ windowManager });
+      const { app } = await startSession({ windowManager });
       try {
-        await app.waitForPage();
         const file = await openStory(app, "Salt Orchard");
         await typeThenPress(app, keys);
         await waitFor(async () => !(await app.programRunning()), { what: "the program to end" });
@@ -93,9 +93,8 @@ describe("a menu key pressed while typed keys are on their way", () => {
   }
 
   test("ctrl+o answered with another notebook: the first has every key, the other is byte for byte as it was", async () => {
-    const app = await startApp();
+    const { app } = await startSession();
     try {
-      await app.waitForPage();
       const page = notebookPage(app);
       const other = await openStory(app, "Tin Harbour");
       await app.driver.findElement(By.css("#story-step")).sendKeys("The harbour keeps its secrets.");
@@ -115,9 +114,8 @@ describe("a menu key pressed while typed keys are on their way", () => {
   });
 
   test("ctrl+w still closes a page that stopped answering while keys were on their way", async () => {
-    const app = await startApp();
+    const { app } = await startSession();
     try {
-      await app.waitForPage();
       await (await notebookPage(app).find(".start-title")).click();
       await app.focusWindow(await app.windowId());
       await app.driver.executeScript("setTimeout(() => { for (;;); }, 300)");

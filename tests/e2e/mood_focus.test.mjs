@@ -3,16 +3,17 @@
 // it, the focus panel kept on top at the right of the work area, its timer, and the way back to a
 // maximised window. Leaves screenshots of the mood board, the board and the focus panel under
 // build/e2e-shots.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import { promisify } from "node:util";
 import { By, Key } from "selenium-webdriver";
-import { SHOTS, startApp, waitFor } from "./support/app.mjs";
+import { SHOTS, waitFor } from "./support/app.mjs";
 import { buildDragSource, centreOf, dragFromDesktop, dragInPage, pageOffset } from "./support/desktop.mjs";
 import { sqlite, storedBook } from "./support/notebook.mjs";
+import { useSession } from "./support/session.mjs";
 
 const run = promisify(execFile);
 
@@ -24,11 +25,10 @@ describe("mood board, board and focus mode", () => {
   let source;
   const pictures = [];
 
-  before(async () => {
+  useSession({ windowManager: true, file: "Night Ferry.vesperline" }, async (session) => {
+    ({ app, driver, file } = session);
+    session.atEnd(() => source?.kill());
     dragSource = await buildDragSource();
-    app = await startApp({ windowManager: true });
-    await app.waitForPage();
-    driver = app.driver;
     // Under the window manager more than one window may carry the program's name (a drag leaves a
     // small one behind): window main is the largest of them.
     app.windowId = async () => {
@@ -45,17 +45,12 @@ describe("mood board, board and focus mode", () => {
       }
       return best.id;
     };
-    file = join(app.home, "Night Ferry.vesperline");
     const colours = ["#b43c28", "#2f6b52", "#234a7a", "#c9a227", "#5b3a78", "#8a6236"];
     for (const [index, colour] of colours.entries()) {
       const picture = join(app.home, `mood-${index}.png`);
       await run("convert", ["-size", "480x320", `xc:${colour}`, picture]);
       pictures.push(picture);
     }
-  });
-  after(async () => {
-    source?.kill();
-    await app?.quit();
   });
 
   const find = (css) => waitFor(async () => (await driver.findElements(By.css(css)))[0], { what: css });

@@ -2,12 +2,12 @@
 // menu, toggles, list Backspace, moving a block with Alt-Shift-Up and by dragging its grip, undo
 // through the window's own Ctrl+Z (which the Edit menu must leave to the page), and the note's HTML
 // reaching the notebook file after the autosave. Leaves screenshots under build/e2e-shots.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { join } from "node:path";
 import { By, Key, Origin } from "selenium-webdriver";
-import { startApp, waitFor } from "./support/app.mjs";
+import { waitFor } from "./support/app.mjs";
 import { storedBook } from "./support/notebook.mjs";
+import { useSession } from "./support/session.mjs";
 
 const CHECKLIST_ITEM = (text) =>
   `<li data-checked="false" data-type="taskItem"><label><input type="checkbox"><span></span></label><div><p>${text}</p></div></li>`;
@@ -16,17 +16,10 @@ describe("the notes editor", () => {
   let app;
   let driver;
   let file;
+  let pages;
 
-  const find = (css) => waitFor(async () => (await driver.findElements(By.css(css)))[0], { what: css });
-  const clickText = async (css, text) => {
-    const button = await waitFor(async () => {
-      for (const element of await driver.findElements(By.css(css))) {
-        if ((await element.getAttribute("textContent")).includes(text)) return element;
-      }
-      return null;
-    }, { what: `${css} "${text}"` });
-    await button.click();
-  };
+  const find = (css) => pages.find(css);
+  const clickText = async (css, text) => (await pages.withText(css, text)).click();
   /** The editor's HTML as it reports it. */
   const html = () => driver.executeScript("const e = document.querySelector('.note-text').editor; const h = e.getHTML(); return h === '<p></p>' ? '' : h;");
   /** Loads a fixture into the editor as one change (the steps under test are typed). */
@@ -51,22 +44,11 @@ describe("the notes editor", () => {
       throw error;
     });
 
-  before(async () => {
-    app = await startApp();
-    await app.waitForPage();
-    driver = app.driver;
-    file = join(app.home, "Harbour Notes.vesperline");
-    await (await find(".start-title")).sendKeys("Harbour Notes");
-    await app.answerDialog(file);
-    await (await find(".start-actions button")).click();
-    await find("h1.fresh-title");
-    await clickText(".fresh-intro button", "");
-    await clickText("button", "Skip for now");
-    await clickText(".places-item", "Board");
-    await clickText(".places-item", "Notebook");
+  useSession({ notebook: { title: "Harbour Notes" } }, async (session) => {
+    ({ app, driver, file, pages } = session);
+    await pages.openNotes();
     await find(".note-text");
   });
-  after(() => app?.quit());
 
   test("the editor is spell checked, and a typed letter deleted again leaves an empty note in the file", async () => {
     const area = await find(".note-text");

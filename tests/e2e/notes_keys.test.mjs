@@ -1,28 +1,15 @@
 // Keys in a note pressed on the keyboard (xdotool, through the X server, as a writer's are): Tab in
 // a paragraph keeps the writer in the note, and Escape, then Tab, leaves it; Ctrl+Enter in a closed
 // toggle's title opens it, and ArrowDown goes on into its body.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { join } from "node:path";
-import { By } from "selenium-webdriver";
-import { startApp, waitFor } from "./support/app.mjs";
-import { notebookPage } from "./support/notebook.mjs";
+import { waitFor } from "./support/app.mjs";
+import { useSession } from "./support/session.mjs";
 
 describe("keys in a note", () => {
   let app;
   let page;
 
-  const press = async (label) =>
-    (await waitFor(async () => (await app.driver.findElements(By.xpath(`//button[normalize-space(.)='${label}']`)))[0], {
-      what: `the button ${label}`,
-    })).click();
-  const place = async (label) =>
-    (await waitFor(async () => {
-      for (const item of await app.driver.findElements(By.css(".places-item"))) {
-        if ((await item.getAttribute("textContent")).includes(label)) return item;
-      }
-      return null;
-    }, { what: `the place ${label}` })).click();
   /** Types `text` on the keyboard. */
   const type = (text) => app.x("xdotool", "type", "--delay", "20", text);
   /** The synopsis note's text, the notes section shown, and whether the focus is in the note. */
@@ -36,20 +23,13 @@ describe("keys in a note", () => {
        };`,
     );
 
-  before(async () => {
-    app = await startApp();
-    await app.waitForPage();
-    page = notebookPage(app);
-    await page.createNotebook("Harbour Keys", "Ann", 0, join(app.home, "Harbour Keys.vesperline"));
-    await press("Open the Notebook");
-    await press("Skip for now");
-    await place("Board");
-    await place("Notebook");
+  useSession({ notebook: { title: "Harbour Keys", author: "Ann", style: 0 } }, async (session) => {
+    ({ app, pages: page } = session);
+    await page.openNotes();
     await app.focusWindow(await app.windowId());
     await (await page.find(".note-text")).click();
     await waitFor(async () => (await shown()).inNote, { what: "the synopsis to have the focus" });
   });
-  after(() => app?.quit());
 
   test("Tab in a paragraph stays in the note; Escape, then Tab, moves on", async () => {
     await type("A first line");

@@ -2,13 +2,14 @@
 // reorder the cards, a note's spaces kept across opening the notebook again, outline templates
 // (built-in and own, kept across restarts), and a notebook from before the notes that opens
 // without being rewritten. Leaves screenshots of the six sections under build/e2e-shots.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdir, readdir, readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { By, Key } from "selenium-webdriver";
-import { SHOTS, START_TIMEOUT, startApp, waitFor } from "./support/app.mjs";
-import { sqlite, storedBook } from "./support/notebook.mjs";
+import { SHOTS, START_TIMEOUT, waitFor } from "./support/app.mjs";
+import { notebookPage, sqlite, storedBook } from "./support/notebook.mjs";
+import { startSession, useSession } from "./support/session.mjs";
 
 /** Whether a file under `folder` holds `text` (as UTF-8 or, as web storage keeps it, UTF-16). */
 async function dataHolds(folder, text) {
@@ -25,17 +26,7 @@ async function dataHolds(folder, text) {
 function pageOf(app) {
   const driver = app.driver;
   const all = (css) => driver.findElements(By.css(css));
-  const find = (css) => waitFor(async () => (await all(css))[0], { what: css });
-  const withText = (css, text) =>
-    waitFor(
-      async () => {
-        for (const element of await all(css)) {
-          if ((await element.getAttribute("textContent")).includes(text)) return element;
-        }
-        return null;
-      },
-      { what: `${css} "${text}"` },
-    );
+  const { find, withText, notesByBoard } = notebookPage(app);
   const texts = (css) => driver.executeScript("return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent)", css);
   const typeKeys = (...keys) => driver.actions({ async: true }).sendKeys(...keys).perform();
   const section = async (name) => {
@@ -48,17 +39,7 @@ function pageOf(app) {
     await app.x("import", "-window", await app.windowId(), file);
     return file;
   };
-  return { driver, all, find, withText, texts, typeKeys, section, windowShot };
-}
-
-async function createNotebook(app, title, file) {
-  const { find, withText } = pageOf(app);
-  await (await find(".start-title")).sendKeys(title);
-  await app.answerDialog(file);
-  await (await find(".start-actions button")).click();
-  await find("h1.fresh-title");
-  await (await find(".fresh-intro button")).click();
-  await (await withText("button", "Skip for now")).click();
+  return { driver, all, find, withText, notesByBoard, texts, typeKeys, section, windowShot };
 }
 
 /** The HTML of a note editor (the first on the page by default), as the editor reports it. */
@@ -72,18 +53,12 @@ describe("the notes pages", () => {
   let app;
   let page;
   let file;
-
-  before(async () => {
-    app = await startApp();
-    await app.waitForPage();
+  const session = useSession({ notebook: { title: "Lantern Street" } }, async (started) => {
+    ({ app, file } = started);
     page = pageOf(app);
-    file = join(app.home, "Lantern Street.vesperline");
-    await createNotebook(app, "Lantern Street", file);
-    await (await page.withText(".places-item", "Board")).click();
-    await (await page.withText(".places-item", "Notebook")).click();
+    await started.pages.openNotes();
     await page.find(".notes-pages");
   });
-  after(() => app?.quit());
 
   test("a first visit gives the book its six section notes, in the file too", async () => {
     assert.deepEqual(await page.texts(".notes-page-link"), ["Synopsis", "Outline", "Your Cast", "Your World", "Open questions", "Thoughts"]);
@@ -225,8 +200,7 @@ describe("the notes pages", () => {
     await app.key("ctrl+shift+o");
     await (await page.withText(".start-recent-item", "Lantern Street")).click();
     await page.find("h1.fresh-title");
-    await (await page.withText(".places-item", "Board")).click();
-    await (await page.withText(".places-item", "Notebook")).click();
+    await page.notesByBoard();
     await page.section("Synopsis");
     await waitFor(async () => (await editorHtml(page.driver)) === typed, { what: "the note loaded as stored" }).catch(async (error) => {
       assert.equal(await editorHtml(page.driver), typed);
@@ -261,14 +235,13 @@ describe("the notes pages", () => {
       timeout: START_TIMEOUT,
       what: "the template in the web view's storage on disk",
     });
-    await app.quit({ keepFolders: true });
-    app = await startApp({ root: app.root });
-    await app.waitForPage();
+    await session.quit({ keepFolders: true });
+    Object.assign(session, await startSession({ root: app.root }));
+    app = session.app;
     page = pageOf(app);
     await (await page.withText(".start-recent-item", "Lantern Street")).click();
     await page.find("h1.fresh-title");
-    await (await page.withText(".places-item", "Board")).click();
-    await (await page.withText(".places-item", "Notebook")).click();
+    await page.notesByBoard();
     await page.section("Outline");
     await (await page.withText(".notes-head-button", "Use a template")).click();
     assert.deepEqual(await page.texts(".templates-row .templates-item"), ["Harbour plan"]);
@@ -285,37 +258,34 @@ describe("a notebook made before the notes", () => {
   const sql = (query) => sqlite(file, query);
   const historyKindsAfter = async (seq) => (await sql(`SELECT kind FROM history WHERE seq > ${seq} ORDER BY seq`)).split("\n").filter(Boolean);
 
-  before(async () => {
-    app = await startApp();
-    await app.waitForPage();
+  // As an older VESPERLINE left it: no notes at all, a cast member, and a picture in the file that
+  // nothing shows any more.
+  const state = JSON.stringify({
+    wipNumber: 3,
+    workingTitle: "Old Ledger",
+    author: "M. Vale",
+    binderStyle: "notebook",
+    vowlet: "Simplify.",
+    vowletScreenSeen: true,
+    story: { sentence: "", twoSentences: "", paragraph: "", firstLine: "" },
+    storyStep: 0,
+    cast: [{ id: "5d6f1f7e-8a1b-4c55-9d1e-0f7a7c3e2b10", createdAt: "2024-01-02T10:00:00.000Z", updatedAt: "2024-01-02T10:00:00.000Z", name: "Tamsin", role: "", image: null, position: 0, playedBy: "", wantsMost: "", internalConflict: "", externalConflict: "" }],
+    selectedCastId: null,
+    world: [],
+    selectedPlaceId: null,
+    mood: [],
+    playlist: { url: "", label: "" },
+  });
+  const at = "2024-01-02T10:00:00.000Z";
+
+  useSession({ file: "Old Ledger.vesperline", book: { document: state, at } }, async (session) => {
+    ({ app, file } = session);
     page = pageOf(app);
-    file = join(app.home, "Old Ledger.vesperline");
-    // As an older VESPERLINE left it: no notes at all, a cast member, and a picture in the file
-    // that nothing shows any more.
-    const state = JSON.stringify({
-      wipNumber: 3,
-      workingTitle: "Old Ledger",
-      author: "M. Vale",
-      binderStyle: "notebook",
-      vowlet: "Simplify.",
-      vowletScreenSeen: true,
-      story: { sentence: "", twoSentences: "", paragraph: "", firstLine: "" },
-      storyStep: 0,
-      cast: [{ id: "5d6f1f7e-8a1b-4c55-9d1e-0f7a7c3e2b10", createdAt: "2024-01-02T10:00:00.000Z", updatedAt: "2024-01-02T10:00:00.000Z", name: "Tamsin", role: "", image: null, position: 0, playedBy: "", wantsMost: "", internalConflict: "", externalConflict: "" }],
-      selectedCastId: null,
-      world: [],
-      selectedPlaceId: null,
-      mood: [],
-      playlist: { url: "", label: "" },
-    });
-    const at = "2024-01-02T10:00:00.000Z";
-    assert.deepEqual(await app.invoke("book_create", { path: file, state, at, replace: false }), { ok: file });
     const request = { state, add_images: { "9e0c3c1a-2b7d-4f0e-8c55-3a1d2e4f5a6b": PIXEL }, remove_images: [], changes: [], pasted: 0, at };
     assert.deepEqual(await app.invoke("book_save", { path: file, request }), { ok: null });
     await app.driver.navigate().refresh();
     await app.waitForPage();
   });
-  after(() => app?.quit());
 
   test("opening it and leaving it untouched writes nothing but the picture clean-up; the notes are written once", async () => {
     const before = await sql("SELECT state FROM book WHERE id = 1");
@@ -331,8 +301,7 @@ describe("a notebook made before the notes", () => {
 
     // The notes, shown the first time, come into being and are saved once.
     const cleaned = Number(await sql("SELECT max(seq) FROM history"));
-    await (await page.withText(".places-item", "Board")).click();
-    await (await page.withText(".places-item", "Notebook")).click();
+    await page.notesByBoard();
     await page.find(".notes-pages");
     const notes = async () => (await storedBook(file)).notes ?? [];
     await waitFor(async () => (await notes()).length === 7, { what: "the notes saved" });
@@ -349,8 +318,7 @@ describe("a notebook made before the notes", () => {
     assert.ok(saved > cleaned);
 
     // Showing them again changes nothing, so nothing more is written.
-    await (await page.withText(".places-item", "Board")).click();
-    await (await page.withText(".places-item", "Notebook")).click();
+    await page.notesByBoard();
     await page.section("Your Cast");
     assert.deepEqual(await page.texts(".notes-toggle-title"), ["Tamsin"]);
     await new Promise((r) => setTimeout(r, 2000));

@@ -3,16 +3,16 @@
 // the way a user meets it when the notebook's folder cannot be written: SQLite cannot make its
 // journal beside the file. The tests run as root, which ignores permission bits, so the folder
 // is made immutable (chattr +i) instead.
-import { after, before, describe, test } from "node:test";
+import { after, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { createHash } from "node:crypto";
-import { mkdir, readFile } from "node:fs/promises";
-import { join } from "node:path";
+import { readFile } from "node:fs/promises";
 import { promisify } from "node:util";
 import { By } from "selenium-webdriver";
-import { startApp, waitFor } from "./support/app.mjs";
-import { notebookPage, storedBook } from "./support/notebook.mjs";
+import { waitFor } from "./support/app.mjs";
+import { storedBook } from "./support/notebook.mjs";
+import { startSession, useSession } from "./support/session.mjs";
 
 const run = promisify(execFile);
 const immutable = (folder, on) => run("chattr", [on ? "+i" : "-i", folder]);
@@ -23,18 +23,9 @@ describe("leaving a notebook whose save fails", () => {
   let folder;
   let file;
 
-  before(async () => {
-    app = await startApp();
-    await app.waitForPage();
-    page = notebookPage(app);
-    folder = join(app.home, "Books");
-    await mkdir(folder);
-    file = join(folder, "Salt Road.vesperline");
-    await page.createNotebook("Salt Road", "Ann", 0, file);
-  });
-  after(async () => {
-    await immutable(folder, false).catch(() => undefined);
-    await app?.quit();
+  useSession({ folder: "Books", notebook: { title: "Salt Road", author: "Ann", style: 0 } }, (session) => {
+    ({ app, pages: page, folder, file } = session);
+    session.atEnd(() => immutable(folder, false).catch(() => undefined));
   });
 
   const question = () => page.find("[role=alertdialog]");
@@ -88,11 +79,8 @@ describe("a stored book that is not a JSON object", () => {
   after(() => app?.quit());
 
   test("shows the open error and leaves the file as it was", async () => {
-    app = await startApp();
-    await app.waitForPage();
-    const page = notebookPage(app);
-    const file = join(app.home, "List.vesperline");
-    await page.createNotebook("List", "Ann", 0, file);
+    let page, file;
+    ({ app, pages: page, file } = await startSession({ notebook: { title: "List", author: "Ann", style: 0 } }));
     await run("sqlite3", [file, "UPDATE book SET state = '[1,2,3]' WHERE id = 1"]);
     const before = createHash("sha256").update(await readFile(file)).digest("hex");
 
@@ -114,11 +102,8 @@ describe("a notebook whose lists hold what the pages cannot read", () => {
   after(() => app?.quit());
 
   test("opens with every page showing what it can read, and keeps the rest in the file", async () => {
-    app = await startApp();
-    await app.waitForPage();
-    const page = notebookPage(app);
-    const file = join(app.home, "Odd.vesperline");
-    await page.createNotebook("Odd", "Ann", 0, file);
+    let page, file;
+    ({ app, pages: page, file } = await startSession({ notebook: { title: "Odd", author: "Ann", style: 0 } }));
     const at = "2026-01-01T00:00:00.000Z";
     const ada = { id: "c1", createdAt: at, updatedAt: at, name: "Ada", role: "pilot", image: null, position: 1, playedBy: "", wantsMost: "", internalConflict: "", externalConflict: "" };
     const harbour = { id: "p1", createdAt: at, updatedAt: at, name: "Harbour", role: "", image: null, position: 1, description: "" };

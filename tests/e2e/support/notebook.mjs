@@ -21,6 +21,17 @@ export async function storedBook(file) {
 export function notebookPage(app) {
   const driver = app.driver;
   const find = (css) => waitFor(async () => (await driver.findElements(By.css(css)))[0], { what: css });
+  /** The first element matching `css` whose text holds `label`, once there is one. */
+  const withText = (css, label) =>
+    waitFor(
+      async () => {
+        for (const element of await driver.findElements(By.css(css))) {
+          if ((await element.getAttribute("textContent")).includes(label)) return element;
+        }
+        return null;
+      },
+      { what: `${css} "${label}"` },
+    );
   // textContent, not getText: the driver reads a line cut with an ellipsis as empty.
   const text = async (css) => (await find(css)).getAttribute("textContent");
   const coverTitle = () => text("h1.fresh-title");
@@ -54,5 +65,18 @@ export function notebookPage(app) {
     await waitForCover(title);
   }
 
-  return { find, text, coverTitle, waitForCover, waitForStart, createNotebook, retitle };
+  /** Goes by the board to the notebook's notes (from the board the notebook opens at its notes). */
+  async function notesByBoard() {
+    await (await withText(".places-item", "Board")).click();
+    await (await withText(".places-item", "Notebook")).click();
+  }
+
+  /** From a new notebook's cover: opens the notebook, skips the vowlet, and goes to the notes. */
+  async function openNotes() {
+    await (await find(".fresh-intro .button-primary")).click();
+    await (await withText("button", "Skip for now")).click();
+    await notesByBoard();
+  }
+
+  return { find, withText, text, coverTitle, waitForCover, waitForStart, createNotebook, retitle, notesByBoard, openNotes };
 }
