@@ -18,7 +18,9 @@
 // style, layout and paint; and the CPU the page takes with no key coming (its timers, observers
 // and animations), over the time of one key. Then, over a few more keys typed with a probe that
 // walks React's tree (so not in the timed runs): the components React drew in the key's own
-// handling (a component counts when it ran, found by its fiber being a new one with work done).
+// handling (a component counts when it ran, found by its fiber being a new one with work done);
+// and what the page's keydown listeners take for a key that types nothing (Shift), from 500 such
+// events dispatched to the field, beside the bare page's.
 //
 // The bare page is the program's own web view with its document replaced (document.open), after
 // a reload, so it has the program's settings (spell checking, compositing, window size, fonts)
@@ -225,6 +227,18 @@ const DRAW_PROBE = `
   });
   return true;`;
 
+// The time of the page's keydown listeners (capture and bubble, the window's to the field's) for
+// one key, in microseconds: a Shift keydown and keyup dispatched to the focused field 500 times.
+const LISTENERS_PROBE = `
+  const field = document.activeElement;
+  const n = 500;
+  const start = performance.now();
+  for (let i = 0; i < n; i += 1) {
+    field.dispatchEvent(new KeyboardEvent("keydown", { key: "Shift", code: "ShiftLeft", shiftKey: true, bubbles: true, cancelable: true }));
+    field.dispatchEvent(new KeyboardEvent("keyup", { key: "Shift", code: "ShiftLeft", bubbles: true, cancelable: true }));
+  }
+  return ((performance.now() - start) * 1000) / n;`;
+
 // The fonts of the program's style sheets, each url made whole, for the bare page.
 const FONT_FACES = `
   const rules = [];
@@ -343,6 +357,7 @@ async function measure(app, target) {
   await typeKeys(driver);
   await pause(TAIL_MS - GAP);
   const longest = await driver.executeScript("const r = window.__typing; r.on = false; r.looping = false; return r.longest;");
+  const listeners = await driver.executeScript(LISTENERS_PROBE);
   let drawn = null;
   if (await driver.executeScript(DRAW_PROBE)) {
     await typeKeys(driver, PROBED_KEYS);
@@ -371,6 +386,7 @@ async function measure(app, target) {
     painting: median(keys.map((k) => k.frame - k.raf)),
     stamped,
     drawn,
+    listeners,
   };
 }
 
@@ -473,6 +489,7 @@ try {
           `CPU with no key over a key's ${GAP} ms ${ms(f.idle)}`,
       );
     }
+    console.log(`    keydown and keyup listeners for a Shift key: program ${program.listeners.toFixed(0)} µs, bare page ${bare.listeners.toFixed(0)} µs`);
     if (program.drawn) console.log(`    components React draws per key (median): ${program.drawn.count}: ${program.drawn.names}`);
   }
 } finally {
