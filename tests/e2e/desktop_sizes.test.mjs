@@ -6,12 +6,11 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import { promisify } from "node:util";
 import { By, Key } from "selenium-webdriver";
 import { accessibilityProblems } from "./support/accessibility.mjs";
-import { SHOTS, waitFor } from "./support/app.mjs";
+import { waitFor } from "./support/app.mjs";
 import { pageOffset } from "./support/desktop.mjs";
 import { sidesWithoutRing } from "./support/focus_ring.mjs";
 import { useSession } from "./support/session.mjs";
@@ -489,7 +488,6 @@ for (const [width, height] of [
     });
 
     async function shot(name) {
-      await mkdir(SHOTS, { recursive: true });
       // Web fonts load and transitions end before the picture is taken (animations without an end
       // are left running).
       await driver.executeAsyncScript("const done = arguments[0]; document.fonts.ready.then(() => done());");
@@ -500,9 +498,7 @@ for (const [width, height] of [
           ),
         { what: "the page's transitions to end" },
       );
-      const file = join(SHOTS, `size-${size}-${name}.png`);
-      await app.x("import", "-window", await app.windowId(), file);
-      return file;
+      return app.windowShot(`size-${size}-${name}`);
     }
 
     /** The leather shows its grain wherever the screen shows leather. */

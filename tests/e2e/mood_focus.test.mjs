@@ -25,7 +25,7 @@ describe("mood board, board and focus mode", () => {
   let source;
   const pictures = [];
 
-  useSession({ windowManager: true, file: "Night Ferry.vesperline" }, async (session) => {
+  useSession({ windowManager: true, notebook: { title: "Night Ferry" } }, async (session) => {
     ({ app, driver, file } = session);
     session.atEnd(() => source?.kill());
     dragSource = await buildDragSource();
@@ -86,9 +86,6 @@ describe("mood board, board and focus mode", () => {
   }
 
   test("pictures picked through the file chooser and dropped from the desktop are stored once each, as WebP", async () => {
-    await (await find(".start-title")).sendKeys("Night Ferry");
-    await app.answerDialog(file);
-    await (await find(".start-actions button")).click();
     await press("Open the Notebook");
     await press("Skip for now");
     await press("MOOD");

@@ -5,11 +5,11 @@
 // of the cover in every style under build/e2e-shots.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdir, writeFile } from "node:fs/promises";
+import { writeFile } from "node:fs/promises";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { By } from "selenium-webdriver";
-import { SHOTS, waitFor } from "./support/app.mjs";
+import { waitFor } from "./support/app.mjs";
 import { storedBook } from "./support/notebook.mjs";
 import { useSession } from "./support/session.mjs";
 
@@ -31,13 +31,7 @@ describe("notebooks from the start screen", () => {
     driver.executeScript("return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent)", css);
   const pageStyle = () => driver.executeScript("return document.documentElement.getAttribute('data-notebook')");
 
-  /** A screenshot of the program's window alone. */
-  async function windowShot(name) {
-    await mkdir(SHOTS, { recursive: true });
-    const file = join(SHOTS, `${name}.png`);
-    await app.x("import", "-window", await app.windowId(), file);
-    return file;
-  }
+  const windowShot = (name) => app.windowShot(name);
 
   /** Chooses an item of the window's Notebook or Help menu from the keyboard, as a user can. */
   async function chooseMenuItem(mnemonic, index) {

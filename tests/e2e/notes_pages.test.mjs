@@ -4,10 +4,10 @@
 // without being rewritten. Leaves screenshots of the six sections under build/e2e-shots.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdir, readdir, readFile } from "node:fs/promises";
+import { readdir, readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { By, Key } from "selenium-webdriver";
-import { SHOTS, START_TIMEOUT, waitFor } from "./support/app.mjs";
+import { START_TIMEOUT, waitFor } from "./support/app.mjs";
 import { notebookPage, sqlite, storedBook } from "./support/notebook.mjs";
 import { startSession, useSession } from "./support/session.mjs";
 
@@ -33,12 +33,7 @@ function pageOf(app) {
     await (await withText(".notes-page-link", name)).click();
     await waitFor(async () => (await (await find(".notes-page-title")).getAttribute("textContent")) === name, { what: `section ${name}` });
   };
-  const windowShot = async (name) => {
-    await mkdir(SHOTS, { recursive: true });
-    const file = join(SHOTS, `${name}.png`);
-    await app.x("import", "-window", await app.windowId(), file);
-    return file;
-  };
+  const windowShot = (name) => app.windowShot(name);
   return { driver, all, find, withText, notesByBoard, texts, typeKeys, section, windowShot };
 }
 

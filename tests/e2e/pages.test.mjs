@@ -5,12 +5,12 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { mkdir, writeFile } from "node:fs/promises";
+import { writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { promisify } from "node:util";
 import { deflateSync } from "node:zlib";
 import { By, Key } from "selenium-webdriver";
-import { SHOTS, waitFor } from "./support/app.mjs";
+import { waitFor } from "./support/app.mjs";
 import { buildDragSource, centreOf, dragFromDesktop, dragInPage, pageOffset } from "./support/desktop.mjs";
 import { sqlite, storedBook } from "./support/notebook.mjs";
 import { useSession } from "./support/session.mjs";
@@ -76,20 +76,18 @@ function pageHelpers(session) {
         (await session.app.tooltipWindows()).length === 0,
       { what: "no tooltip on the page" },
     );
-    await mkdir(SHOTS, { recursive: true });
-    await session.app.x("import", "-window", await session.app.windowId(), join(SHOTS, `${name}.png`));
+    await session.app.windowShot(name);
   }
   return { find, button, press, texts, value, stored, windowShot };
 }
 
-/** Where each block of tests, in a program of its own, makes its notebook. */
-const HARBOUR_LIGHTS = { file: "Harbour Lights.vesperline" };
+/** The notebook a block of tests, in a program of its own, starts with. */
+const HARBOUR_LIGHTS = { notebook: { title: "Harbour Lights" } };
 
 describe("the notebook's pages", () => {
   let app;
   let driver;
-  let file;
-  const session = useSession(HARBOUR_LIGHTS, (started) => ({ app, driver, file } = started));
+  const session = useSession(HARBOUR_LIGHTS, (started) => ({ app, driver } = started));
 
   const { find, button, press, texts, value, stored, windowShot } = pageHelpers(session);
 
@@ -106,9 +104,6 @@ describe("the notebook's pages", () => {
   }
 
   test("a preset vowlet is set, and shows picked when the vowlet screen comes back", async () => {
-    await (await find(".start-title")).sendKeys("Harbour Lights");
-    await app.answerDialog(file);
-    await (await find(".start-actions button")).click();
     await press("Open the Notebook");
     await find("#vowlet-heading");
     await windowShot("vowlet-screen");
@@ -259,7 +254,7 @@ describe("long answers on the card pages", () => {
   let app;
   let driver;
   let file;
-  const session = useSession(HARBOUR_LIGHTS, (started) => ({ app, driver, file } = started));
+  const session = useSession({ notebook: { title: "Long Lines" }, file: "Harbour Lights.vesperline" }, (started) => ({ app, driver, file } = started));
 
   const { find, press, stored, windowShot } = pageHelpers(session);
   const tab = async (name) =>
@@ -325,10 +320,6 @@ describe("long answers on the card pages", () => {
   const LONG = "she wants the lighthouse keeper to admit what he saw on the night of the storm, ".repeat(4).trim();
 
   test("a stored six-line description and long cast answers show every line", async () => {
-    await (await find(".start-title")).sendKeys("Long Lines");
-    await app.answerDialog(file);
-    await (await find(".start-actions button")).click();
-    await find("h1.fresh-title");
     const at = "2026-01-01T00:00:00.000Z";
     const place = { id: "p1", createdAt: at, updatedAt: at, name: "Harbour", role: "Where it starts", image: null, position: 0, description: SIX.join("\n") };
     const member = {
@@ -394,9 +385,6 @@ describe("a card's picture from the desktop", () => {
   const { find, press, value, stored, windowShot } = pageHelpers(session);
 
   test("a picture dropped from the desktop onto a card is stored once, as WebP, just after a card was reordered in the page", async () => {
-    await (await find(".start-title")).sendKeys("Harbour Lights");
-    await app.answerDialog(file);
-    await (await find(".start-actions button")).click();
     await press("Open the Notebook");
     await press("We love hills.");
     await press("Set my vowlet");

@@ -100,8 +100,7 @@ describe("Show Your Work", () => {
     await chooseShowYourWork();
     const dialog = await find("[role=dialog][aria-labelledby=show-work-title]");
     assert.equal(await (await find("#show-work-title")).getAttribute("textContent"), "Show your work");
-    await mkdir(SHOTS, { recursive: true });
-    await app.x("import", "-window", await app.windowId(), join(SHOTS, "show-your-work-dialog.png"));
+    await app.windowShot("show-your-work-dialog");
     await (await dialog.findElement(By.css("input[value=full]"))).click();
 
     const chosen = join(app.home, "Records", "Night Ledger record");

@@ -388,13 +388,17 @@ export async function startApp({ windowManager = false, fakeOpener = false, root
     return { x: Number(values.X), y: Number(values.Y), width: Number(values.WIDTH), height: Number(values.HEIGHT) };
   };
 
-  /** A whole-screen screenshot under build/e2e-shots, for inspection. */
-  app.screenshot = async (name) => {
+  /** A screenshot of the X window `window` as build/e2e-shots/NAME.png, for inspection; its file. */
+  const shot = async (name, window) => {
     await mkdir(SHOTS, { recursive: true });
     const file = join(SHOTS, `${name}.png`);
-    await app.x("import", "-window", "root", file);
+    await app.x("import", "-window", window, file);
     return file;
   };
+  /** A whole-screen screenshot under build/e2e-shots; its file. */
+  app.screenshot = (name) => shot(name, "root");
+  /** A screenshot of window main alone under build/e2e-shots; its file. */
+  app.windowShot = async (name) => shot(name, await app.windowId());
 
   /** The Notebook menu's marks as the GTK check items show them. */
   app.menuState = async () => JSON.parse(await readFile(join(testDir, "menu-state.json"), "utf8"));

@@ -1,10 +1,8 @@
 // Whether keyboard focus can be seen: a control reached with Tab must show a ring around itself,
 // uncut, in a colour that stands out from what lies around it.
 import { execFile } from "node:child_process";
-import { mkdir } from "node:fs/promises";
-import { join } from "node:path";
 import { promisify } from "node:util";
-import { SHOTS, waitFor } from "./app.mjs";
+import { waitFor } from "./app.mjs";
 
 const run = promisify(execFile);
 
@@ -19,9 +17,7 @@ const SHOWN = 0.6;
 
 /** The window's picture: its grey pixels and how far the page lies below its top. */
 async function windowPicture(app, name) {
-  await mkdir(SHOTS, { recursive: true });
-  const file = join(SHOTS, `ring-${name}.png`);
-  await app.x("import", "-window", await app.windowId(), file);
+  const file = await app.windowShot(`ring-${name}`);
   const [width, height] = (await app.x("identify", "-format", "%w %h", file)).split(" ").map(Number);
   const { stdout } = await run("convert", [file, "-colorspace", "gray", "-depth", "8", "gray:-"], { encoding: "buffer", maxBuffer: 1 << 26 });
   const inner = await app.driver.executeScript("return [innerWidth, innerHeight]");
@@ -45,7 +41,7 @@ const settled = (driver, element) =>
  * Reaches `element` with real Tab presses (Shift+Tab away from it, then Tab back) and compares the
  * band along the edge of its box with the same band while nothing had the focus. Returns the
  * sides (top, right, bottom, left) along which no ring showed; `name` names the pictures left
- * under SHOTS.
+ * under build/e2e-shots.
  */
 export async function sidesWithoutRing(app, element, name) {
   const { driver } = app;
