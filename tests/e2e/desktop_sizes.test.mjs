@@ -455,17 +455,7 @@ for (const [width, height] of [
       await app.pointTo(5, height + 80);
       const picture = join(app.home, "harbour.png");
       await run("convert", ["-size", "640x420", "gradient:#234a7a-#c9a227", picture]);
-      const quoted = (text) => (text.includes("'") ? `"${text}"` : `'${text}'`);
-      const press = async (label) =>
-        (
-          await waitFor(
-            async () =>
-              (await driver.findElements(By.xpath(`//button[normalize-space(.)=${quoted(label)} or @aria-label=${quoted(label)}]`)))[0],
-            { what: `the button ${label}` },
-          )
-        ).click();
-      const { withText } = pages;
-      const gone = (css) => waitFor(async () => (await driver.findElements(By.css(css))).length === 0, { what: `${css} to go` });
+      const { withText, press, gone } = pages;
       const section = async (name) => {
         await (await withText(".notes-page-link", name)).click();
         await waitFor(async () => (await (await pages.find(".notes-page-title")).getAttribute("textContent")) === name, { what: `section ${name}` });

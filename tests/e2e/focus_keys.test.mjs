@@ -54,10 +54,7 @@ describe("the keyboard focus", () => {
   }
 
   const screenTitle = (title) => waitFor(async () => (await driver.getTitle()) === title, { what: `the document title ${title}` });
-  const pressButton = async (label) =>
-    (await waitFor(async () => (await driver.findElements(By.xpath(`//button[normalize-space(.)='${label}' or @aria-label='${label}']`)))[0], {
-      what: `the button ${label}`,
-    })).click();
+  const pressButton = (label) => page.press(label);
 
   /** Presses the button `label`, waits for the screen titled `title`, and for the focus on `css`. */
   async function goTo(label, title, css) {

@@ -98,8 +98,7 @@ async function tabTo(want, { back = false, limit = 40 } = {}) {
   assert.fail(`Tab did not reach ${wanted(want)}; it went through:\n${visited.join("\n")}`);
 }
 
-/** Waits until nothing matches `css` (a dialog or pop-up closed). */
-const gone = (css) => waitFor(async () => (await driver.findElements(By.css(css))).length === 0, { what: `${css} to go` });
+const gone = (css) => pages.gone(css);
 
 /** Reaches the element wanted with Tab and presses `keys` on it. */
 async function activate(want, keys = "Return", options = {}) {

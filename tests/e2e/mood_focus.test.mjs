@@ -24,9 +24,11 @@ describe("mood board, board and focus mode", () => {
   let dragSource;
   let source;
   const pictures = [];
+  let find, press, texts;
 
   useSession({ windowManager: true, notebook: { title: "Night Ferry" } }, async (session) => {
     ({ app, driver, file } = session);
+    ({ find, press, texts } = session.pages);
     session.atEnd(() => source?.kill());
     dragSource = await buildDragSource();
     // Under the window manager more than one window may carry the program's name (a drag leaves a
@@ -53,16 +55,6 @@ describe("mood board, board and focus mode", () => {
     }
   });
 
-  const find = (css) => waitFor(async () => (await driver.findElements(By.css(css)))[0], { what: css });
-  const quoted = (text) => (text.includes("'") ? `"${text}"` : `'${text}'`);
-  const button = (label) =>
-    waitFor(
-      async () =>
-        (await driver.findElements(By.xpath(`//button[normalize-space(.)=${quoted(label)} or @aria-label=${quoted(label)}]`)))[0],
-      { what: `the button ${label}` },
-    );
-  const press = async (label) => (await button(label)).click();
-  const texts = (css) => driver.executeScript("return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent)", css);
   const sources = (css) => driver.executeScript("return [...document.querySelectorAll(arguments[0])].map((e) => e.getAttribute('src'))", css);
   const stored = (check, what) => waitFor(async () => check(await storedBook(file)), { what: `${what} in the file` });
   const window = async (command, args = {}) => {

@@ -18,17 +18,15 @@ describe("notebooks from the start screen", () => {
   let driver;
   let first;
   let second;
-  let find, text, coverTitle, waitForCover, waitForStart, createNotebook, retitle;
+  let find, texts, text, coverTitle, waitForCover, waitForStart, createNotebook, retitle;
 
   useSession({ fakeOpener: true }, (session) => {
     ({ app, driver } = session);
-    ({ find, text, coverTitle, waitForCover, waitForStart, createNotebook, retitle } = session.pages);
+    ({ find, texts, text, coverTitle, waitForCover, waitForStart, createNotebook, retitle } = session.pages);
     first = join(app.home, "Night Train.vesperline");
     second = join(app.home, "Second Book.vesperline");
   });
 
-  const texts = (css) =>
-    driver.executeScript("return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent)", css);
   const pageStyle = () => driver.executeScript("return document.documentElement.getAttribute('data-notebook')");
 
   const windowShot = (name) => app.windowShot(name);

@@ -26,8 +26,7 @@ async function dataHolds(folder, text) {
 function pageOf(app) {
   const driver = app.driver;
   const all = (css) => driver.findElements(By.css(css));
-  const { find, withText, notesByBoard } = notebookPage(app);
-  const texts = (css) => driver.executeScript("return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent)", css);
+  const { find, withText, notesByBoard, texts } = notebookPage(app);
   const typeKeys = (...keys) => driver.actions({ async: true }).sendKeys(...keys).perform();
   const section = async (name) => {
     await (await withText(".notes-page-link", name)).click();

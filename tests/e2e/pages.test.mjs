@@ -53,17 +53,11 @@ function pngPicture(width, height) {
 
 /** What the tests of a program do through its page: `session` holds its app, driver and file. */
 function pageHelpers(session) {
-  const find = (css) => waitFor(async () => (await session.driver.findElements(By.css(css)))[0], { what: css });
-  const quoted = (text) => (text.includes("'") ? `"${text}"` : `'${text}'`);
-  /** A button by its visible label or accessible name. */
-  const button = (label) =>
-    waitFor(
-      async () =>
-        (await session.driver.findElements(By.xpath(`//button[normalize-space(.)=${quoted(label)} or @aria-label=${quoted(label)}]`)))[0],
-      { what: `the button ${label}` },
-    );
-  const press = async (label) => (await button(label)).click();
-  const texts = (css) => session.driver.executeScript("return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent)", css);
+  // The program starts after this is called: each helper reaches the page of the one running.
+  const find = (css) => session.pages.find(css);
+  const button = (label) => session.pages.button(label);
+  const press = (label) => session.pages.press(label);
+  const texts = (css) => session.pages.texts(css);
   const value = async (css) => (await find(css)).getAttribute("value");
   const stored = (check, what) => waitFor(async () => check(await storedBook(session.file)), { what: `${what} in the file` });
 

@@ -32,6 +32,18 @@ export function notebookPage(app) {
       },
       { what: `${css} "${label}"` },
     );
+  const quoted = (text) => (text.includes("'") ? `"${text}"` : `'${text}'`);
+  /** A button by its visible label or its accessible name, once it shows. */
+  const button = (label) =>
+    waitFor(
+      async () => (await driver.findElements(By.xpath(`//button[normalize-space(.)=${quoted(label)} or @aria-label=${quoted(label)}]`)))[0],
+      { what: `the button ${label}` },
+    );
+  const press = async (label) => (await button(label)).click();
+  /** Waits until nothing matches `css` (a dialog or pop-up closed). */
+  const gone = (css) => waitFor(async () => (await driver.findElements(By.css(css))).length === 0, { what: `${css} to go` });
+  /** The text of each element matching `css`. */
+  const texts = (css) => driver.executeScript("return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent)", css);
   // textContent, not getText: the driver reads a line cut with an ellipsis as empty.
   const text = async (css) => (await find(css)).getAttribute("textContent");
   const coverTitle = () => text("h1.fresh-title");
@@ -78,5 +90,5 @@ export function notebookPage(app) {
     await notesByBoard();
   }
 
-  return { find, withText, text, coverTitle, waitForCover, waitForStart, createNotebook, retitle, notesByBoard, openNotes };
+  return { find, withText, button, press, gone, texts, text, coverTitle, waitForCover, waitForStart, createNotebook, retitle, notesByBoard, openNotes };
 }
