@@ -11,7 +11,7 @@ import { readFile } from "node:fs/promises";
 import { promisify } from "node:util";
 import { By } from "selenium-webdriver";
 import { waitFor } from "./support/app.mjs";
-import { storedBook } from "./support/notebook.mjs";
+import { storeBook, storedBook } from "./support/notebook.mjs";
 import { startSession, useSession } from "./support/session.mjs";
 
 const run = promisify(execFile);
@@ -81,7 +81,7 @@ describe("a stored book that is not a JSON object", () => {
   test("shows the open error and leaves the file as it was", async () => {
     let page, file;
     ({ app, pages: page, file } = await startSession({ notebook: { title: "List", author: "Ann", style: 0 } }));
-    await run("sqlite3", [file, "UPDATE book SET state = '[1,2,3]' WHERE id = 1"]);
+    await storeBook(file, [1, 2, 3]);
     const before = createHash("sha256").update(await readFile(file)).digest("hex");
 
     await app.key("ctrl+shift+o");
@@ -118,8 +118,7 @@ describe("a notebook whose lists hold what the pages cannot read", () => {
       notes: [null, synopsis, { kind: 3 }],
       story: { sentence: ["x"], twoSentences: "", paragraph: "" },
     };
-    const text = JSON.stringify(odd).replaceAll("'", "''");
-    await run("sqlite3", [file, `UPDATE book SET state = '${text}' WHERE id = 1`]);
+    await storeBook(file, odd);
 
     await app.key("ctrl+shift+o");
     await page.waitForStart();

@@ -4,18 +4,14 @@
 // step and the cast and world pages in two styles under build/e2e-shots.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
 import { writeFile } from "node:fs/promises";
 import { join } from "node:path";
-import { promisify } from "node:util";
 import { deflateSync } from "node:zlib";
 import { By, Key } from "selenium-webdriver";
 import { waitFor } from "./support/app.mjs";
 import { buildDragSource, centreOf, dragFromDesktop, dragInPage, pageOffset } from "./support/desktop.mjs";
-import { sqlite, storedBook } from "./support/notebook.mjs";
+import { sqlite, storeBook, storedBook } from "./support/notebook.mjs";
 import { useSession } from "./support/session.mjs";
-
-const run = promisify(execFile);
 
 /** A small PNG picture (solid colour), as a photo from the desktop would be. */
 function pngPicture(width, height) {
@@ -321,7 +317,7 @@ describe("long answers on the card pages", () => {
       wantsMost: LONG, internalConflict: LONG, externalConflict: LONG,
     };
     const book = { ...(await storedBook(file)), vowletScreenSeen: true, world: [place], selectedPlaceId: "p1", cast: [member], selectedCastId: "c1" };
-    await run("sqlite3", [file, `UPDATE book SET state = '${JSON.stringify(book).replaceAll("'", "''")}' WHERE id = 1`]);
+    await storeBook(file, book);
     await app.key("ctrl+shift+o");
     await (await find(".start-recent-item")).click();
     await find("h1.fresh-title");

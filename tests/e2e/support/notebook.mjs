@@ -1,5 +1,6 @@
-// Helpers for tests that work with notebooks through the page: reading a notebook file's stored
-// book, waiting for the start screen or a cover, and making a notebook from the start screen.
+// Helpers for tests that work with notebooks through the page: reading (or overwriting) a notebook
+// file's stored book, waiting for the start screen or a cover, and making a notebook from the start
+// screen.
 import { execFile } from "node:child_process";
 import { promisify } from "node:util";
 import { By } from "selenium-webdriver";
@@ -15,6 +16,11 @@ export async function sqlite(file, sql) {
 /** The stored book document of a notebook file, read with the SQLite shell. */
 export async function storedBook(file) {
   return JSON.parse(await sqlite(file, "SELECT state FROM book WHERE id = 1"));
+}
+
+/** Writes `book` over the stored book document of a notebook file, behind the program's back. */
+export async function storeBook(file, book) {
+  await run("sqlite3", [file, `UPDATE book SET state = '${JSON.stringify(book).replaceAll("'", "''")}' WHERE id = 1`]);
 }
 
 /** The page helpers of one running program. */
