@@ -7,7 +7,6 @@
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { By } from "selenium-webdriver";
 import { waitFor } from "./support/app.mjs";
 import { centreOf, pageOffset, slowKeys as slowKeysOf } from "./support/desktop.mjs";
 import { useSession } from "./support/session.mjs";
@@ -30,10 +29,7 @@ describe("keys typed just before a click", () => {
 
   const slowKeys = (busyMs, firstMs) => slowKeysOf(app, busyMs, firstMs);
 
-  const press = async (label) =>
-    (await waitFor(async () => (await app.driver.findElements(By.xpath(`//button[normalize-space(.)='${label}']`)))[0], {
-      what: `the button ${label}`,
-    })).click();
+  const press = (label) => page.press(label);
 
   /** The values of the fields `css` and the element with the focus (its id, else its class). */
   const fields = (...css) =>

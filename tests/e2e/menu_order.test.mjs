@@ -48,18 +48,13 @@ describe("menu choices made before the page listens", () => {
 });
 
 describe("a menu key pressed while typed keys are on their way", () => {
-  const press = async (app, label) =>
-    (await waitFor(async () => (await app.driver.findElements(By.xpath(`//button[normalize-space(.)='${label}']`)))[0], {
-      what: `the button ${label}`,
-    })).click();
-
   /** Makes the notebook `name` in the home folder, opens its story and focuses the first step. */
   async function openStory(app, name) {
     const page = notebookPage(app);
     const file = join(app.home, `${name}.vesperline`);
     await page.createNotebook(name, "Ann", 0, file);
-    await press(app, "Open the Notebook");
-    await press(app, "Skip for now");
+    await page.press("Open the Notebook");
+    await page.press("Skip for now");
     await (await page.find("#story-step")).click();
     await waitFor(() => app.driver.executeScript("return document.activeElement?.id === 'story-step'"), {
       what: "the story's first step to have the focus",
