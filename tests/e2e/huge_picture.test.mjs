@@ -70,8 +70,7 @@ describe("a huge picture", () => {
     const stored = async () => sqlite(file, "SELECT id, mime, length(bytes) FROM images");
     assert.equal(await stored(), "huge-picture|image/png|31190");
 
-    await app.answerDialog(file);
-    await app.key("ctrl+o");
+    await pages.openThroughMenu(file);
     await pages.waitForCover("Stored");
     await driver.executeScript("document.querySelector('.topbar-actions button[aria-label=\"Open Notebook\"]').click()");
     await driver.executeScript("document.querySelector('.places-item:not(.is-current)').click()");

@@ -18,11 +18,11 @@ describe("notebooks from the start screen", () => {
   let driver;
   let first;
   let second;
-  let find, texts, text, coverTitle, waitForCover, waitForStart, createNotebook, retitle;
+  let find, texts, text, coverTitle, waitForCover, waitForStart, createNotebook, retitle, openThroughMenu;
 
   useSession({ fakeOpener: true }, (session) => {
     ({ app, driver } = session);
-    ({ find, texts, text, coverTitle, waitForCover, waitForStart, createNotebook, retitle } = session.pages);
+    ({ find, texts, text, coverTitle, waitForCover, waitForStart, createNotebook, retitle, openThroughMenu } = session.pages);
     first = join(app.home, "Night Train.vesperline");
     second = join(app.home, "Second Book.vesperline");
   });
@@ -84,8 +84,7 @@ describe("notebooks from the start screen", () => {
     await waitForCover("Night Train II");
     assert.equal(await pageStyle(), "oxblood");
 
-    await app.answerDialog(second);
-    await app.key("ctrl+o");
+    await openThroughMenu(second);
     await waitForCover("Second Book");
     assert.equal(await pageStyle(), "forest");
   });
@@ -93,8 +92,7 @@ describe("notebooks from the start screen", () => {
   test("a broken file shows the notice and keeps the open notebook", async () => {
     const broken = join(app.home, "Broken.vesperline");
     await writeFile(broken, "this is not a notebook at all");
-    await app.answerDialog(broken);
-    await app.key("ctrl+o");
+    await openThroughMenu(broken);
     const notice = await find(".notice[role=alert]");
     assert.match(await notice.getText(), /^Couldn't open that book: /);
     assert.equal(await coverTitle(), "Second Book");

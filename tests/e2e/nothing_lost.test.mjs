@@ -86,8 +86,7 @@ describe("a stored book that is not a JSON object", () => {
 
     await app.key("ctrl+shift+o");
     await page.waitForStart();
-    await app.answerDialog(file);
-    await app.key("ctrl+o");
+    await page.openThroughMenu(file);
     const notice = await page.find(".notice[role=alert] .notice-text");
     assert.equal(await notice.getText(), "Couldn't open that book: its stored book is not a JSON object");
     assert.equal((await app.driver.findElements(By.css("h1.fresh-title"))).length, 0, "no blank book opens");
@@ -122,8 +121,7 @@ describe("a notebook whose lists hold what the pages cannot read", () => {
 
     await app.key("ctrl+shift+o");
     await page.waitForStart();
-    await app.answerDialog(file);
-    await app.key("ctrl+o");
+    await page.openThroughMenu(file);
     await page.waitForCover("Odd");
     const tab = async (name) => (await app.driver.findElement(By.xpath(`//nav[@aria-label="Notebook sections"]//button[normalize-space()="${name}"]`))).click();
     await (await page.find('button[aria-label="Open Notebook"]')).click();

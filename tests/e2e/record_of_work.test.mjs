@@ -12,7 +12,6 @@ import { promisify } from "node:util";
 import { By } from "selenium-webdriver";
 import { SHOTS, waitFor } from "./support/app.mjs";
 import { bookDocument } from "./support/book_document.mjs";
-import { notebookPage } from "./support/notebook.mjs";
 import { useSession } from "./support/session.mjs";
 
 const run = promisify(execFile);
@@ -60,12 +59,13 @@ const SAVES = [
 describe("Show Your Work", () => {
   let app;
   let driver;
+  let pages;
   let notebook;
   let record;
 
   const book = { document: bookState(0), at: "2025-03-03T09:00:00.000Z" };
   useSession({ fakeOpener: true, folder: "Books", file: "Night Ledger.vesperline", book }, async (session) => {
-    ({ app, driver, file: notebook } = session);
+    ({ app, driver, pages, file: notebook } = session);
     await mkdir(join(app.home, "Records"), { recursive: true });
     for (const [step, at, changes, pasted] of SAVES) {
       const request = { state: bookState(step), add_images: {}, remove_images: [], changes, pasted, at };
@@ -93,8 +93,7 @@ describe("Show Your Work", () => {
   });
 
   test("the full record is saved where the user chose and handed to the system opener", async () => {
-    await app.answerDialog(notebook);
-    await app.key("ctrl+o");
+    await pages.openThroughMenu(notebook);
     await find("h1.fresh-title");
 
     await chooseShowYourWork();
@@ -215,8 +214,7 @@ describe("Show Your Work", () => {
 
   test("on a laptop's screen and in the focus window, its notice keeps clear of the buttons pressed next and inside the window", async () => {
     await app.openerExits(3);
-    await app.answerDialog(notebook);
-    await app.key("ctrl+o");
+    await pages.openThroughMenu(notebook);
     await find("h1.fresh-title");
     const window = (command, value) => app.invoke(`plugin:window|${command}`, { label: "main", value });
     await window("set_size", { width: 1366, height: 680, logical: true });
@@ -265,8 +263,7 @@ describe("Show Your Work", () => {
 
   test("after a save that failed, the record is made from the history as it stands, and the save's error stays", async () => {
     await app.openerExits(0);
-    await app.answerDialog(notebook);
-    await app.key("ctrl+o");
+    await pages.openThroughMenu(notebook);
     await find("h1.fresh-title");
     // Another program holds the notebook's write lock: the page's saves fail once the host has
     // waited for it, while reading the history goes on.
@@ -276,7 +273,7 @@ describe("Show Your Work", () => {
     holder.stdin.write("BEGIN IMMEDIATE;\nSELECT 'held';\n");
     try {
       await waitFor(async () => held.includes("held"), { what: "the write lock" });
-      await notebookPage(app).retitle("Night Ledger Revised");
+      await pages.retitle("Night Ledger Revised");
       const saveFailed = async () => ((await noticeText()) ?? "").startsWith("Couldn't save: ");
       await waitFor(saveFailed, { timeout: 30_000, what: "the failed save's notice" });
 

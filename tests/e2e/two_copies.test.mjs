@@ -26,12 +26,6 @@ describe("two copies of the program and one notebook", () => {
     await Promise.all([first?.quit(), second?.quit()]);
   });
 
-  /** Opens `file` through File → Open. */
-  async function openThroughMenu(app, file) {
-    await app.answerDialog(file);
-    await app.key("ctrl+o");
-  }
-
   /** The error notice's text, once it shows. */
   const refusal = async (page) => (await page.find(".notice[role=alert] .notice-text")).getAttribute("textContent");
 
@@ -43,7 +37,7 @@ describe("two copies of the program and one notebook", () => {
   test("the second copy that opens the notebook is told so and does not open it", async () => {
     await firstPage.createNotebook("Shared", "Ann Author", 0, book);
     await secondPage.waitForStart();
-    await openThroughMenu(second, book);
+    await secondPage.openThroughMenu(book);
     assert.equal(await refusal(secondPage), REFUSED);
     assert.equal((await second.driver.findElements(By.css(".start-title"))).length, 1, "the start screen stays");
 
@@ -56,10 +50,10 @@ describe("two copies of the program and one notebook", () => {
   test("once the first copy is back at its start screen the second opens it, and the first is refused", async () => {
     await first.key("ctrl+shift+o");
     await firstPage.waitForStart();
-    await openThroughMenu(second, book);
+    await secondPage.openThroughMenu(book);
     await secondPage.waitForCover("Shared II");
 
-    await openThroughMenu(first, book);
+    await firstPage.openThroughMenu(book);
     assert.equal(await refusal(firstPage), REFUSED);
     await dismiss(first, firstPage);
   });
@@ -69,7 +63,7 @@ describe("two copies of the program and one notebook", () => {
     for (const pid of stdout.trim().split("\n")) process.kill(Number(pid), "SIGKILL");
     await waitFor(async () => !(await second.programRunning()), { what: "the second copy to end" });
 
-    await openThroughMenu(first, book);
+    await firstPage.openThroughMenu(book);
     await firstPage.waitForCover("Shared II");
   });
 });

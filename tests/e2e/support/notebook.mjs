@@ -83,6 +83,12 @@ export function notebookPage(app) {
     await waitForCover(title);
   }
 
+  /** Opens the notebook at `file` through File → Open, answering its dialog with the file. */
+  async function openThroughMenu(file) {
+    await app.answerDialog(file);
+    await app.key("ctrl+o");
+  }
+
   /** Goes by the board to the notebook's notes (from the board the notebook opens at its notes). */
   async function notesByBoard() {
     await (await withText(".places-item", "Board")).click();
@@ -96,5 +102,5 @@ export function notebookPage(app) {
     await notesByBoard();
   }
 
-  return { find, withText, button, press, gone, texts, text, coverTitle, waitForCover, waitForStart, createNotebook, retitle, notesByBoard, openNotes };
+  return { find, withText, button, press, gone, texts, text, coverTitle, waitForCover, waitForStart, createNotebook, retitle, openThroughMenu, notesByBoard, openNotes };
 }
