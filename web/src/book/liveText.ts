@@ -35,9 +35,45 @@ function subscribe(key: string, listener: () => void): () => void {
   };
 }
 
-/** The text typed under `key` that the book does not have yet, drawn again as it changes. */
-export function useLiveText(key: string): string | undefined {
-  const listen = useCallback((listener: () => void) => subscribe(key, listener), [key]);
+/**
+ * Calls `listener` on the frame after the one being made: two animation frames later (the first
+ * comes before the frame being made is painted). Changes in between are told once.
+ */
+function onNextFrame(listener: () => void): { tell: () => void; stop: () => void } {
+  let frame = 0;
+  return {
+    tell: () => {
+      if (frame !== 0) return;
+      frame = requestAnimationFrame(() => {
+        frame = requestAnimationFrame(() => {
+          frame = 0;
+          listener();
+        });
+      });
+    },
+    stop: () => cancelAnimationFrame(frame),
+  };
+}
+
+/**
+ * The text typed under `key` that the book does not have yet, drawn again as it changes. With
+ * `nextFrame`, a display away from the field is drawn again on the frame after the one that
+ * shows the key in the field: that frame paints the field alone (the engine repaints one box
+ * around every place that changed in a frame), and keys typed faster than frames are drawn once.
+ */
+export function useLiveText(key: string, nextFrame = false): string | undefined {
+  const listen = useCallback(
+    (listener: () => void) => {
+      if (!nextFrame) return subscribe(key, listener);
+      const later = onNextFrame(listener);
+      const stop = subscribe(key, later.tell);
+      return () => {
+        stop();
+        later.stop();
+      };
+    },
+    [key, nextFrame],
+  );
   const read = useCallback(() => texts.get(key), [key]);
   return useSyncExternalStore(listen, read);
 }

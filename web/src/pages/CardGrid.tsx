@@ -69,8 +69,8 @@ interface CardTileProps {
 }
 
 const CardTile = memo(function CardTile({ id, index, labels, wide, selected, picture, dragging, dropTarget, events, ...book }: CardTileProps) {
-  const name = trimSpace(useLiveText(cardFieldKey(id, "name")) ?? book.name);
-  const sub = trimSpace(useLiveText(cardFieldKey(id, "role")) ?? book.role);
+  const name = trimSpace(useLiveText(cardFieldKey(id, "name"), true) ?? book.name);
+  const sub = trimSpace(useLiveText(cardFieldKey(id, "role"), true) ?? book.role);
   const shownName = name || labels.unnamed;
   const classes = ["card-tile", wide && "is-wide", selected && "is-selected", dragging && "is-dragging", dropTarget && "is-drop-target"];
   return (

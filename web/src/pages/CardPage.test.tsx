@@ -37,19 +37,20 @@ function Holder({ changed }: { changed: (id: string, fields: CastFields) => void
 
 const tile = (id: string) => document.querySelector(`[data-card="${id}"]`)!;
 
-test("a name and role typed show on the card's tile at once, and reach the book once typing pauses or the held edits are written", async () => {
+test("a name and role typed show on the card's tile as typed, and reach the book once typing pauses or the held edits are written", async () => {
   const user = userEvent.setup();
   const changed = vi.fn();
   render(<Holder changed={changed} />);
   await user.type(screen.getByRole("textbox", { name: "Name" }), "dine");
-  expect(tile("c1").querySelector(".card-tile-name")).toHaveTextContent("Bodine");
   expect(changed).not.toHaveBeenCalled();
+  // The tile follows on the frame after the one that shows the key in the field.
+  await waitFor(() => expect(tile("c1").querySelector(".card-tile-name")).toHaveTextContent("Bodine"));
   await waitFor(() => expect(changed).toHaveBeenCalledOnce());
   expect(changed).toHaveBeenLastCalledWith("c1", { name: "Bodine" });
 
   await user.type(screen.getByRole("textbox", { name: "Who they are" }), "the pilot");
-  expect(tile("c1").querySelector(".card-tile-role")).toHaveTextContent("the pilot");
   expect(changed).toHaveBeenCalledOnce();
+  await waitFor(() => expect(tile("c1").querySelector(".card-tile-role")).toHaveTextContent("the pilot"));
   act(() => writeHeldEdits());
   expect(changed).toHaveBeenLastCalledWith("c1", { role: "the pilot" });
   expect(tile("c1").querySelector(".card-tile-role")).toHaveTextContent("the pilot");
