@@ -2,14 +2,22 @@
 
 #include <algorithm>
 
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
 namespace vesperline::shell {
 namespace {
 
 // The largest side a window may have when the display names no monitor.
 constexpr int FALLBACK_MAX_SIDE = 8192;
 
-// How long after the window is mapped the window manager is taken to have framed it.
-constexpr guint FRAMED_AFTER_MS = 100;
+// How long after the window is mapped the keeper waits at most for the window manager to frame
+// it; a window manager that announces frames but never frames the window is given up on then.
+constexpr guint FRAMED_WITHIN_MS = 3000;
+
+// The property through which a window manager tells a window its frame's extents.
+constexpr const char* FRAME_EXTENTS_PROPERTY = "_NET_FRAME_EXTENTS";
 
 // How long a minimum waits for the window to take the size asked for before it is set all the same.
 constexpr guint MINIMUM_AFTER_MS = 500;
@@ -25,6 +33,8 @@ WindowKeeper::WindowKeeper(GtkWindow* window, const WindowConfiguration& page)
   g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
   g_signal_connect(window_, "map-event", G_CALLBACK(mapped), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(configured), this);
+  gtk_widget_add_events(GTK_WIDGET(window_), GDK_PROPERTY_CHANGE_MASK);
+  g_signal_connect(window_, "property-notify-event", G_CALLBACK(property_changed), this);
   apply_minimum();
   const Size size = fitted_size();
   gtk_window_set_default_size(window_, size.width, size.height);
@@ -141,7 +151,16 @@ GdkMonitor* WindowKeeper::monitor() const {
 
 gboolean WindowKeeper::mapped(GtkWidget*, GdkEvent*, gpointer data) {
   auto* keeper = static_cast<WindowKeeper*>(data);
-  keeper->later(keeper->fit_source_, FRAMED_AFTER_MS, &WindowKeeper::fit_when_framed);
+  // Fitted once framed; the upper bound only serves where the frame never comes.
+  keeper->awaiting_frame_ = true;
+  keeper->later(keeper->fit_source_, FRAMED_WITHIN_MS, &WindowKeeper::fit_when_framed);
+  keeper->fit_if_framed();
+  return FALSE;
+}
+
+gboolean WindowKeeper::property_changed(GtkWidget*, GdkEvent* event, gpointer data) {
+  auto* keeper = static_cast<WindowKeeper*>(data);
+  if (event->property.atom == gdk_atom_intern_static_string(FRAME_EXTENTS_PROPERTY)) keeper->fit_if_framed();
   return FALSE;
 }
 
@@ -154,7 +173,34 @@ gboolean WindowKeeper::configured(GtkWidget*, GdkEvent* event, gpointer data) {
   }
   // Moved onto another monitor: the minimum is held to that monitor's room.
   if (keeper->monitor() != keeper->fitted_monitor_) keeper->apply_minimum();
+  keeper->fit_if_framed();
   return FALSE;
+}
+
+bool WindowKeeper::framed_by_manager() const {
+#ifdef GDK_WINDOWING_X11
+  GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (surface == nullptr || !GDK_IS_X11_WINDOW(surface)) return true;
+  const GdkAtom extents = gdk_atom_intern_static_string(FRAME_EXTENTS_PROPERTY);
+  if (gdk_x11_screen_supports_net_wm_hint(gdk_window_get_screen(surface), extents) == FALSE) return true;
+  GdkAtom type = GDK_NONE;
+  gint format = 0;
+  gint length = 0;
+  guchar* data = nullptr;
+  const bool set = gdk_property_get(surface, extents, gdk_atom_intern_static_string("CARDINAL"), 0, 4, FALSE, &type,
+                                    &format, &length, &data) != FALSE;
+  g_free(data);
+  return set;
+#else
+  return true;
+#endif
+}
+
+void WindowKeeper::fit_if_framed() {
+  if (!awaiting_frame_ || !alive() || gtk_widget_get_mapped(GTK_WIDGET(window_)) == FALSE || !framed_by_manager())
+    return;
+  // Fitted at once, outside the handler of the event that showed the frame.
+  later(fit_source_, 0, &WindowKeeper::fit_when_framed);
 }
 
 int WindowKeeper::menu_height() const {
@@ -185,10 +231,12 @@ Area WindowKeeper::work_area() const {
 Size WindowKeeper::frame_extents() const {
   GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window_));
   if (surface == nullptr || gtk_widget_get_mapped(GTK_WIDGET(window_)) == FALSE) return {};
+  // Both sizes as the display has them now: the size the toolkit last heard of lags behind a
+  // resize in flight, and taken against the frame's present size it would add or lose that change.
   GdkRectangle frame{};
   gdk_window_get_frame_extents(surface, &frame);
-  const int width = gdk_window_get_width(surface);
-  const int height = gdk_window_get_height(surface);
+  int x = 0, y = 0, width = 0, height = 0;
+  gdk_window_get_geometry(surface, &x, &y, &width, &height);
   return Size{std::max(0, frame.width - width), std::max(0, frame.height - height)};
 }
 
@@ -258,6 +306,7 @@ void WindowKeeper::centre_for(Size content) {
 }
 
 void WindowKeeper::fit_when_framed() {
+  awaiting_frame_ = false;
   if (!alive() || gtk_widget_get_mapped(GTK_WIDGET(window_)) == FALSE) return;
   // The frame is known now: the size and place (the first time) and the minimum take it in.
   if (!framed_) {

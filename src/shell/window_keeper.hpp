@@ -57,6 +57,7 @@ class WindowKeeper {
 
   static gboolean mapped(GtkWidget* widget, GdkEvent* event, gpointer keeper);
   static gboolean configured(GtkWidget* widget, GdkEvent* event, gpointer keeper);
+  static gboolean property_changed(GtkWidget* widget, GdkEvent* event, gpointer keeper);
 
   bool alive() const { return window_ != nullptr; }
   int menu_height() const;
@@ -78,6 +79,11 @@ class WindowKeeper {
   // The configured size with the menu bar, within the room.
   Size fitted_size() const;
   void centre_for(Size content);
+  // Whether the window manager has framed the window: it has set the frame's extents on it. True
+  // where no frame will be told (no X11, or a window manager that does not tell frames).
+  bool framed_by_manager() const;
+  // Mapped and waiting for the frame: fits the window once the window manager has framed it.
+  void fit_if_framed();
   void fit_when_framed();
   // Before the page takes the window out of its own form: remembers that form.
   void leaving_own_form();
@@ -96,6 +102,8 @@ class WindowKeeper {
   std::optional<Size> pending_;
   // Sized and centred once the window manager framed it.
   bool framed_ = false;
+  // Mapped, and not yet fitted to the frame.
+  bool awaiting_frame_ = false;
   GdkMonitor* fitted_monitor_ = nullptr;
   guint fit_source_ = 0;
   // A minimum waiting for the size asked for (take_size).
