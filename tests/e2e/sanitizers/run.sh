@@ -13,7 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../../.." && pwd)
 files=()
 for file in "$@"; do files+=("$(realpath "$file")"); done
-[ ${#files[@]} -gt 0 ] || files=("$here"/../{bridge,input_order,window,page_crash}.test.mjs)
+[ ${#files[@]} -gt 0 ] || files=("$here"/../{bridge,input_order,window,window_small_screen,page_crash}.test.mjs)
 
 tree=$repo/build/asan
 if [ ! -x "$tree/src/shell/vesperline" ]; then
