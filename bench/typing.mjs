@@ -1,6 +1,7 @@
 // Typing in the real program beside a bare page in the same web view, with a notebook whose
 // state is about 1 MB (60 cast members, 30 places, 20 pictures, a note of 5,000 paragraphs).
-// For each field (the story's first step, a cast member's name, a place's description) and for
+// For each field (the story's first step, its last step that the nutshell shows and follows, a
+// cast member's name, a place's description) and for
 // the note, KEYS real key presses (WebDriver key actions, GAP ms apart) go to the program and
 // then to a bare page with the same field: a plain text area or input of the same size and font,
 // or a plain contenteditable holding the same 5,000 paragraphs in a scrolling box of the note's
@@ -26,14 +27,22 @@
 // a reload, so it has the program's settings (spell checking, compositing, window size, fonts)
 // and none of its script's state: the engine's own cost for the same field, the floor.
 //
-//   VESPERLINE_PROGRAM=… node bench/typing.mjs      (KEYS=30, GAP=120, ONLY=story,name,description,note)
+// To find where the time goes: PROBES='{"name": "css", …}' measures each field of the program again
+// with each style sheet put into its page (switching one thing off at a time; "js:DO||UNDO" runs
+// the script DO before and UNDO after instead); PERF=DIR records the
+// web process with perf during each measured run of keys and each idle time (DIR/<field>-<side>.data);
+// DAMAGE=1 watches the window's damaged rectangles beside them (bench/damage_log.c, built on first
+// use) and prints the area the window was drawn in per key (DAMAGE_VERBOSE=1: each rectangle).
+//
+//   VESPERLINE_PROGRAM=… node bench/typing.mjs      (KEYS=30, GAP=120, ONLY=story,shown,name,description,note)
+import { execFileSync, spawn } from "node:child_process";
 import { createRequire } from "node:module";
-import { readdir, readFile } from "node:fs/promises";
+import { mkdir, readdir, readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { REPO, startApp, waitFor } from "../tests/e2e/support/app.mjs";
 import { bookDocument } from "../tests/e2e/support/book_document.mjs";
 
-const { By } = createRequire(join(REPO, "tests/e2e/package.json"))("selenium-webdriver");
+const { By, Key } = createRequire(join(REPO, "tests/e2e/package.json"))("selenium-webdriver");
 const KEYS = Number(process.env.KEYS ?? 30);
 const GAP = Number(process.env.GAP ?? 120);
 const AT = "2026-03-01T10:00:00.000Z";
@@ -44,6 +53,17 @@ const TAIL_MS = 400;
 const IDLE_MS = 3000;
 const WARM_UP_KEYS = 10;
 const PROBED_KEYS = 5;
+const PROBES = Object.entries(JSON.parse(process.env.PROBES ?? "{}"));
+const SELECT_TYPED = `
+  const [selector, length] = arguments;
+  const field = document.querySelector(selector);
+  if (!("value" in field) || field.value.length <= length) return false;
+  field.focus({ preventScroll: true });
+  field.setSelectionRange(length, field.value.length);
+  return true;`;
+const SET_PROBE = `let s = document.getElementById("typing-probe");
+  if (!s) { s = document.createElement("style"); s.id = "typing-probe"; document.head.append(s); }
+  s.textContent = arguments[0];`;
 const TYPED = "the harbour smelled of tar and old rope ";
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -204,11 +224,11 @@ const DRAW_PROBE = `
     }
   };
   let seen = null;
-  addEventListener("keydown", () => {
+  const down = () => {
     seen = new Set();
     walk(root.current.child, (f) => seen.add(f));
-  }, true);
-  addEventListener("input", () => {
+  };
+  const input = () => {
     if (!seen) return;
     const before = seen;
     seen = null;
@@ -224,7 +244,14 @@ const DRAW_PROBE = `
       });
       probe.counts.push(count);
     });
-  });
+  };
+  addEventListener("keydown", down, true);
+  addEventListener("input", input);
+  // Taken out once read: the fields measured after this one are typed in without it.
+  probe.stop = () => {
+    removeEventListener("keydown", down, true);
+    removeEventListener("input", input);
+  };
   return true;`;
 
 // The time of the page's keydown listeners (capture and bubble, the window's to the field's) for
@@ -267,6 +294,8 @@ const FIELD_STYLE = `
 
 const targets = [
   { id: "story", name: "the story's first step", tab: 1, selector: "#story-step" },
+  // The step the nutshell shows (the latest with text): each key also changes the nutshell.
+  { id: "shown", name: "the story's last step, which the nutshell shows", tab: 1, step: 2, selector: "#story-step" },
   { id: "name", name: "a cast member's name", tab: 2, selector: "input.cast-name" },
   { id: "description", name: "a place's description", tab: 3, selector: "textarea.world-description-input" },
   {
@@ -279,14 +308,25 @@ const targets = [
   },
 ].filter((t) => !process.env.ONLY || process.env.ONLY.split(",").includes(t.id));
 
-async function webProcessTicks(display) {
-  let total = 0;
+async function webProcesses(display) {
+  const found = [];
   for (const pid of await readdir("/proc")) {
     if (!/^\d+$/.test(pid)) continue;
     try {
       if ((await readFile(`/proc/${pid}/comm`, "utf8")).trim() !== "WebKitWebProces") continue;
       const environ = await readFile(`/proc/${pid}/environ`, "utf8");
-      if (!environ.split("\0").includes(`DISPLAY=${display}`)) continue;
+      if (environ.split("\0").includes(`DISPLAY=${display}`)) found.push(pid);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return found;
+}
+
+async function webProcessTicks(display) {
+  let total = 0;
+  for (const pid of await webProcesses(display)) {
+    try {
       const stat = await readFile(`/proc/${pid}/stat`, "utf8");
       const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
       total += Number(fields[11]) + Number(fields[12]);
@@ -295,6 +335,52 @@ async function webProcessTicks(display) {
     }
   }
   return total;
+}
+
+// The X window's area drawn while `run` runs, when DAMAGE=1: bench/damage_log.c watches it.
+const damage = {};
+let damageLogger = null;
+async function damageLog() {
+  if (damageLogger) return damageLogger;
+  const dir = join(REPO, "build/bench-typing");
+  await mkdir(dir, { recursive: true });
+  const out = join(dir, "damage_log");
+  const flags = execFileSync("pkg-config", ["--cflags", "--libs", "xdamage", "x11"], { encoding: "utf8" }).trim().split(/\s+/);
+  execFileSync("cc", ["-O2", "-Wall", "-Wextra", "-o", out, join(REPO, "bench/damage_log.c"), ...flags]);
+  damageLogger = out;
+  return out;
+}
+async function damaged(app, name, run) {
+  if (process.env.DAMAGE !== "1") return run();
+  const tool = await damageLog();
+  const id = (await app.x("xdotool", "search", "--onlyvisible", "--class", "vesperline")).trim().split("\n")[0];
+  const logger = spawn(tool, [id], { env: { ...process.env, DISPLAY: app.display, DAMAGE_LABEL: name }, stdio: ["ignore", "pipe", "inherit"] });
+  let out = "";
+  logger.stdout.on("data", (chunk) => (out += chunk));
+  await pause(200);
+  try {
+    return await run();
+  } finally {
+    logger.kill("SIGINT");
+    await new Promise((resolve) => logger.once("exit", resolve));
+    damage[name] = out.trim();
+  }
+}
+
+// perf recording the web process while `run` runs, when PERF names a folder.
+async function recorded(display, name, run) {
+  if (!process.env.PERF) return run();
+  const pids = await webProcesses(display);
+  const perf = spawn("perf", ["record", "-q", "-F", "999", "-g", "-o", join(process.env.PERF, `${name}.data`), "-p", pids.join(",")], {
+    stdio: "ignore",
+  });
+  await pause(300);
+  try {
+    return await run();
+  } finally {
+    perf.kill("SIGINT");
+    await new Promise((resolve) => perf.once("exit", resolve));
+  }
 }
 const TICK_MS = 10; // USER_HZ is 100 on Linux
 
@@ -326,7 +412,7 @@ async function typeKeys(driver, count = KEYS) {
 }
 
 // Both runs of the keys on the field the page shows; returns the figures.
-async function measure(app, target) {
+async function measure(app, target, side) {
   const { driver } = app;
   await driver.executeScript(RECORDER, target.selector, target.middle ? `p:nth-child(${PARAGRAPHS / 2})` : null);
   if (!(await driver.executeScript(PLACE_CARET, target.selector, target.middle ?? null))) throw new Error(`${target.name}: no focus`);
@@ -335,14 +421,22 @@ async function measure(app, target) {
   await typeKeys(driver, WARM_UP_KEYS);
   await pause(2500);
   // The page's own CPU with no key coming (timers, observers, animations), over the time of a key.
-  const idleFrom = await webProcessTicks(app.display);
-  await pause(IDLE_MS);
-  const idle = (((await webProcessTicks(app.display)) - idleFrom) * TICK_MS * GAP) / IDLE_MS;
+  const idle = await recorded(app.display, `${target.id}-${side}-idle`, () =>
+    damaged(app, `${target.id}-${side}-idle`, async () => {
+      const idleFrom = await webProcessTicks(app.display);
+      await pause(IDLE_MS);
+      return (((await webProcessTicks(app.display)) - idleFrom) * TICK_MS * GAP) / IDLE_MS;
+    }),
+  );
   await driver.executeScript("window.__typing.begin()");
-  const before = await webProcessTicks(app.display);
-  await typeKeys(driver);
-  await pause(TAIL_MS - GAP);
-  const cpu = ((await webProcessTicks(app.display)) - before) * TICK_MS;
+  const cpu = await recorded(app.display, `${target.id}-${side}`, () =>
+    damaged(app, `${target.id}-${side}`, async () => {
+      const before = await webProcessTicks(app.display);
+      await typeKeys(driver);
+      await pause(TAIL_MS - GAP);
+      return ((await webProcessTicks(app.display)) - before) * TICK_MS;
+    }),
+  );
   const keys = await waitFor(
     async () => {
       const list = await driver.executeScript("return window.__typing.keys");
@@ -368,6 +462,7 @@ async function measure(app, target) {
       },
       { what: `${target.name}: the components drawn` },
     );
+    await driver.executeScript("window.__draws.stop()");
     const names = Object.entries(probe.names)
       .sort((a, b) => b[1] - a[1])
       .map(([name, n]) => `${name}${n / PROBED_KEYS === 1 ? "" : " ×" + (n / PROBED_KEYS).toFixed(1)}`);
@@ -442,6 +537,12 @@ try {
   const results = [];
   for (const target of targets) {
     await (await find(`.inside-tab.is-tab-${target.tab}`)).click();
+    if (target.step !== undefined) {
+      await (await find(`.story-step[data-step="${target.step}"] .story-step-label`)).click();
+      await waitFor(() => driver.executeScript(`return document.querySelector("#story-step.is-step-${target.step}") !== null`), {
+        what: `step ${target.step + 1} open`,
+      });
+    }
     if (target.id === "note") {
       const thoughts = await waitFor(async () => {
         for (const link of await driver.findElements(By.css(".notes-page-link"))) {
@@ -457,7 +558,24 @@ try {
     }
     await find(target.selector);
     const style = await driver.executeScript(FIELD_STYLE, target.selector, target.box ?? null);
-    results.push({ target, style, program: await measure(app, target) });
+    const program = await measure(app, target, "program");
+    // Each probe: a style sheet put into the page while the field is measured again, then taken out;
+    // first the keys typed are taken out again with one real Backspace, so each probe types into
+    // the same text.
+    const probes = [];
+    for (const [name, css] of PROBES) {
+      if (await driver.executeScript(SELECT_TYPED, target.selector, style.value.length)) {
+        await driver.actions({ async: true }).keyDown(Key.BACK_SPACE).keyUp(Key.BACK_SPACE).perform();
+        await waitFor(() => driver.executeScript(`return document.querySelector(arguments[0]).value.length === arguments[1]`, target.selector, style.value.length), {
+          what: "the typed keys taken out",
+        });
+      }
+      const [start, end] = css.startsWith("js:") ? css.slice(3).split("||") : [null, null];
+      await (start === null ? driver.executeScript(SET_PROBE, css) : driver.executeScript(start));
+      probes.push({ name, figures: await measure(app, target, `program-${name}`) });
+      await (start === null ? driver.executeScript(SET_PROBE, "") : driver.executeScript(end ?? ""));
+    }
+    results.push({ target, style, program, probes });
   }
 
   // The bare pages: a fresh document in the same web view.
@@ -472,12 +590,12 @@ try {
        const s = getComputedStyle(document.getElementById("bare"));
        document.fonts.load(s.fontStyle + " " + s.fontWeight + " " + s.fontSize + " " + s.fontFamily).then(() => document.fonts.ready).then(() => done(), () => done());`,
     );
-    result.bare = await measure(app, { ...result.target, selector: "#bare" });
+    result.bare = await measure(app, { ...result.target, selector: "#bare" }, "bare");
   }
 
   const ms = (v) => `${v.toFixed(1)} ms`;
   const ratio = (a, b) => `${(a / b).toFixed(2)}×`;
-  for (const { target, program, bare } of results) {
+  for (const { target, program, bare, probes } of results) {
     console.log(`${target.name}:`);
     console.log(`  keydown → frame, median: program ${ms(program.frame)}, bare page ${ms(bare.frame)}  ${ratio(program.frame, bare.frame)}  (goal ≤ 1.2×)`);
     console.log(`  longest frame gap:       program ${ms(program.longest)}, bare page ${ms(bare.longest)}  ${ratio(program.longest, bare.longest)}  (goal ≤ 1.5×)`);
@@ -491,6 +609,23 @@ try {
     }
     console.log(`    keydown and keyup listeners for a Shift key: program ${program.listeners.toFixed(0)} µs, bare page ${bare.listeners.toFixed(0)} µs`);
     if (program.drawn) console.log(`    components React draws per key (median): ${program.drawn.count}: ${program.drawn.names}`);
+    for (const { name, figures: f } of probes) {
+      console.log(
+        `    probe ${name}: keydown → frame ${ms(f.frame)} ${ratio(f.frame, bare.frame)}, CPU per key ${ms(f.cpu)} ${ratio(f.cpu, bare.cpu)}, ` +
+          `input event's end ${ms(f.handling)}, to the frame ${ms(f.between)}, frame ${ms(f.painting)}, idle ${ms(f.idle)}`,
+      );
+    }
+    for (const side of ["program", ...probes.map((p) => `program-${p.name}`), "bare"]) {
+      const typed = damage[`${target.id}-${side}`];
+      const idle = damage[`${target.id}-${side}-idle`];
+      if (!typed) continue;
+      const [rects, pixels] = typed.split(" ").map(Number);
+      const [idleRects, idlePixels] = idle.split(" ").map(Number);
+      console.log(
+        `    ${side.padEnd(9)} window area drawn per key: ${(pixels / KEYS / 1000).toFixed(1)} kpx in ${(rects / KEYS).toFixed(1)} rectangles; ` +
+          `with no key, over a key's time: ${((idlePixels * GAP) / IDLE_MS / 1000).toFixed(1)} kpx in ${((idleRects * GAP) / IDLE_MS).toFixed(2)}`,
+      );
+    }
   }
 } finally {
   await app.quit();
