@@ -247,12 +247,29 @@ describe("Show Your Work", () => {
     await clear(".inside-nav button", "the notice clear of the page's back and forward buttons");
     await app.screenshot("notice-laptop-inside-pages");
 
-    // The focus window may still be growing to make room for the notice: a click is tried again
-    // until nothing covers the button.
+    // A click is tried again while something covers the button.
     const press = (css) => waitFor(async () => (await (await find(css)).click(), true), { what: `a click on ${css}` });
+    // The focus window first fits what it shows and then grows by the room the notice asks for
+    // there; meanwhile the notice lies over the timer for a moment. The timer is pressed once the
+    // window shows all of the panel (nothing scrolls and nothing is left over below it) and the
+    // notice is clear of the timer.
+    const panelFitted = () =>
+      waitFor(
+        () =>
+          driver.executeScript(
+            `const body = document.querySelector(".focus-window-body");
+             if (!body || !body.lastElementChild) return false;
+             const below = innerHeight - body.lastElementChild.getBoundingClientRect().bottom - parseFloat(getComputedStyle(body).paddingBottom);
+             return body.scrollHeight <= body.clientHeight && below >= 0 && below <= 12;`,
+          ),
+        { what: "the focus window fitted to the panel and the notice's room" },
+      );
+    const timer = 'button[aria-label="20:00 left. Change the timer"]';
     await press('button[aria-label="Focus"]');
     await find(".focus-window");
-    await press('button[aria-label="20:00 left. Change the timer"]');
+    await panelFitted();
+    await clear(timer, "the notice clear of the timer");
+    await press(timer);
     await find(".focus-picker");
     await clear(".focus-picker button, .focus-picker input", "the notice clear of the timer picker and inside the focus window");
     await app.screenshot("notice-focus-window-picker");
