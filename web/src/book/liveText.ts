@@ -56,12 +56,14 @@ function onNextFrame(listener: () => void): { tell: () => void; stop: () => void
 }
 
 /**
- * The text typed under `key` that the book does not have yet, drawn again as it changes. With
- * `nextFrame`, a display away from the field is drawn again on the frame after the one that
- * shows the key in the field: that frame paints the field alone (the engine repaints one box
- * around every place that changed in a frame), and keys typed faster than frames are drawn once.
+ * What `pick` makes of the text typed under `key` that the book does not have yet (undefined when
+ * there is none), drawn again when that changes; `pick` is the same function from one drawing to
+ * the next. With `nextFrame`, a display away from the field is drawn again on the frame after
+ * the one that shows the key in the field: that frame paints the field alone (the engine repaints
+ * one box around every place that changed in a frame), and keys typed faster than frames are
+ * drawn once.
  */
-export function useLiveText(key: string, nextFrame = false): string | undefined {
+export function useLiveValue<T>(key: string, pick: (text: string | undefined) => T, nextFrame = false): T {
   const listen = useCallback(
     (listener: () => void) => {
       if (!nextFrame) return subscribe(key, listener);
@@ -74,6 +76,13 @@ export function useLiveText(key: string, nextFrame = false): string | undefined 
     },
     [key, nextFrame],
   );
-  const read = useCallback(() => texts.get(key), [key]);
+  const read = useCallback(() => pick(texts.get(key)), [key, pick]);
   return useSyncExternalStore(listen, read);
+}
+
+const asTyped = (text: string | undefined) => text;
+
+/** The text typed under `key` that the book does not have yet, drawn again as it changes (see `useLiveValue`). */
+export function useLiveText(key: string, nextFrame = false): string | undefined {
+  return useLiveValue(key, asTyped, nextFrame);
 }

@@ -13,7 +13,7 @@
 
 import { memo, useMemo } from "react";
 import { boardNoteIndex, hasNameOrPicture, textOf, trimSpace, type Card } from "../book";
-import { cardFieldKey, useLiveText } from "../book/liveText";
+import { cardFieldKey, useLiveText, useLiveValue } from "../book/liveText";
 import { fillTemplate } from "../text";
 import { AddTile, BoardDivider } from "./BoardTiles";
 import { useReorderDrag, type ReorderEvents } from "./useReorderDrag";
@@ -113,6 +113,9 @@ const CardTile = memo(function CardTile({ id, index, labels, wide, selected, pic
   );
 });
 
+/** Whether a name typed is blank; undefined while none is typed. */
+const blankTyped = (text: string | undefined) => (text === undefined ? undefined : trimSpace(text) === "");
+
 export function CardGrid({ items, labels, wide = false, selectedId, images, onSelect, onAdd, onMove, onDelete }: CardGridProps) {
   // Every drag over a tile is taken: a drop that is not one of the grid's own does nothing there.
   const { dragged, target, events: drag } = useReorderDrag(
@@ -121,7 +124,14 @@ export function CardGrid({ items, labels, wide = false, selectedId, images, onSe
     },
     { everyDrag: true },
   );
-  const divider = boardNoteIndex(items, hasNameOrPicture, BOARD_CARDS);
+  // The selected card is the one whose name can be being typed: the divider follows whether it
+  // has a name as typed (the rule of `hasNameOrPicture`), before the book has it.
+  const typedBlank = useLiveValue(cardFieldKey(selectedId ?? "", "name"), blankTyped, true);
+  const divider = boardNoteIndex(
+    items,
+    (card) => (card.id === selectedId && typedBlank !== undefined ? !typedBlank || typeof card.image === "string" : hasNameOrPicture(card)),
+    BOARD_CARDS,
+  );
   const events = useMemo<TileEvents>(() => ({ ...drag, select: onSelect, remove: onDelete }), [drag, onSelect, onDelete]);
 
   return (

@@ -56,3 +56,31 @@ test("a name and role typed show on the card's tile as typed, and reach the book
   expect(tile("c1").querySelector(".card-tile-role")).toHaveTextContent("the pilot");
   expect(tile("c0").querySelector(".card-tile-name")).toHaveTextContent("Ann");
 });
+
+test("the board's divider follows a name as it is typed", async () => {
+  const user = userEvent.setup();
+  const four = ["Ann", "Bo", "Cy", "", "Di", "Ed"].map((name, position) => ({ ...newCastMember(), id: `d${position}`, position, name, role: "" }));
+  const none = () => undefined;
+  const { container } = render(
+    <CastPage
+      cast={four}
+      selectedId="d3"
+      images={{}}
+      onSelect={none}
+      onAdd={none}
+      onChange={none}
+      onAddImage={() => ""}
+      onMove={none}
+      onDelete={none}
+      onTab={none}
+      builtPages={[1, 2, 3, 4, 5]}
+      onDone={none}
+    />,
+  );
+  const before = () => container.querySelector(".card-board-note")?.previousElementSibling?.getAttribute("data-card");
+  expect(before()).toBe("d4");
+  await user.type(screen.getByRole("textbox", { name: "Name" }), "Flo");
+  await waitFor(() => expect(before()).toBe("d3"));
+  await user.clear(screen.getByRole("textbox", { name: "Name" }));
+  await waitFor(() => expect(before()).toBe("d4"));
+});
