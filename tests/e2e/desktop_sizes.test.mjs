@@ -13,6 +13,7 @@ import { accessibilityProblems } from "./support/accessibility.mjs";
 import { waitFor } from "./support/app.mjs";
 import { pageOffset } from "./support/desktop.mjs";
 import { sidesWithoutRing } from "./support/focus_ring.mjs";
+import { focusPanelFitted } from "./support/focus_window.mjs";
 import { useSession } from "./support/session.mjs";
 
 const run = promisify(execFile);
@@ -460,20 +461,8 @@ for (const [width, height] of [
         await (await withText(".notes-page-link", name)).click();
         await waitFor(async () => (await (await pages.find(".notes-page-title")).getAttribute("textContent")) === name, { what: `section ${name}` });
       };
-      // The focus panel has fitted the window to what it shows: the page keeps its height.
-      const panelFitted = async () => {
-        let last = -1;
-        await waitFor(
-          async () => {
-            const now = await driver.executeScript("return innerHeight");
-            const still = now === last;
-            last = now;
-            if (still) await new Promise((resolve) => setTimeout(resolve, 300));
-            return still && now === (await driver.executeScript("return innerHeight"));
-          },
-          { interval: 300, what: "the focus panel to fit its content" },
-        );
-      };
+      // The focus panel has fitted the window to what it shows.
+      const panelFitted = () => focusPanelFitted(driver);
       helpers = { app, driver, pages, picture, folder, press, withText, gone, section, fullSize, panelFitted, check, size: { width, height } };
     });
 

@@ -12,6 +12,7 @@ import { promisify } from "node:util";
 import { By } from "selenium-webdriver";
 import { SHOTS, waitFor } from "./support/app.mjs";
 import { bookDocument } from "./support/book_document.mjs";
+import { focusPanelFitted } from "./support/focus_window.mjs";
 import { useSession } from "./support/session.mjs";
 
 const run = promisify(execFile);
@@ -251,23 +252,11 @@ describe("Show Your Work", () => {
     const press = (css) => waitFor(async () => (await (await find(css)).click(), true), { what: `a click on ${css}` });
     // The focus window first fits what it shows and then grows by the room the notice asks for
     // there; meanwhile the notice lies over the timer for a moment. The timer is pressed once the
-    // window shows all of the panel (nothing scrolls and nothing is left over below it) and the
-    // notice is clear of the timer.
-    const panelFitted = () =>
-      waitFor(
-        () =>
-          driver.executeScript(
-            `const body = document.querySelector(".focus-window-body");
-             if (!body || !body.lastElementChild) return false;
-             const below = innerHeight - body.lastElementChild.getBoundingClientRect().bottom - parseFloat(getComputedStyle(body).paddingBottom);
-             return body.scrollHeight <= body.clientHeight && below >= 0 && below <= 12;`,
-          ),
-        { what: "the focus window fitted to the panel and the notice's room" },
-      );
+    // window has fitted the panel and the notice is clear of the timer.
     const timer = 'button[aria-label="20:00 left. Change the timer"]';
     await press('button[aria-label="Focus"]');
     await find(".focus-window");
-    await panelFitted();
+    await focusPanelFitted(driver);
     await clear(timer, "the notice clear of the timer");
     await press(timer);
     await find(".focus-picker");
