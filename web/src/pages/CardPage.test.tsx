@@ -9,18 +9,14 @@ import type { CastFields } from "./CastDetail";
 
 const cast: CastMember[] = ["Ann", "Bo"].map((name, position) => ({ ...newCastMember(), id: `c${position}`, position, name, role: "" }));
 
-// The page as the App holds it: every change is applied to the card it names.
-function Holder({ changed }: { changed: (id: string, fields: CastFields) => void }) {
-  const [members, setMembers] = useState(cast);
-  const onChange = (id: string, fields: CastFields) => {
-    changed(id, fields);
-    setMembers((before) => before.map((member) => (member.id === id ? { ...member, ...fields } : member)));
-  };
-  const none = () => undefined;
+const none = () => undefined;
+
+// The cast page with `members`, the card `selectedId` open, changes going to `onChange`.
+function castPage(members: CastMember[], selectedId: string, onChange: (id: string, fields: CastFields) => void) {
   return (
     <CastPage
       cast={members}
-      selectedId="c1"
+      selectedId={selectedId}
       images={{}}
       onSelect={none}
       onAdd={none}
@@ -33,6 +29,16 @@ function Holder({ changed }: { changed: (id: string, fields: CastFields) => void
       onDone={none}
     />
   );
+}
+
+// The page as the App holds it: every change is applied to the card it names.
+function Holder({ changed }: { changed: (id: string, fields: CastFields) => void }) {
+  const [members, setMembers] = useState(cast);
+  const onChange = (id: string, fields: CastFields) => {
+    changed(id, fields);
+    setMembers((before) => before.map((member) => (member.id === id ? { ...member, ...fields } : member)));
+  };
+  return castPage(members, "c1", onChange);
 }
 
 const tile = (id: string) => document.querySelector(`[data-card="${id}"]`)!;
@@ -60,23 +66,7 @@ test("a name and role typed show on the card's tile as typed, and reach the book
 test("the board's divider follows a name as it is typed", async () => {
   const user = userEvent.setup();
   const four = ["Ann", "Bo", "Cy", "", "Di", "Ed"].map((name, position) => ({ ...newCastMember(), id: `d${position}`, position, name, role: "" }));
-  const none = () => undefined;
-  const { container } = render(
-    <CastPage
-      cast={four}
-      selectedId="d3"
-      images={{}}
-      onSelect={none}
-      onAdd={none}
-      onChange={none}
-      onAddImage={() => ""}
-      onMove={none}
-      onDelete={none}
-      onTab={none}
-      builtPages={[1, 2, 3, 4, 5]}
-      onDone={none}
-    />,
-  );
+  const { container } = render(castPage(four, "d3", none));
   const before = () => container.querySelector(".card-board-note")?.previousElementSibling?.getAttribute("data-card");
   expect(before()).toBe("d4");
   await user.type(screen.getByRole("textbox", { name: "Name" }), "Flo");
