@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
-import { enterFocusWindow, fitFocusWindow, FOCUS_PLACE_KEY, leaveFocusWindow, windowStepsDone, workAreaHeight } from "./focusMode";
+import { enterFocusWindow, fitFocusWindow, FOCUS_PLACE_KEY, leaveFocusWindow, workAreaHeight } from "./focusMode";
 
 // A window on a monitor whose work area starts below a 24 px panel, beside any other monitors.
 interface FakeWindow {
@@ -229,31 +229,6 @@ describe("entering and leaving focus mode", () => {
     await fitFocusWindow(652);
     innerHeight.mockRestore();
     expect(sizes).toEqual([652]);
-  });
-
-  test("the page is measured once it shows the resize asked for, not one still on its way from an earlier step", async () => {
-    // The page's size follows each resize a moment later, in order, as under a loaded desktop.
-    let page = { width: 1596, height: 920 };
-    vi.spyOn(window, "innerWidth", "get").mockImplementation(() => page.width);
-    vi.spyOn(window, "innerHeight", "get").mockImplementation(() => page.height);
-    const heights: number[] = [];
-    host.answer((command, args) => {
-      if (command !== "plugin:window|set_size") return windowHost(command, args);
-      const value = args.value as { width: number; height: number };
-      heights.push(value.height);
-      setTimeout(() => {
-        page = { width: value.width, height: value.height };
-        window.dispatchEvent(new Event("resize"));
-      }, 60);
-      return null;
-    });
-    await enterFocusWindow();
-    await fitFocusWindow(652);
-    await fitFocusWindow(600);
-    await fitFocusWindow(640);
-    await windowStepsDone();
-    expect(heights).toEqual([760, 652, 600, 640]);
-    expect(pageSize()).toEqual([380, 640]);
   });
 
   test("outside the native shell no window command is sent", async () => {

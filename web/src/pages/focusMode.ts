@@ -219,26 +219,21 @@ export async function workAreaHeight(): Promise<number> {
   return height === null ? FOCUS_WINDOW_MAX_HEIGHT : height - HEIGHT_ALLOWANCE;
 }
 
-// How long a fit waits at most for the window manager to carry out its resize before the page
-// is measured (a window manager may give another size than the one asked for).
+const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
+
+// How long a fit waits for the window manager to carry out a resize before it measures the page.
 const RESIZE_WAIT_MS = 500;
 
-/** Resolves once `holds()` is true of the page: at once, at one of its next resizes, or after
- *  `ms` when none brings it. */
-function pageHolds(holds: () => boolean, ms: number): Promise<void> {
-  if (holds()) return Promise.resolve();
+/** Resolves on the page's next resize, or after `ms` when none comes. */
+function nextResize(ms: number): Promise<void> {
   return new Promise((resolve) => {
-    const check = () => {
-      if (!holds()) return;
-      done();
-    };
     const done = () => {
-      window.removeEventListener("resize", check);
+      window.removeEventListener("resize", done);
       clearTimeout(timer);
       resolve();
     };
     const timer = setTimeout(done, ms);
-    window.addEventListener("resize", check);
+    window.addEventListener("resize", done);
   });
 }
 
@@ -254,12 +249,12 @@ export function fitFocusWindow(height: number): Promise<void> {
 }
 
 async function fitNow(height: number): Promise<void> {
+  const before = window.innerHeight;
   await mainWindow.setSize({ width: FOCUS_WINDOW_WIDTH, height, logical: true });
-  // The page is measured once it has the panel's width and the height asked for, or after a while
-  // when the window manager gives another: measured earlier, the page's height before this resize
-  // (or one still on its way from entering or an earlier fit) would be taken for the new one, and
-  // the correction would go the wrong way, down to a panel one pixel high.
-  await pageHolds(() => window.innerWidth === FOCUS_WINDOW_WIDTH && Math.abs(window.innerHeight - height) <= 1, RESIZE_WAIT_MS);
+  await nextFrame();
+  // The window manager may not have carried out the resize by the next frame; measured then, the
+  // page's old height would be taken for the new one and the correction would go the wrong way.
+  if (Math.abs(height - before) > 1 && Math.abs(window.innerHeight - before) <= 1) await nextResize(RESIZE_WAIT_MS);
   const difference = height - window.innerHeight;
   if (Math.abs(difference) > 1) {
     await mainWindow.setSize({ width: FOCUS_WINDOW_WIDTH, height: height + difference, logical: true });
