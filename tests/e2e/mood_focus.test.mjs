@@ -12,6 +12,7 @@ import { promisify } from "node:util";
 import { By, Key } from "selenium-webdriver";
 import { SHOTS, waitFor } from "./support/app.mjs";
 import { buildDragSource, centreOf, dragFromDesktop, dragInPage, pageOffset } from "./support/desktop.mjs";
+import { focusPanelFitted } from "./support/focus_window.mjs";
 import { sqlite, storedBook } from "./support/notebook.mjs";
 import { useSession } from "./support/session.mjs";
 
@@ -172,6 +173,23 @@ describe("mood board, board and focus mode", () => {
       what: `the window's size back at ${JSON.stringify(size)}`,
     });
     assert.deepEqual(await window("outer_position"), place);
+  });
+
+  test("the panel fits what it shows when the window manager carries out the resizes late", async () => {
+    // The window manager is held up while focus mode is entered and the panel fits itself, longer
+    // than the page waits for a resize: the page must not take the size it had for the panel's.
+    process.kill(app.windowManager, "SIGSTOP");
+    try {
+      await press("Focus");
+      await find(".focus-window");
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+    } finally {
+      process.kill(app.windowManager, "SIGCONT");
+    }
+    await waitFor(async () => (await window("outer_size")).width < 500, { what: "the narrow panel" });
+    await focusPanelFitted(driver);
+    await press("Back to the full Notebook");
+    await find(".board");
   });
 
   test("focus mode from a maximised window: the narrow panel at the right of the work area, on top; leaving maximises again", async () => {

@@ -188,7 +188,8 @@ export async function moveWindow(x, id, wx, wy) {
 
 /** Starts openbox on the display of `env` and waits until it manages the screen. A manager that
  *  ends before that (seen on a heavily loaded machine) is started again, twice at most; its own
- *  words are in the error when it never comes up. Its process group goes to `processes`. */
+ *  words are in the error when it never comes up. Its process group goes to `processes`; its
+ *  process id is returned. */
 export async function startWindowManager(env, processes) {
   let said = "";
   for (let attempt = 1; ; attempt += 1) {
@@ -211,7 +212,7 @@ export async function startWindowManager(env, processes) {
     } catch (error) {
       throw new Error(`${error.message}\n${said}`);
     }
-    if (!ended) return;
+    if (!ended) return manager.pid;
     if (attempt === 3) throw new Error(`the window manager did not start:\n${said}`);
   }
 }
@@ -280,7 +281,8 @@ export async function startApp({ windowManager = false, fakeOpener = false, root
       env.PATH = `${bin}:${env.PATH}`;
     }
     app.env = env;
-    if (windowManager) await startWindowManager(env, processes);
+    // The window manager's process, for a test that holds it up a while (SIGSTOP, SIGCONT).
+    if (windowManager) app.windowManager = await startWindowManager(env, processes);
     const port = await freePort();
     const webdriver = spawn("WebKitWebDriver", [`--port=${port}`], { env, detached: true, stdio: "ignore" });
     await remember(webdriver.pid);

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
-import { enterFocusWindow, fitFocusWindow, FOCUS_PLACE_KEY, leaveFocusWindow, workAreaHeight } from "./focusMode";
+import { enterFocusWindow, fitFocusWindow, FOCUS_PLACE_KEY, leaveFocusWindow, windowStepsDone, workAreaHeight } from "./focusMode";
 
 // A window on a monitor whose work area starts below a 24 px panel, beside any other monitors.
 interface FakeWindow {
@@ -229,6 +229,48 @@ describe("entering and leaving focus mode", () => {
     await fitFocusWindow(652);
     innerHeight.mockRestore();
     expect(sizes).toEqual([652]);
+  });
+
+  // The page's size follows each resize `delayMs` later, in order, as under a loaded desktop;
+  // `given` is the height the window manager gives for the one asked for.
+  function resizesLate(delayMs: number, given = (height: number) => height): number[] {
+    let page = { width: 1596, height: 920 };
+    vi.spyOn(window, "innerWidth", "get").mockImplementation(() => page.width);
+    vi.spyOn(window, "innerHeight", "get").mockImplementation(() => page.height);
+    const heights: number[] = [];
+    host.answer((command, args) => {
+      if (command !== "plugin:window|set_size") return windowHost(command, args);
+      const value = args.value as { width: number; height: number };
+      heights.push(value.height);
+      setTimeout(() => {
+        page = { width: value.width, height: given(value.height) };
+        window.dispatchEvent(new Event("resize"));
+      }, delayMs);
+      return null;
+    });
+    return heights;
+  }
+
+  test.each([
+    ["a moment later", 60],
+    ["later than the fit waits", 700],
+  ])("the page is measured for a fit only once it shows that fit's resize: resizes carried out %s", async (_, delayMs) => {
+    const heights = resizesLate(delayMs);
+    await enterFocusWindow();
+    await fitFocusWindow(652);
+    await fitFocusWindow(600);
+    await fitFocusWindow(640);
+    await windowStepsDone();
+    expect(heights).toEqual([760, 652, 600, 640]);
+    await vi.waitFor(() => expect(pageSize()).toEqual([380, 640]), { timeout: 3000 });
+  });
+
+  test("a window manager that gives the page another height than asked is asked again for the difference", async () => {
+    const heights = resizesLate(30, (height) => height - 20);
+    await enterFocusWindow();
+    await fitFocusWindow(652);
+    await windowStepsDone();
+    expect(heights).toEqual([760, 652, 672]);
   });
 
   test("outside the native shell no window command is sent", async () => {

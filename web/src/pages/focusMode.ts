@@ -59,6 +59,10 @@ function inTurn<T>(work: () => Promise<T>): Promise<T> {
 export function windowStepsDone(): Promise<void> {
   return windowTurn.then(() => undefined);
 }
+// The panel heights (logical) the page may still show from the steps before the next fit: the last
+// one it was seen to take and those asked of the window manager since. A page showing one of them
+// has not taken the next fit's resize yet.
+let earlierHeights: number[] = [];
 // Counts entries and exits; a fit asked for in one focus session does nothing in another.
 let focusSession = 0;
 let inFocusWindow = false;
@@ -153,7 +157,9 @@ async function enterNow(): Promise<void> {
     if (maximized) await mainWindow.unmaximize();
     await mainWindow.setMinSize(null);
     const monitor = await mainWindow.currentMonitor();
-    await mainWindow.setSize({ width: FOCUS_WINDOW_WIDTH, height: panelHeight(monitor), logical: true });
+    const height = panelHeight(monitor);
+    earlierHeights = [height];
+    await mainWindow.setSize({ width: FOCUS_WINDOW_WIDTH, height, logical: true });
     // The stored place is taken on any monitor, the one the window is on or another.
     const stored = storedFocusPlace();
     const monitors = stored ? ((await knownMonitors()) ?? (monitor ? [monitor] : [])) : [];
@@ -219,21 +225,24 @@ export async function workAreaHeight(): Promise<number> {
   return height === null ? FOCUS_WINDOW_MAX_HEIGHT : height - HEIGHT_ALLOWANCE;
 }
 
-const nextFrame = () => new Promise<void>((resolve) => requestAnimationFrame(() => resolve()));
-
-// How long a fit waits for the window manager to carry out a resize before it measures the page.
+// How long a fit waits at most for the window manager to carry out its resize.
 const RESIZE_WAIT_MS = 500;
 
-/** Resolves on the page's next resize, or after `ms` when none comes. */
-function nextResize(ms: number): Promise<void> {
+/** Resolves with true once `holds()` is true of the page, at once or at one of its next resizes;
+ *  with false after `ms` when none brings it. */
+function pageHolds(holds: () => boolean, ms: number): Promise<boolean> {
+  if (holds()) return Promise.resolve(true);
   return new Promise((resolve) => {
-    const done = () => {
-      window.removeEventListener("resize", done);
-      clearTimeout(timer);
-      resolve();
+    const check = () => {
+      if (holds()) done(true);
     };
-    const timer = setTimeout(done, ms);
-    window.addEventListener("resize", done);
+    const done = (held: boolean) => {
+      window.removeEventListener("resize", check);
+      clearTimeout(timer);
+      resolve(held);
+    };
+    const timer = setTimeout(() => done(false), ms);
+    window.addEventListener("resize", check);
   });
 }
 
@@ -249,15 +258,22 @@ export function fitFocusWindow(height: number): Promise<void> {
 }
 
 async function fitNow(height: number): Promise<void> {
-  const before = window.innerHeight;
   await mainWindow.setSize({ width: FOCUS_WINDOW_WIDTH, height, logical: true });
-  await nextFrame();
-  // The window manager may not have carried out the resize by the next frame; measured then, the
-  // page's old height would be taken for the new one and the correction would go the wrong way.
-  if (Math.abs(height - before) > 1 && Math.abs(window.innerHeight - before) <= 1) await nextResize(RESIZE_WAIT_MS);
-  const difference = height - window.innerHeight;
-  if (Math.abs(difference) > 1) {
-    await mainWindow.setSize({ width: FOCUS_WINDOW_WIDTH, height: height + difference, logical: true });
+  // The page is measured once it shows this resize carried out: the panel's width and the height
+  // asked for, or a height the window manager gave in its place, which is asked again for the
+  // difference. A page still at its size from before, or at a height an earlier step asked for
+  // (entering or an earlier fit, carried out late), does not show this resize: measured then, the
+  // correction would go the wrong way, down to a panel one pixel high. That resize is left to come.
+  const earlier = earlierHeights;
+  earlierHeights = [...earlier, height];
+  const shows = (value: number) => window.innerWidth === FOCUS_WINDOW_WIDTH && Math.abs(window.innerHeight - value) <= 1;
+  if (await pageHolds(() => shows(height), RESIZE_WAIT_MS)) {
+    earlierHeights = [height];
+  } else if (window.innerWidth === FOCUS_WINDOW_WIDTH && !earlier.some(shows)) {
+    const given = window.innerHeight;
+    const corrected = height + (height - given);
+    earlierHeights = [given, corrected];
+    await mainWindow.setSize({ width: FOCUS_WINDOW_WIDTH, height: corrected, logical: true });
   }
   const monitor = await mainWindow.currentMonitor();
   if (!monitor) return;
