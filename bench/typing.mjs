@@ -6,7 +6,8 @@
 // then to a bare page with the same field: a plain text area or input of the same size and font,
 // or a plain contenteditable holding the same 5,000 paragraphs in a scrolling box of the note's
 // size. Each field first takes 10 keys that are not measured (typing that goes on is measured,
-// with the page's script compiled). Printed for each, program beside bare page, with the ratio:
+// with the page's script compiled; WARM_UP=N types N first, for typing that has gone on longer).
+// Printed for each, program beside bare page, with the ratio:
 //   keydown → frame: median time from the key's event to the end of the first frame that shows
 //     the character (the frame's rendering done, measured by a message posted from its
 //     animation-frame callback);
@@ -34,7 +35,7 @@
 // DAMAGE=1 watches the window's damaged rectangles beside them (bench/damage_log.c, built on first
 // use) and prints the area the window was drawn in per key (DAMAGE_VERBOSE=1: each rectangle).
 //
-//   VESPERLINE_PROGRAM=… node bench/typing.mjs      (KEYS=30, GAP=120, ONLY=story,shown,name,description,note)
+//   VESPERLINE_PROGRAM=… node bench/typing.mjs      (KEYS=30, GAP=120, WARM_UP=10, ONLY=story,shown,name,description,note)
 import { execFileSync, spawn } from "node:child_process";
 import { createRequire } from "node:module";
 import { mkdir, readdir, readFile } from "node:fs/promises";
@@ -51,7 +52,7 @@ const PARAGRAPHS = 5_000;
 const PICTURES = 20;
 const TAIL_MS = 400;
 const IDLE_MS = 3000;
-const WARM_UP_KEYS = 10;
+const WARM_UP_KEYS = Number(process.env.WARM_UP ?? 10);
 const PROBED_KEYS = 5;
 const PROBES = Object.entries(JSON.parse(process.env.PROBES ?? "{}"));
 const SELECT_TYPED = `
@@ -402,11 +403,15 @@ const PLACE_CARET = `
   }
   return document.activeElement === field || field.contains(document.activeElement);`;
 
+// The keys GAP ms apart. The pause is the keyboard's alone: a pause for every device would put
+// one on the pointer's list as well, which then runs beside the keyboard's press and release and
+// holds each of the first third of the keys for three gaps (360 ms in place of 120, longer than
+// a field's typing pause, so each of them would be written into the book).
 async function typeKeys(driver, count = KEYS) {
   let actions = driver.actions({ async: true });
   for (let i = 0; i < count; i += 1) {
     const ch = TYPED[i % TYPED.length];
-    actions = actions.keyDown(ch).keyUp(ch).pause(GAP);
+    actions = actions.keyDown(ch).keyUp(ch).pause(GAP, actions.keyboard());
   }
   await actions.perform();
 }
@@ -479,6 +484,7 @@ async function measure(app, target, side) {
     handling: median(keys.map((k) => k.handled - k.down)),
     between: median(keys.map((k) => k.raf - k.handled)),
     painting: median(keys.map((k) => k.frame - k.raf)),
+    apart: keys.slice(1).map((k, i) => k.down - keys[i].down),
     stamped,
     drawn,
     listeners,
@@ -607,6 +613,8 @@ try {
           `CPU with no key over a key's ${GAP} ms ${ms(f.idle)}`,
       );
     }
+    const apart = (f) => `${ms(median(f.apart))} (longest ${ms(Math.max(...f.apart))})`;
+    console.log(`    keydowns apart, median: program ${apart(program)}, bare page ${apart(bare)}`);
     console.log(`    keydown and keyup listeners for a Shift key: program ${program.listeners.toFixed(0)} µs, bare page ${bare.listeners.toFixed(0)} µs`);
     if (program.drawn) console.log(`    components React draws per key (median): ${program.drawn.count}: ${program.drawn.names}`);
     for (const { name, figures: f } of probes) {
