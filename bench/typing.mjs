@@ -6,7 +6,9 @@
 // then to a bare page with the same field: a plain text area or input of the same size and font,
 // or a plain contenteditable holding the same 5,000 paragraphs in a scrolling box of the note's
 // size. Each field first takes 10 keys that are not measured (typing that goes on is measured,
-// with the page's script compiled; WARM_UP=N types N first, for typing that has gone on longer).
+// with the page's script compiled; SETTLE=N types N keys more before them, in runs of KEYS each
+// taken out again with one Backspace, so that the script has run longer while the text typed
+// into, and what the page draws of it, stays the same).
 // Printed for each, program beside bare page, with the ratio:
 //   keydown → frame: median time from the key's event to the end of the first frame that shows
 //     the character (the frame's rendering done, measured by a message posted from its
@@ -35,7 +37,7 @@
 // DAMAGE=1 watches the window's damaged rectangles beside them (bench/damage_log.c, built on first
 // use) and prints the area the window was drawn in per key (DAMAGE_VERBOSE=1: each rectangle).
 //
-//   VESPERLINE_PROGRAM=… node bench/typing.mjs      (KEYS=30, GAP=120, WARM_UP=10, ONLY=story,shown,name,description,note)
+//   VESPERLINE_PROGRAM=… node bench/typing.mjs      (KEYS=30, GAP=120, SETTLE=0, ONLY=story,shown,name,description,note)
 import { execFileSync, spawn } from "node:child_process";
 import { createRequire } from "node:module";
 import { mkdir, readdir, readFile } from "node:fs/promises";
@@ -52,7 +54,8 @@ const PARAGRAPHS = 5_000;
 const PICTURES = 20;
 const TAIL_MS = 400;
 const IDLE_MS = 3000;
-const WARM_UP_KEYS = Number(process.env.WARM_UP ?? 10);
+const WARM_UP_KEYS = 10;
+const SETTLE_KEYS = Number(process.env.SETTLE ?? 0);
 const PROBED_KEYS = 5;
 const PROBES = Object.entries(JSON.parse(process.env.PROBES ?? "{}"));
 const SELECT_TYPED = `
@@ -338,6 +341,25 @@ async function webProcessTicks(display) {
   return total;
 }
 
+// The web process's CPU ticks by thread name (a number at the name's end left out: the threads of
+// one pool together).
+async function webThreadTicks(display) {
+  const ticks = {};
+  for (const pid of await webProcesses(display)) {
+    for (const tid of await readdir(`/proc/${pid}/task`).catch(() => [])) {
+      try {
+        const stat = await readFile(`/proc/${pid}/task/${tid}/stat`, "utf8");
+        const name = stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")")).replace(/[\d.:]+$/, "") || "?";
+        const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+        ticks[name] = (ticks[name] ?? 0) + Number(fields[11]) + Number(fields[12]);
+      } catch {
+        // gone meanwhile
+      }
+    }
+  }
+  return ticks;
+}
+
 // The X window's area drawn while `run` runs, when DAMAGE=1: bench/damage_log.c watches it.
 const damage = {};
 let damageLogger = null;
@@ -403,6 +425,16 @@ const PLACE_CARET = `
   }
   return document.activeElement === field || field.contains(document.activeElement);`;
 
+// Takes the keys typed after the field's first `length` characters out again with one real
+// Backspace, when it has more.
+async function takeTyped(driver, selector, length) {
+  if (!(await driver.executeScript(SELECT_TYPED, selector, length))) return;
+  await driver.actions({ async: true }).keyDown(Key.BACK_SPACE).keyUp(Key.BACK_SPACE).perform();
+  await waitFor(() => driver.executeScript(`return document.querySelector(arguments[0]).value.length === arguments[1]`, selector, length), {
+    what: "the typed keys taken out",
+  });
+}
+
 // The keys GAP ms apart. The pause is the keyboard's alone: a pause for every device would put
 // one on the pointer's list as well, which then runs beside the keyboard's press and release and
 // holds each of the first third of the keys for three gaps (360 ms in place of 120, longer than
@@ -421,6 +453,12 @@ async function measure(app, target, side) {
   const { driver } = app;
   await driver.executeScript(RECORDER, target.selector, target.middle ? `p:nth-child(${PARAGRAPHS / 2})` : null);
   if (!(await driver.executeScript(PLACE_CARET, target.selector, target.middle ?? null))) throw new Error(`${target.name}: no focus`);
+  // With SETTLE, keys typed and taken out again first: the script has run longer.
+  const typedFrom = await driver.executeScript(`const f = document.querySelector(arguments[0]); return "value" in f ? f.value.length : -1`, target.selector);
+  for (let settled = 0; settled < SETTLE_KEYS; settled += KEYS) {
+    await typeKeys(driver, Math.min(KEYS, SETTLE_KEYS - settled));
+    if (typedFrom >= 0) await takeTyped(driver, target.selector, typedFrom);
+  }
   // A few keys first, as a writer's first words, so the figures are of typing that goes on (the
   // script engine has compiled the page's handlers); then the autosave they start is let run.
   await typeKeys(driver, WARM_UP_KEYS);
@@ -437,9 +475,15 @@ async function measure(app, target, side) {
   const cpu = await recorded(app.display, `${target.id}-${side}`, () =>
     damaged(app, `${target.id}-${side}`, async () => {
       const before = await webProcessTicks(app.display);
+      const threadsBefore = await webThreadTicks(app.display);
       await typeKeys(driver);
       await pause(TAIL_MS - GAP);
-      return ((await webProcessTicks(app.display)) - before) * TICK_MS;
+      const threadsAfter = await webThreadTicks(app.display);
+      const threads = Object.entries(threadsAfter)
+        .map(([name, ticks]) => [name, ((ticks - (threadsBefore[name] ?? 0)) * TICK_MS) / KEYS])
+        .filter(([, perKey]) => perKey > 0)
+        .sort((a, b) => b[1] - a[1]);
+      return { total: ((await webProcessTicks(app.display)) - before) * TICK_MS, threads };
     }),
   );
   const keys = await waitFor(
@@ -478,7 +522,8 @@ async function measure(app, target, side) {
   return {
     frame: median(keys.map((k) => k.frame - from(k))),
     longest,
-    cpu: cpu / KEYS,
+    cpu: cpu.total / KEYS,
+    threads: cpu.threads,
     idle,
     queued: stamped ? median(keys.map((k) => k.down - k.stamp)) : NaN,
     handling: median(keys.map((k) => k.handled - k.down)),
@@ -570,12 +615,7 @@ try {
     // the same text.
     const probes = [];
     for (const [name, css] of PROBES) {
-      if (await driver.executeScript(SELECT_TYPED, target.selector, style.value.length)) {
-        await driver.actions({ async: true }).keyDown(Key.BACK_SPACE).keyUp(Key.BACK_SPACE).perform();
-        await waitFor(() => driver.executeScript(`return document.querySelector(arguments[0]).value.length === arguments[1]`, target.selector, style.value.length), {
-          what: "the typed keys taken out",
-        });
-      }
+      await takeTyped(driver, target.selector, style.value.length);
       const [start, end] = css.startsWith("js:") ? css.slice(3).split("||") : [null, null];
       await (start === null ? driver.executeScript(SET_PROBE, css) : driver.executeScript(start));
       probes.push({ name, figures: await measure(app, target, `program-${name}`) });
@@ -614,6 +654,8 @@ try {
       );
     }
     const apart = (f) => `${ms(median(f.apart))} (longest ${ms(Math.max(...f.apart))})`;
+    const threads = (f) => f.threads.map(([name, perKey]) => `${name} ${perKey.toFixed(1)}`).join(", ");
+    console.log(`    CPU per key by thread (ms): program ${threads(program)}; bare page ${threads(bare)}`);
     console.log(`    keydowns apart, median: program ${apart(program)}, bare page ${apart(bare)}`);
     console.log(`    keydown and keyup listeners for a Shift key: program ${program.listeners.toFixed(0)} µs, bare page ${bare.listeners.toFixed(0)} µs`);
     if (program.drawn) console.log(`    components React draws per key (median): ${program.drawn.count}: ${program.drawn.names}`);
