@@ -20,7 +20,10 @@
 // And where a key's time goes: queued before its keydown ran, keydown to the end of its input
 // event (the page's handlers and their microtasks), from there to the frame, and the frame's
 // style, layout and paint; and the CPU the page takes with no key coming (its timers, observers
-// and animations), over the time of one key. Then, over a few more keys typed with a probe that
+// and animations), over the time of one key: on the first field of a page this takes in the end
+// of the engine's own fade of the overlay scroll bars it shows as a page with scrolling areas
+// appears (about 3 s at 60 frames a second, on a bare page with scrolling boxes as well), which
+// no key starts again. Then, over a few more keys typed with a probe that
 // walks React's tree (so not in the timed runs): the components React drew in the key's own
 // handling (a component counts when it ran, found by its fiber being a new one with work done);
 // and what the page's keydown listeners take for a key that types nothing (Shift), from 500 such
