@@ -63,6 +63,16 @@ describe("mood board, board and focus mode", () => {
     assert.ok(!("error" in reply), `${command}: ${reply.error}`);
     return reply.ok;
   };
+  // Maximises the main window and waits for the page to take its new size: a button clicked before
+  // that is clicked where it was, and the click can miss it.
+  const maximise = async () => {
+    await window("maximize");
+    await waitFor(() => window("is_maximized"), { what: "the maximised window" });
+    const { workArea } = await window("current_monitor");
+    await waitFor(async () => (await driver.executeScript("return innerWidth")) >= workArea.size.width - 20, {
+      what: "the page across the work area",
+    });
+  };
   const wmState = async () => app.x("xprop", "-id", await app.windowId(), "_NET_WM_STATE");
 
   // The window with its frame, as the screen shows it.
@@ -193,8 +203,7 @@ describe("mood board, board and focus mode", () => {
   });
 
   test("focus mode from a maximised window: the narrow panel at the right of the work area, on top; leaving maximises again", async () => {
-    await window("maximize");
-    await waitFor(() => window("is_maximized"), { what: "the maximised window" });
+    await maximise();
     await press("Focus");
     await find(".focus-window");
     const { workArea } = await window("current_monitor");
@@ -259,8 +268,7 @@ describe("mood board, board and focus mode", () => {
   });
 
   test("the page loaded again in focus mode finds the main window: maximised again, not kept above", async () => {
-    await window("maximize");
-    await waitFor(() => window("is_maximized"), { what: "the maximised window" });
+    await maximise();
     await press("Focus");
     await find(".focus-window");
     await waitFor(async () => /_NET_WM_STATE_ABOVE/.test(await wmState()) && !(await window("is_maximized")), {
