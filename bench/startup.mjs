@@ -38,7 +38,9 @@ function treeRss(root) {
     try {
       const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
       parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
-    } catch {}
+    } catch {
+      // The process ended between the listing and the reading: it is in no tree.
+    }
   }
   const tree = new Set([root]);
   let grew = true;
@@ -60,7 +62,9 @@ function treeRss(root) {
       const name = /Name:\s+(\S+)/.exec(status)?.[1];
       total += kib;
       parts.push(`${name} ${Math.round(kib / 1024)}`);
-    } catch {}
+    } catch {
+      // The process ended since the tree was found: it holds no memory.
+    }
   }
   return { total, parts };
 }

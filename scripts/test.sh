@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the host's format, builds, and runs every test: host tests, the
-# web code's lint and tests, the host tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the end-to-end tests, and a set of them again against the program
-# built with those sanitizers.
+# lint of the web code and of the end-to-end tests, benchmark scripts and bridge script, the web
+# tests, the host tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# end-to-end tests, and a set of them again against the program built with those sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -22,6 +22,8 @@ ctest --test-dir build/dev --output-on-failure -j "$jobs" -LE e2e
 if [ -f web/package.json ]; then
   echo "== web lint"
   (cd web && npx eslint --max-warnings 0)
+  echo "== lint of the end-to-end tests, benchmark scripts and bridge script"
+  web/node_modules/.bin/eslint --config web/eslint.scripts.config.js --max-warnings 0 tests/e2e bench src/shell
   echo "== web tests"
   (cd web && npm test --silent)
 fi

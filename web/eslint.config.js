@@ -1,19 +1,9 @@
 // ESLint for the interface: the recommended rules of ESLint, typescript-eslint and React's hooks.
 // Run with `npx eslint` in this folder; scripts/test.sh fails on any error or warning.
-import { createRequire } from "node:module";
 import { defineConfig } from "eslint/config";
 
-// typescript-eslint parses with TypeScript's JavaScript API, which TypeScript 7 (the project's
-// compiler, the one `tsc` runs) no longer ships. Within this ESLint process every request for
-// `typescript` gets the 6.0 line instead, installed for this alone in lint/ (and so kept out of
-// node_modules/.bin). It must be in place before typescript-eslint is first loaded.
-const require = createRequire(import.meta.url);
-const Module = require("node:module");
-const parserTypeScript = require("vesperline-lint-typescript");
-const resolveFilename = Module._resolveFilename;
-Module._resolveFilename = function (request, ...rest) {
-  return resolveFilename.call(this, request === "typescript" ? parserTypeScript : request, ...rest);
-};
+// Before typescript-eslint is first loaded: it gets the TypeScript that it can parse with.
+await import("vesperline-lint-typescript");
 
 const { default: js } = await import("@eslint/js");
 const { default: tseslint } = await import("typescript-eslint");
@@ -36,7 +26,20 @@ export default defineConfig(
     },
   },
   {
-    files: ["vite.config.ts", "eslint.config.js", "scripts/**", "test/**", "**/*.test.{ts,tsx}"],
+    // Rules that need the types, for the TypeScript of the page, its tests and its build: a
+    // promise that is neither awaited, caught nor handed on, or one given where nothing waits
+    // for it (an event handler, a condition), loses its failure and its order.
+    files: ["**/*.{ts,tsx}"],
+    languageOptions: {
+      parserOptions: { projectService: true, tsconfigRootDir: import.meta.dirname },
+    },
+    rules: {
+      "@typescript-eslint/no-floating-promises": "error",
+      "@typescript-eslint/no-misused-promises": "error",
+    },
+  },
+  {
+    files: ["vite.config.ts", "eslint.config.js", "eslint.scripts.config.js", "scripts/**", "test/**", "**/*.test.{ts,tsx}"],
     languageOptions: {
       globals: { ...globals.node },
     },

@@ -49,7 +49,9 @@
     if (mark < 0 || mark >= markCount) return;
     event.stopImmediatePropagation();
     event.preventDefault();
-    if (inputChannel) inputChannel.postMessage(mark);
+    // Nothing comes back for a marker; one that never arrives the shell notices by itself, by the
+    // count of key events the page has taken.
+    if (inputChannel) void inputChannel.postMessage(mark);
   }, true);
   const keyEventsSeen = () => keyEvents;
   // A click that waits for keys acts on what was under the pointer when its button went down, not

@@ -32,7 +32,7 @@ describe("the keyboard focus", () => {
     try {
       await waitFor(() => focusOn(css), { what: `the focus on ${css}` });
     } catch (error) {
-      throw new Error(`${error.message}; it is on ${await focused()}`);
+      throw new Error(`${error.message}; it is on ${await focused()}`, { cause: error });
     }
   };
 

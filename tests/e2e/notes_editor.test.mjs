@@ -19,7 +19,6 @@ describe("the notes editor", () => {
   let pages;
 
   const find = (css) => pages.find(css);
-  const clickText = async (css, text) => (await pages.withText(css, text)).click();
   /** The editor's HTML as it reports it. */
   const html = () => driver.executeScript("const e = document.querySelector('.note-text').editor; const h = e.getHTML(); return h === '<p></p>' ? '' : h;");
   /** Loads a fixture into the editor as one change (the steps under test are typed). */

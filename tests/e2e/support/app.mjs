@@ -210,7 +210,7 @@ export async function startWindowManager(env, processes) {
     try {
       await waitFor(async () => ended || (await managing()), { timeout: START_TIMEOUT, what: "the window manager" });
     } catch (error) {
-      throw new Error(`${error.message}\n${said}`);
+      throw new Error(`${error.message}\n${said}`, { cause: error });
     }
     if (!ended) return manager.pid;
     if (attempt === 3) throw new Error(`the window manager did not start:\n${said}`);

@@ -42,9 +42,13 @@ describe("FeedbackDialog", () => {
     });
     expect(writeText).toHaveBeenCalledWith(FEEDBACK_ADDRESS);
     expect(screen.getByRole("button", { name: "Copied" })).toBeInTheDocument();
-    act(() => vi.advanceTimersByTime(1999));
+    act(() => {
+      vi.advanceTimersByTime(1999);
+    });
     expect(screen.getByRole("button", { name: "Copied" })).toBeInTheDocument();
-    act(() => vi.advanceTimersByTime(1));
+    act(() => {
+      vi.advanceTimersByTime(1);
+    });
     expect(screen.getByRole("button", { name: "Copy address" })).toBeInTheDocument();
   });
 
@@ -54,11 +58,17 @@ describe("FeedbackDialog", () => {
     vi.useFakeTimers();
     const copy = () => act(async () => screen.getByRole("button", { name: /Cop/ }).click());
     await copy();
-    act(() => vi.advanceTimersByTime(1500));
+    act(() => {
+      vi.advanceTimersByTime(1500);
+    });
     await copy();
-    act(() => vi.advanceTimersByTime(1999));
+    act(() => {
+      vi.advanceTimersByTime(1999);
+    });
     expect(screen.getByRole("button", { name: "Copied" })).toBeInTheDocument();
-    act(() => vi.advanceTimersByTime(1));
+    act(() => {
+      vi.advanceTimersByTime(1);
+    });
     expect(screen.getByRole("button", { name: "Copy address" })).toBeInTheDocument();
   });
 

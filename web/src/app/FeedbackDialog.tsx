@@ -29,6 +29,8 @@ export function FeedbackDialog({ onClose }: { onClose: () => void }) {
     return () => window.clearTimeout(timer);
   }, [copies]);
 
+  // Neither rejects (a copy that fails answers false; a mail that fails leaves the dialog open),
+  // so a click need not wait for them.
   const copy = async () => {
     if (!(await copyText(texts.address))) return;
     setCopied(true);
@@ -61,10 +63,10 @@ export function FeedbackDialog({ onClose }: { onClose: () => void }) {
         <p className="feedback-body">{texts.body}</p>
         <p className="feedback-address">{texts.address}</p>
         <div className="dialog-actions">
-          <button type="button" className="button-quiet feedback-copy" onClick={copy}>
+          <button type="button" className="button-quiet feedback-copy" onClick={() => void copy()}>
             {copied ? texts.copied : texts.copy}
           </button>
-          <button type="button" className="button-primary feedback-open" onClick={openMail}>
+          <button type="button" className="button-primary feedback-open" onClick={() => void openMail()}>
             {texts.openMail}
           </button>
         </div>

@@ -43,9 +43,11 @@ export function useLeaveGuard(controller: BookControllerApi): LeaveGuard {
   const answer = useCallback((leave: boolean) => pending.current?.(leave), []);
 
   useEffect(() => {
-    return listenUntilStopped("close-requested", async () => {
+    const leaveOnRequest = async () => {
       if (await mayLeave()) await mainWindow.destroy().catch(() => undefined);
-    });
+    };
+    // Nothing in it rejects: the guard asks about a failed save, and a window that fails to close stays.
+    return listenUntilStopped("close-requested", () => void leaveOnRequest());
   }, [mayLeave]);
 
   return { question, answer, mayLeave };

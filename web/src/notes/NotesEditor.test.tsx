@@ -167,13 +167,21 @@ describe("NotesEditor with settleMs", () => {
   test("keys typed are reported together once typing pauses that long, and no sooner", () => {
     vi.useFakeTimers();
     const { onChange, editor } = settled();
-    act(() => vi.advanceTimersByTime(299));
+    act(() => {
+      vi.advanceTimersByTime(299);
+    });
     act(() => typeText(editor, "!"));
-    act(() => vi.advanceTimersByTime(299));
+    act(() => {
+      vi.advanceTimersByTime(299);
+    });
     expect(onChange).not.toHaveBeenCalled();
-    act(() => vi.advanceTimersByTime(1));
+    act(() => {
+      vi.advanceTimersByTime(1);
+    });
     expect(onChange.mock.calls).toEqual([["<p>one two!</p>"]]);
-    act(() => vi.advanceTimersByTime(1000));
+    act(() => {
+      vi.advanceTimersByTime(1000);
+    });
     expect(onChange).toHaveBeenCalledTimes(1);
   });
 
@@ -187,7 +195,9 @@ describe("NotesEditor with settleMs", () => {
     const { onChange, editor, view } = settled();
     act(() => leave(editor, view.unmount));
     expect(onChange.mock.calls).toEqual([["<p>one two</p>"]]);
-    act(() => vi.advanceTimersByTime(1000));
+    act(() => {
+      vi.advanceTimersByTime(1000);
+    });
     writeHeldEdits();
     expect(onChange).toHaveBeenCalledTimes(1);
   });

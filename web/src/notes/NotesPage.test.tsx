@@ -122,7 +122,9 @@ describe("NotesPage", { timeout: 30_000 }, () => {
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(outlineTemplates.list().map((t) => [t.name, t.html])).toEqual([["Plot", ""]]);
     expect(screen.getByRole("status")).toHaveTextContent("Saved “Plot”. It’s under Use a template, in every book.");
-    act(() => vi.advanceTimersByTime(SAVED_LINE_MS));
+    act(() => {
+      vi.advanceTimersByTime(SAVED_LINE_MS);
+    });
     expect(screen.queryByRole("status")).toBeNull();
   });
 

@@ -27,7 +27,9 @@ describe("the panel", () => {
     const seen = [];
     for (let i = 0; i < 4; i++) {
       seen.push([shownPicture(), screen.getByText(/of 3$/).textContent]);
-      act(() => vi.advanceTimersByTime(PICTURE_ROTATE_MS));
+      act(() => {
+        vi.advanceTimersByTime(PICTURE_ROTATE_MS);
+      });
     }
     expect(seen).toEqual([
       ["blob:picture-0", "1 of 3"],
@@ -40,12 +42,16 @@ describe("the panel", () => {
   test("adding a picture starts again at the first; one picture has no count and no rotation", () => {
     const onExpand = vi.fn();
     const { rerender } = render(<FocusWindow draft={book(2)} onExpand={onExpand} say={vi.fn()} />);
-    act(() => vi.advanceTimersByTime(PICTURE_ROTATE_MS));
+    act(() => {
+      vi.advanceTimersByTime(PICTURE_ROTATE_MS);
+    });
     expect(shownPicture()).toBe("blob:picture-1");
     rerender(<FocusWindow draft={book(3)} onExpand={onExpand} say={vi.fn()} />);
     expect(shownPicture()).toBe("blob:picture-0");
     rerender(<FocusWindow draft={book(1)} onExpand={onExpand} say={vi.fn()} />);
-    act(() => vi.advanceTimersByTime(PICTURE_ROTATE_MS));
+    act(() => {
+      vi.advanceTimersByTime(PICTURE_ROTATE_MS);
+    });
     expect(shownPicture()).toBe("blob:picture-0");
     expect(screen.queryByText(/of 1$/)).toBeNull();
   });

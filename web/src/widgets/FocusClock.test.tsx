@@ -67,7 +67,9 @@ describe("the clock", () => {
       </>,
     );
     fireEvent.click(screen.getAllByRole("button", { name: "Start" })[0]!);
-    act(() => vi.advanceTimersByTime(61_000));
+    act(() => {
+      vi.advanceTimersByTime(61_000);
+    });
     expect(screen.getAllByRole("button", { name: "18:59 left. Change the timer" })).toHaveLength(2);
     fireEvent.click(screen.getAllByRole("button", { name: "Pause" })[1]!);
     expect(focusState().running).toBe(false);
@@ -80,10 +82,14 @@ describe("the clock", () => {
     act(() => focusTimer.setOwn("focus", 1));
     const { container } = render(<FocusClock variant="slim" />);
     act(() => focusTimer.start());
-    act(() => vi.advanceTimersByTime(MINUTE_MS + 250));
+    act(() => {
+      vi.advanceTimersByTime(MINUTE_MS + 250);
+    });
     expect(container.firstChild).toHaveClass("is-ended");
     expect(screen.getByText("01:00")).toBeInTheDocument();
-    act(() => vi.advanceTimersByTime(6_000));
+    act(() => {
+      vi.advanceTimersByTime(6_000);
+    });
     expect(container.firstChild).not.toHaveClass("is-ended");
   });
 
@@ -94,16 +100,22 @@ describe("the clock", () => {
     expect(screen.getByRole("img", { name: "0 of 4 rounds before the long break" })).toBeInTheDocument();
     for (let round = 0; round < 4; round++) {
       act(() => focusTimer.start());
-      act(() => vi.advanceTimersByTime(25 * MINUTE_MS + 250));
+      act(() => {
+        vi.advanceTimersByTime(25 * MINUTE_MS + 250);
+      });
       if (round < 3) {
         act(() => focusTimer.start());
-        act(() => vi.advanceTimersByTime(5 * MINUTE_MS + 250));
+        act(() => {
+          vi.advanceTimersByTime(5 * MINUTE_MS + 250);
+        });
       }
     }
     expect(screen.getByRole("img", { name: "4 of 4 rounds before the long break" })).toBeInTheDocument();
     expect(screen.getByText("BREAK")).toHaveTextContent("BREAK · POMODORO");
     act(() => focusTimer.start());
-    act(() => vi.advanceTimersByTime(15 * MINUTE_MS + 250));
+    act(() => {
+      vi.advanceTimersByTime(15 * MINUTE_MS + 250);
+    });
     expect(screen.getByRole("img", { name: "0 of 4 rounds before the long break" })).toBeInTheDocument();
   });
 });
