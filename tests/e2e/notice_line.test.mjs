@@ -4,7 +4,7 @@
 // Leaves screenshots under build/e2e-shots (notice-line-*.png).
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
+import { execFile, spawn } from "node:child_process";
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import { promisify } from "node:util";
@@ -59,7 +59,9 @@ describe("the notice line on a laptop's screen", () => {
     await (await (await find("[role=dialog][aria-labelledby=show-work-title]")).findElement(By.css(".button-primary"))).click();
   }
 
-  test("while saves fail, a record's notice shows at once, in sight, with the failed save's under it", async () => {
+  /** The page at 1366 × 680 (a 1366 × 768 work area less the title and menu bars) inside the notebook. */
+  async function laptopInside() {
+    if ((await driver.findElements(By.css(".inside-nav"))).length > 0) return;
     await pages.openThroughMenu(notebook);
     await find("h1.fresh-title");
     await window("set_min_size", null);
@@ -70,36 +72,80 @@ describe("the notice line on a laptop's screen", () => {
     });
     await (await find('button[aria-label="Open Notebook"]')).click();
     await find(".inside-nav");
-    await run("chattr", ["+i", folder]);
-    const field = await find('[placeholder="Your story in one sentence."], [aria-placeholder="Your story in one sentence."], .story-step textarea');
-    await field.click();
-    await field.sendKeys("A heron keeps the ledger");
-    const failed = await waitFor(async () => ((await notice()).lines[0] ?? "").startsWith("Couldn't save: ") && (await notice()).lines[0], {
-      timeout: 30_000,
-      what: "the failed save's notice",
+  }
+
+  /** Another program holds the notebook's write lock until the answer's `end()`. */
+  async function holdWriteLock() {
+    const holder = spawn("sqlite3", [notebook], { stdio: ["pipe", "pipe", "inherit"] });
+    let held = "";
+    holder.stdout.on("data", (chunk) => (held += chunk));
+    holder.stdin.write("BEGIN IMMEDIATE;\nSELECT 'held';\n");
+    await waitFor(async () => held.includes("held"), { what: "the write lock" });
+    return {
+      end: async () => {
+        holder.stdin.end("ROLLBACK;\n");
+        await new Promise((resolve) => holder.once("close", resolve));
+      },
+    };
+  }
+
+  // Each way a save fails: how to make it fail, and how to end that (the answer's `end`).
+  const FAILURES = [
+    ["the notebook's folder cannot be written", async () => (await run("chattr", ["+i", folder]), { end: () => run("chattr", ["-i", folder]) })],
+    ["another program holds the notebook's write lock", holdWriteLock],
+  ];
+
+  for (const [cause, makeSavesFail] of FAILURES) {
+    test(`while saves fail (${cause}), a record's notice shows at once, in sight, with the failed save's under it`, async () => {
+      await laptopInside();
+      const field = await find(".story-step textarea, .story-step input");
+      const failing = await makeSavesFail();
+      try {
+        await field.click();
+        await field.sendKeys(" A heron keeps the ledger");
+        const failed = await waitFor(async () => ((await notice()).lines[0] ?? "").startsWith("Couldn't save: ") && (await notice()).lines[0], {
+          timeout: 30_000,
+          what: "the failed save's notice",
+        });
+        await field.sendKeys(" of the lighthouse");
+        await app.openerExits(3);
+        const record = join(app.home, "Records", FOLDER, `Record while ${cause}.pdf`);
+        await showYourWork(record);
+        const expected = [`Saved your Record of Work as ${record}. No program on this computer could open the PDF.`, failed];
+        const seen = await waitFor(
+          async () => {
+            const now = await notice();
+            return now.lines[0] === expected[0] && now;
+          },
+          { timeout: 60_000, what: "the record's notice" },
+        );
+        assert.deepEqual(seen.lines, expected);
+        await waitFor(async () => (await notice()).inSight, { what: "the record's notice in sight" }).catch(async (error) =>
+          assert.fail(`${error.message}: ${JSON.stringify(await notice())}`),
+        );
+        await app.screenshot(`notice-line-laptop-${cause.split(" ").slice(-2).join("-")}`);
+      } finally {
+        await failing.end();
+        await app.openerExits(0);
+      }
+      // A save that goes through takes the failed save's line away; the record's notice is dismissed.
+      await field.sendKeys(".");
+      await waitFor(async () => (await notice()).lines.length === 1, { timeout: 30_000, what: "a save to go through" });
+      await (await find(".notice-dismiss")).click();
+      await waitFor(async () => (await notice()).lines.length === 0, { what: "the notice to go" });
     });
-    await field.sendKeys(" of the lighthouse");
+  }
+
+  test("in the focus window, a notice's long path wraps inside its box, clear of its × button", async () => {
+    await laptopInside();
     await app.openerExits(3);
     const record = join(app.home, "Records", FOLDER, "Record.pdf");
     await showYourWork(record);
-    const expected = [`Saved your Record of Work as ${record}. No program on this computer could open the PDF.`, failed];
-    const seen = await waitFor(
-      async () => {
-        const now = await notice();
-        return now.lines[0]?.startsWith("Saved your Record of Work") && now;
-      },
-      { timeout: 60_000, what: "the record's notice" },
-    );
-    await app.screenshot("notice-line-laptop-failed-save");
-    assert.deepEqual(seen.lines, expected);
-    await waitFor(async () => (await notice()).inSight, { what: "the record's notice in sight" }).catch(async (error) =>
-      assert.fail(`${error.message}: ${JSON.stringify(await notice())}`),
-    );
-    await run("chattr", ["-i", folder]);
+    await waitFor(async () => (await notice()).lines[0]?.startsWith(`Saved your Record of Work as ${record}`), {
+      timeout: 60_000,
+      what: "the record's notice",
+    });
     await app.openerExits(0);
-
-    // In the focus window the notice is as narrow as the panel: the path wraps inside its box,
-    // clear of its × button.
     await pages.press("Focus");
     await find(".focus-window");
     await focusPanelFitted(driver);
