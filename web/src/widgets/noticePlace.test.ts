@@ -67,6 +67,7 @@ const page = document.documentElement;
 afterEach(() => {
   for (const key of ["clientWidth", "clientHeight"]) Reflect.deleteProperty(page, key);
   page.removeAttribute("style");
+  document.body.replaceChildren();
 });
 
 function layOut(window: { width: number; height: number }, boxes: [Element, Box][]) {
