@@ -48,23 +48,72 @@ export function noticeSpan(windowWidth: number, width: number, blocked: readonly
   return { left, maxWidth: room };
 }
 
+/** A box on the page, in CSS pixels from the window's top left (a `DOMRect` is one). */
+export interface Box {
+  left: number;
+  top: number;
+  right: number;
+  bottom: number;
+}
+
+/** What the notice's place is worked out from, as measured on the page. */
+export interface NoticeScene {
+  /** The window's inner size. */
+  window: { width: number; height: number };
+  /** The notice at its style sheet's place: at the foot, centred, at its largest width. */
+  notice: Box;
+  /** The controls the writer can press, the notice's own left out. */
+  controls: readonly Box[];
+}
+
+/**
+ * Where the notice goes: its left edge and largest width, and `bottom` (its distance from the
+ * window's foot) when it rose above controls; or, when every place it could take covers controls
+ * or runs past the window's top, the `room` it asks to be kept free at the window's foot, where it
+ * stays.
+ */
+export type NoticePlace = { left: number; maxWidth: number; bottom?: number } | { room: number };
+
+/**
+ * The notice's place (see the top of this file): in its band at the foot when a stretch there is
+ * free; else above the highest control in that band, when a stretch is free in its band there and
+ * it stays below the window's top margin.
+ */
+export function noticePlace({ window, notice, controls }: NoticeScene): NoticePlace {
+  const height = notice.bottom - notice.top;
+  let top = notice.top;
+  let bottom: number | undefined;
+  for (let attempt = 0; attempt < 2; attempt += 1) {
+    const bandTop = top - NOTICE_MARGIN;
+    const bandBottom = top + height + NOTICE_MARGIN;
+    const blocked = controls.filter((box) => box.bottom > bandTop && box.top < bandBottom);
+    const span = noticeSpan(window.width, notice.right - notice.left, blocked);
+    if (span) return bottom === undefined ? span : { ...span, bottom };
+    const highest = Math.min(...blocked.map((box) => box.top));
+    top = highest - NOTICE_MARGIN - height;
+    if (blocked.length === 0 || top < NOTICE_MARGIN) break;
+    bottom = window.height - highest + NOTICE_MARGIN;
+  }
+  return { room: Math.ceil(window.height - notice.top + NOTICE_MARGIN) };
+}
+
 // What the writer presses: the notice keeps clear of these. (Text areas and notes are written in,
 // not pressed, and may fill a page; they are left out.)
 const CONTROLS = "button, a[href], input, select, [role=button], [role=radio], [role=tab], [role=option], [role=menuitem]";
 
-function shown(element: Element, box: DOMRect): boolean {
-  if (box.width <= 0 || box.height <= 0) return false;
+function shown(element: Element): boolean {
   const check = (element as Element & { checkVisibility?: (options: object) => boolean }).checkVisibility;
   return check ? check.call(element, { visibilityProperty: true, opacityProperty: true }) : true;
 }
 
-/** The boxes of the controls whose height overlaps the band from `top` to `bottom`. */
-function controlsInBand(notice: HTMLElement, top: number, bottom: number): DOMRect[] {
+/** The boxes of the controls that show in the window, outside `notice`. */
+export function controlBoxes(notice: HTMLElement): DOMRect[] {
   const boxes: DOMRect[] = [];
+  const windowHeight = notice.ownerDocument.documentElement.clientHeight;
   for (const control of notice.ownerDocument.querySelectorAll(CONTROLS)) {
     if (notice.contains(control)) continue;
     const box = control.getBoundingClientRect();
-    if (box.bottom > top && box.top < bottom && shown(control, box)) boxes.push(box);
+    if (box.width > 0 && box.height > 0 && box.bottom > 0 && box.top < windowHeight && shown(control)) boxes.push(box);
   }
   return boxes;
 }
@@ -76,9 +125,9 @@ function controlsInBand(notice: HTMLElement, top: number, bottom: number): DOMRe
 export const NOTICE_ROOM = "--notice-room";
 
 /**
- * Places the notice element (see the top of this file); its style sheet's place is the start.
- * False when every place it could take covers controls: it then stays at the foot of the window
- * and asks for room there (`NOTICE_ROOM`).
+ * Places the notice element (`noticePlace`, measured from its style sheet's place). False when
+ * every place it could take covers controls: it then stays at the foot of the window and asks
+ * for room there (`NOTICE_ROOM`).
  */
 export function placeNotice(notice: HTMLElement): boolean {
   const style = notice.style;
@@ -87,26 +136,20 @@ export function placeNotice(notice: HTMLElement): boolean {
   style.maxWidth = "";
   style.transform = "";
   const page = notice.ownerDocument.documentElement;
-  const windowWidth = page.clientWidth;
-  for (let attempt = 0; attempt < 2; attempt += 1) {
-    const box = notice.getBoundingClientRect();
-    const blocked = controlsInBand(notice, box.top - NOTICE_MARGIN, box.bottom + NOTICE_MARGIN);
-    const span = noticeSpan(windowWidth, box.width, blocked);
-    if (span) {
-      style.left = `${span.left}px`;
-      style.transform = "none";
-      style.maxWidth = `${span.maxWidth}px`;
-      return true;
-    }
-    // No stretch is free: above the highest of those controls, when it fits in the window there.
-    const top = Math.min(...blocked.map((control) => control.top));
-    if (top - NOTICE_MARGIN - box.height < NOTICE_MARGIN) break;
-    style.bottom = `${page.clientHeight - top + NOTICE_MARGIN}px`;
+  const place = noticePlace({
+    window: { width: page.clientWidth, height: page.clientHeight },
+    notice: notice.getBoundingClientRect(),
+    controls: controlBoxes(notice),
+  });
+  if ("room" in place) {
+    page.style.setProperty(NOTICE_ROOM, `${place.room}px`);
+    return false;
   }
-  style.bottom = "";
-  const bottom = page.clientHeight - notice.getBoundingClientRect().top + NOTICE_MARGIN;
-  page.style.setProperty(NOTICE_ROOM, `${Math.ceil(bottom)}px`);
-  return false;
+  style.left = `${place.left}px`;
+  style.transform = "none";
+  style.maxWidth = `${place.maxWidth}px`;
+  if (place.bottom !== undefined) style.bottom = `${place.bottom}px`;
+  return true;
 }
 
 /** The notice went: the room it asked for is given back. */

@@ -31,6 +31,8 @@ describe("editing keys", () => {
     ["Backspace joins to the deepest line of the item before", `<ul><li><p>a</p>${ul("deep")}</li><li><p>b</p></li></ul><p></p>`, "b", "Backspace", `<ul><li><p>a</p>${ul("deepb")}</li></ul><p></p>`, "deepb"],
     ["Backspace in an empty first line deletes it", "<p></p><p>x</p>", 1, "Backspace", "<p>x</p>", "x"],
     ["Backspace at the start of a first item lifts it out", ul("one", "two") + "<p></p>", "one", "Backspace", "<p>one</p>" + ul("two") + "<p></p>", "one"],
+    ["Backspace in the empty sole item of a list at the note's start leaves an empty line there", ul("") + "<p>after</p>", 3, "Backspace", "<p></p><p>after</p>", ""],
+    ["the same in a numbered list", "<ol><li><p></p></li></ol><p>after</p><p>more</p>", 3, "Backspace", "<p></p><p>after</p><p>more</p>", ""],
     ["Enter in a closed toggle's title starts the next toggle", toggle("AlphaBeta", "<p>b</p>") + "<p></p>", ["AlphaBeta", 5], "Enter", toggle("Alpha", "<p>b</p>") + toggle("Beta", "<p></p>") + "<p></p>", "Beta"],
     ["Enter in an empty closed toggle makes it a paragraph", toggle("", "<p> </p>") + "<p></p>", 2, "Enter", "<p></p><p></p>", ""],
     ["Enter in an open toggle's title starts its body", toggle("T", "<p>b</p>", true) + "<p></p>", ["T", 1], "Enter", toggle("T", "<p></p><p>b</p>", true) + "<p></p>", ""],
@@ -153,6 +155,20 @@ describe("Tab", () => {
     for (const name of keys) key(editor, name);
     expect(key(editor, last)).toBe(taken);
     expect(noteHtml(editor)).toBe("<p>line</p>");
+  });
+
+  test("after Escape, a click away and back into the note keeps Tab in the note", () => {
+    editor = makeEditor("<p>line</p>");
+    const away = document.createElement("button");
+    document.body.append(away);
+    caretAt(editor, "line", 4);
+    editor.view.dom.focus();
+    expect(press(editor, "Escape")).toBe(true);
+    away.focus();
+    editor.view.dom.focus();
+    expect(document.activeElement).toBe(editor.view.dom);
+    expect(press(editor, "Tab")).toBe(true);
+    away.remove();
   });
 
   test("Escape that closes the slash menu leaves Tab in the note", () => {
