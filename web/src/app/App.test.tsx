@@ -418,6 +418,14 @@ describe("leaving a notebook while typing", () => {
       () => act(async () => host.emit("close-requested", null)),
       async (user: ReturnType<typeof userEvent.setup>) => user.click(await screen.findByRole("button", { name: "Stay" })),
     ],
+    [
+      "the window will not close",
+      { "plugin:window|destroy": () => Promise.reject(new Error("no such window")) },
+      () => act(async () => host.emit("close-requested", null)),
+      async () => {
+        await waitFor(() => expect(host.commands()).toContain("plugin:window|destroy"));
+      },
+    ],
   ])("when %s the screen takes keys again, with the focus back in the field", async (_name, answers, leave, stay) => {
     const user = await startApp();
     const field = await typing(user);

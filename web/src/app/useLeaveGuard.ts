@@ -46,9 +46,9 @@ export function useLeaveGuard(controller: BookControllerApi, holdScreen: () => R
   useEffect(() => {
     return listenUntilStopped("close-requested", async () => {
       const release = holdScreen();
-      // The window goes with the screen held; staying gives it back.
-      if (await mayLeave()) await mainWindow.destroy().catch(() => undefined);
-      else release(true);
+      // The window goes with the screen held; staying (or a window that would not go) gives it back.
+      const gone = (await mayLeave()) !== null && (await mainWindow.destroy().then(() => true, () => false));
+      if (!gone) release(true);
     });
   }, [mayLeave, holdScreen]);
 
