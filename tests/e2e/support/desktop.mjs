@@ -117,3 +117,16 @@ export const slowKeys = (app, busyMs, firstMs = busyMs) =>
     busyMs,
     firstMs,
   );
+
+/**
+ * Waits until the page has handled every key it was given (counted by slowKeys): none has reached
+ * it for `quietMs`.
+ */
+export async function waitForQuiet(app, quietMs = 1000) {
+  let last = { keys: -1, at: Date.now() };
+  await waitFor(async () => {
+    const keys = await app.driver.executeScript("return window.__keys");
+    if (keys !== last.keys) last = { keys, at: Date.now() };
+    return Date.now() - last.at >= quietMs;
+  }, { interval: 100, what: "the page to handle every key" });
+}

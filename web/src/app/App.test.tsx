@@ -67,6 +67,18 @@ async function menu(id: string) {
   await act(async () => host.emit("menu", id));
 }
 
+/** Opens the stored notebook through the menu and goes to its story: the story's first step. */
+async function openStory(user: ReturnType<typeof userEvent.setup>) {
+  await menu("open-notebook");
+  await screen.findByRole("heading", { level: 1, name: /Night Train/ });
+  await user.click(screen.getByRole("button", { name: "Open Notebook" }));
+  return waitFor(() => {
+    const found = document.querySelector<HTMLTextAreaElement>("#story-step");
+    if (!found) throw new Error("no story field yet");
+    return found;
+  });
+}
+
 describe("start-up", () => {
   test("lists the recent notebooks, proposes the next WIP number and clears the menu's style", async () => {
     await startApp();
@@ -347,6 +359,133 @@ describe("leaving a notebook whose last save failed", () => {
   });
 });
 
+describe("leaving a notebook while typing", () => {
+  const place = () => document.querySelector(".screen-place")!;
+  const sentStates = () => callsOf("book_save").map((args) => (args.request as { state: string }).state);
+
+  /** Opens the stored notebook at its story and types into the first step, which keeps the focus. */
+  async function typing(user: ReturnType<typeof userEvent.setup>) {
+    const field = await openStory(user);
+    await user.click(field);
+    await user.keyboard("The first words ");
+    expect(document.activeElement).toBe(field);
+    return field;
+  }
+
+  /** Every save from now on waits until `release` lets it through. */
+  function holdSaves() {
+    const waiting: (() => void)[] = [];
+    answer({
+      book_save: () => new Promise((resolve) => waiting.push(() => resolve(null))),
+      "plugin:dialog|open": () => `${BOOKS}/Salt Road.vesperline`,
+    });
+    return async () => {
+      await act(async () => {
+        while (waiting.length > 0) waiting.shift()!();
+        await new Promise((resolve) => setTimeout(resolve, 0));
+      });
+    };
+  }
+
+  test.each([
+    ["Your Notebooks", () => menu("your-notebooks"), () => screen.findByPlaceholderText("WIP No. 07")],
+    ["New Notebook", () => menu("new-notebook"), () => screen.findByPlaceholderText("WIP No. 07")],
+    ["Open", () => menu("open-notebook"), () => waitFor(() => expect(callsOf("book_open")).toHaveLength(2))],
+    [
+      "a close request",
+      () => act(async () => host.emit("close-requested", null)),
+      () => waitFor(() => expect(host.commands()).toContain("plugin:window|destroy")),
+    ],
+  ])("%s: from its start the screen takes no key, and the notebook saves what its field showed", async (_name, leave, left) => {
+    const user = await startApp();
+    const field = await typing(user);
+    const release = holdSaves();
+    await leave();
+    // The leaving waits for its save: the field has let go of the focus, and the screen is inert.
+    expect(document.activeElement).not.toBe(field);
+    expect(place()).toHaveAttribute("inert");
+    await release();
+    await left();
+    expect(sentStates().at(-1)).toContain('"The first words "');
+    expect(callsOf("book_save").every((args) => args.path === OPENED)).toBe(true);
+  });
+
+  test.each([
+    ["the open dialog is cancelled", { "plugin:dialog|open": () => null }, () => menu("open-notebook"), async () => undefined],
+    [
+      "the failed save's question is answered Stay",
+      { book_save: () => Promise.reject(new Error("Disk full")) },
+      () => act(async () => host.emit("close-requested", null)),
+      async (user: ReturnType<typeof userEvent.setup>) => user.click(await screen.findByRole("button", { name: "Stay" })),
+    ],
+    [
+      "the window will not close",
+      { "plugin:window|destroy": () => Promise.reject(new Error("no such window")) },
+      () => act(async () => host.emit("close-requested", null)),
+      async () => {
+        await waitFor(() => expect(host.commands()).toContain("plugin:window|destroy"));
+      },
+    ],
+  ])("when %s the screen takes keys again, with the focus back in the field", async (_name, answers, leave, stay) => {
+    const user = await startApp();
+    const field = await typing(user);
+    answer(answers);
+    await leave();
+    await stay(user);
+    await waitFor(() => expect(place()).not.toHaveAttribute("inert"));
+    expect(document.activeElement).toBe(field);
+    await user.keyboard("and the second");
+    expect(field.value).toBe("The first words and the second");
+  });
+});
+
+describe("a control that asks for a dialog", () => {
+  /** The dialog `command` stays open: its answer never comes. */
+  const dialogStaysOpen = (command: string) => answer({ [command]: () => new Promise(() => undefined) });
+
+  test.each([
+    ["a double click", (user: ReturnType<typeof userEvent.setup>, button: HTMLElement) => user.dblClick(button)],
+    [
+      "a doubled Enter",
+      async (user: ReturnType<typeof userEvent.setup>, button: HTMLElement) => {
+        button.focus();
+        await user.keyboard("{Enter}{Enter}");
+      },
+    ],
+  ])("Create Notebook… asks once on %s", async (_name, twice) => {
+    dialogStaysOpen("plugin:dialog|save");
+    const user = await startApp();
+    await twice(user, screen.getByRole("button", { name: "Create Notebook…" }));
+    await waitFor(() => expect(callsOf("plugin:dialog|save")).toHaveLength(1));
+    await act(async () => new Promise((resolve) => setTimeout(resolve, 50)));
+    expect(callsOf("plugin:dialog|save")).toHaveLength(1);
+  });
+
+  test("Open asks once, from the start screen's button and the menu alike, while its dialog is open", async () => {
+    dialogStaysOpen("plugin:dialog|open");
+    const user = await startApp();
+    const open = screen.getByRole("button", { name: "Open a Notebook file…" });
+    await user.dblClick(open);
+    await menu("open-notebook");
+    await act(async () => new Promise((resolve) => setTimeout(resolve, 50)));
+    expect(callsOf("plugin:dialog|open")).toHaveLength(1);
+  });
+
+  test("a Record of Work is made once while the first is still being made", async () => {
+    const user = await startApp();
+    await menu("open-notebook");
+    await screen.findByRole("heading", { level: 1, name: /Night Train/ });
+    recordOfWork.showYourWork.mockClear();
+    recordOfWork.showYourWork.mockImplementationOnce(() => new Promise(() => undefined));
+    for (const _ of [1, 2]) {
+      await menu("show-your-work");
+      await user.click(await screen.findByRole("button", { name: "Make PDF" }));
+    }
+    await act(async () => new Promise((resolve) => setTimeout(resolve, 50)));
+    expect(recordOfWork.showYourWork).toHaveBeenCalledTimes(1);
+  });
+});
+
 describe("places", () => {
   test("stay hidden on the cover until the vowlet is passed, then lead to the last page and the board", async () => {
     answer({ book_open: () => ({ state: JSON.stringify({ ...STORED, vowletScreenSeen: false }), images: {} }) });
@@ -488,14 +627,7 @@ describe("a plain field typed in", () => {
     ],
   ])("is in the save of %s that comes before its typing pauses", async (_name, request, done) => {
     const user = await startApp();
-    await menu("open-notebook");
-    await screen.findByRole("heading", { level: 1, name: /Night Train/ });
-    await user.click(screen.getByRole("button", { name: "Open Notebook" }));
-    const field = await waitFor(() => {
-      const found = document.querySelector<HTMLTextAreaElement>("#story-step");
-      if (!found) throw new Error("no story field yet");
-      return found;
-    });
+    const field = await openStory(user);
     const saves = callsOf("book_save").length;
     fireEvent.change(field, { target: { value: "words held back" } });
     await request();
@@ -526,14 +658,14 @@ describe("an edit made in one notebook", () => {
     });
     await menu("open-notebook");
     await waitFor(() => expect(callsOf("book_open")).toHaveLength(2));
+    // Typed into the first notebook's field after its last save (the page holds it inert then;
+    // here the change is made all the same): the field holds it, and writes it as it goes, once
+    // the other notebook is taken.
+    fireEvent.change(field, { target: { value: "late words" } });
     await act(async () => {
       arrive({ state: JSON.stringify({ ...STORED, workingTitle: "Salt Road" }), images: {} });
-      // The other notebook is taken; the screen is drawn for it only once this act is over, so
-      // the first notebook's field is still there to be typed into.
-      await new Promise((resolve) => setTimeout(resolve, 50));
-      expect(field.isConnected).toBe(true);
-      fireEvent.change(field, { target: { value: "late words" } });
     });
+    expect(field.isConnected).toBe(false);
     await screen.findByRole("heading", { level: 1, name: /Salt Road/ });
 
     await menu("save");

@@ -26,9 +26,11 @@ import { useLeaveGuard } from "./useLeaveGuard";
 import { useMenuEvents } from "./useMenuEvents";
 import { useNotebookFlows } from "./useNotebookFlows";
 import { useScreenFlow } from "./useScreenFlow";
+import { useScreenHold } from "./useScreenHold";
 import { useScreenStart } from "./useScreenStart";
 import { useShownStyle } from "./useShownStyle";
 import { useLatest } from "../widgets/useLatest";
+import { useOneAtATime } from "../widgets/oneAtATime";
 
 const firstBook = () => defaultBook(1);
 
@@ -48,8 +50,9 @@ export function App() {
   );
 
   const flow = useScreenFlow(book, patchBook, editBook);
-  const leaveGuard = useLeaveGuard(controller);
-  const notebooks = useNotebookFlows(controller, flow.showScreen, leaveGuard.mayLeave);
+  const { place: screenPlace, hold: holdScreen } = useScreenHold();
+  const leaveGuard = useLeaveGuard(controller, holdScreen);
+  const notebooks = useNotebookFlows(controller, flow.showScreen, leaveGuard.mayLeave, holdScreen);
   useShownStyle(flow.screen, notebooks.previewStyle, book.binderStyle);
   useScreenStart(flow.screen);
 
@@ -93,30 +96,32 @@ export function App() {
     flow.showScreen(controller.path !== null && flow.screen !== "fresh" ? "fresh" : "start");
   };
 
+  // One Record of Work at a time: its save dialog is asked for once.
+  const makeRecord = useOneAtATime((full: boolean) =>
+    makeRecordOfWork(full, {
+      path: controller.path,
+      book,
+      closeDialog: () => setShowWorkOpen(false),
+      flush: controller.flush,
+      say: controller.say,
+    }),
+  );
+
   const images = useDisplayImages(book.images);
   const shown = useMemo(() => readableBook(book), [book]);
   const screenProps: ScreenProps = { book: shown, stored: book, editBook, patchBook, flow, say: controller.say, notebooks, images };
 
   return (
     <PlacesContext.Provider value={flow.places}>
-      <ScreenBoundary screen={flow.screen} onFail={screenFailed}>
-        <ScreenView key={notebook} {...screenProps} />
-      </ScreenBoundary>
+      <div ref={screenPlace} className="screen-place">
+        <ScreenBoundary screen={flow.screen} onFail={screenFailed}>
+          <ScreenView key={notebook} {...screenProps} />
+        </ScreenBoundary>
+      </div>
       <NoticeRegions notice={controller.notice} onDismiss={controller.dismissNotice} />
       {feedbackOpen && <FeedbackDialog onClose={() => setFeedbackOpen(false)} />}
       {showWorkOpen && (
-        <ShowWorkDialog
-          onMake={(full) =>
-            void makeRecordOfWork(full, {
-              path: controller.path,
-              book,
-              closeDialog: () => setShowWorkOpen(false),
-              flush: controller.flush,
-              say: controller.say,
-            })
-          }
-          onClose={() => setShowWorkOpen(false)}
-        />
+        <ShowWorkDialog onMake={(full) => void makeRecord(full)} onClose={() => setShowWorkOpen(false)} />
       )}
       {leaveGuard.question !== null && <LeaveDialog error={leaveGuard.question} onAnswer={leaveGuard.answer} />}
       <TooltipLayer />

@@ -2,12 +2,13 @@
 // Notebook, Your Notebooks, opening another): it saves first, and when that save fails it asks
 // the user, naming the error, whether to leave and lose the unsaved changes or stay. Only
 // "leave" lets the action go on; "stay" keeps the notebook and its edits. The window's close
-// request goes through the same guard.
+// request goes through the same guard, with the screen held while it saves (`useScreenHold`).
 
 import { useCallback, useEffect, useRef, useState } from "react";
 import type { BookControllerApi, LeaveOptions } from "../book";
 import { listenUntilStopped, mainWindow } from "../ipc";
 import { useLatest } from "../widgets/useLatest";
+import type { ReleaseScreen } from "./useScreenHold";
 
 export interface LeaveGuard {
   /** The error of the failed save the user is being asked about; null while nothing is asked. */
@@ -21,7 +22,7 @@ export interface LeaveGuard {
   mayLeave(): Promise<LeaveOptions | null>;
 }
 
-export function useLeaveGuard(controller: BookControllerApi): LeaveGuard {
+export function useLeaveGuard(controller: BookControllerApi, holdScreen: () => ReleaseScreen): LeaveGuard {
   const [question, setQuestion] = useState<string | null>(null);
   const pending = useRef<((leave: boolean) => void) | null>(null);
   const latest = useLatest(controller);
@@ -44,11 +45,14 @@ export function useLeaveGuard(controller: BookControllerApi): LeaveGuard {
 
   useEffect(() => {
     const leaveOnRequest = async () => {
-      if (await mayLeave()) await mainWindow.destroy().catch(() => undefined);
+      const release = holdScreen();
+      // The window goes with the screen held; staying (or a window that would not go) gives it back.
+      const gone = (await mayLeave()) !== null && (await mainWindow.destroy().then(() => true, () => false));
+      if (!gone) release(true);
     };
     // Nothing in it rejects: the guard asks about a failed save, and a window that fails to close stays.
     return listenUntilStopped("close-requested", () => void leaveOnRequest());
-  }, [mayLeave]);
+  }, [mayLeave, holdScreen]);
 
   return { question, answer, mayLeave };
 }

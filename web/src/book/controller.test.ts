@@ -3,7 +3,7 @@ import { installHostDouble, type HostDouble } from "../../test/support/hostDoubl
 import { newCastMember, newMoodPicture } from "./cards";
 import { AUTOSAVE_DELAY_MS, BookController, type Notice } from "./controller";
 import { defaultBook, type BookDocument } from "./document";
-import { holdEdit } from "./heldEdits";
+import { heldReport, holdEdit, TYPING_PAUSE_MS } from "./heldEdits";
 import { pasteCounter } from "./pasteCounter";
 import type { SaveRequest } from "./bookCommands";
 
@@ -60,6 +60,8 @@ function bookHost(options: { stored?: unknown; images?: Record<string, string>; 
   };
 }
 
+const made: BookController[] = [];
+
 function makeController(initial: BookDocument = defaultBook()) {
   let doc = initial;
   const notices: (Notice | null)[] = [];
@@ -71,6 +73,7 @@ function makeController(initial: BookDocument = defaultBook()) {
     },
     onNotebook: () => undefined,
   });
+  made.push(controller);
   return {
     controller,
     notices,
@@ -90,6 +93,7 @@ beforeEach(() => {
 });
 
 afterEach(() => {
+  for (const controller of made.splice(0)) controller.dispose();
   fake?.host.remove();
   vi.useRealTimers();
 });
@@ -209,6 +213,52 @@ describe("autosave", () => {
     c.edit((d) => ({ ...d, later: 2, vowlet: "Simplify.", story: { ...d.story, sentence: "x" } }));
     await c.controller.flush();
     expect(fake.saves()[0]!.changes).toEqual(["vowlet", "story", "later"]);
+  });
+});
+
+describe("the autosave of keys a field holds back", () => {
+  // Each row: when keys are typed into a field that holds them (ms from the first), and when an
+  // edit made at once comes (or never). The save goes 800 ms after the last of them, with the
+  // last text typed.
+  test.each([
+    ["one key", [0], null],
+    ["keys 100 ms apart", [0, 100, 200, 300, 400], null],
+    ["keys a typing pause apart", [0, TYPING_PAUSE_MS, 2 * TYPING_PAUSE_MS], null],
+    ["keys, then an edit made at once before the field writes them", [0, 100], 250],
+    ["an edit made at once, then keys", [200, 300], 0],
+  ])("%s: the save goes 800 ms after the last change, with the text typed", async (_name, keys, direct) => {
+    const c = await openBook();
+    await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS);
+    const saved = fake.saves().length;
+    const field = heldReport();
+    const events = [
+      ...keys.map((at, i) => ({ at, act: () => field.hold(() => c.edit((d) => ({ ...d, author: `typed ${i}` })), TYPING_PAUSE_MS) })),
+      ...(direct === null ? [] : [{ at: direct, act: () => c.edit((d) => ({ ...d, vowlet: "Go." })) }]),
+    ].sort((a, b) => a.at - b.at);
+    let now = 0;
+    for (const event of events) {
+      await vi.advanceTimersByTimeAsync(event.at - now);
+      now = event.at;
+      event.act();
+    }
+    await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS - 1);
+    expect(fake.saves()).toHaveLength(saved);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(fake.saves()).toHaveLength(saved + 1);
+    const state = JSON.parse(fake.saves().at(-1)!.state);
+    expect(state.author).toBe(`typed ${keys.length - 1}`);
+    if (direct !== null) expect(state.vowlet).toBe("Go.");
+    await vi.advanceTimersByTimeAsync(5_000);
+    expect(fake.saves()).toHaveLength(saved + 1);
+  });
+
+  test("a key typed while no notebook is open starts no save", async () => {
+    fake = bookHost();
+    const c = makeController();
+    heldReport().hold(() => c.edit((d) => ({ ...d, author: "typed" })), TYPING_PAUSE_MS);
+    await vi.advanceTimersByTimeAsync(5_000);
+    expect(fake.saves()).toHaveLength(0);
+    expect(c.doc().author).toBe("typed");
   });
 });
 

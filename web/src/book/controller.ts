@@ -7,7 +7,7 @@ import { interfaceText } from "../text/interfaceText";
 import { bookCommands } from "./bookCommands";
 import { migrateBook, stripImages, type BookDocument } from "./document";
 import { nowIso } from "./ids";
-import { writeHeldEdits } from "./heldEdits";
+import { onHeldTyping, writeHeldEdits, writingHeldEdit } from "./heldEdits";
 import { freezeDeep } from "./immutable";
 import { errorText, failureText } from "./errorText";
 import { NoticeLine, type Notice, type NoticeKind, type NoticeScope } from "./notices";
@@ -54,6 +54,7 @@ export class BookController {
   private readonly notices: NoticeLine;
   /** The error of the last save while it failed, and the notice that told of it. */
   private failedSave: { error: string } | null = null;
+  private readonly stopHearingTyping: () => void;
 
   constructor(
     initial: BookDocument,
@@ -61,6 +62,8 @@ export class BookController {
   ) {
     this.current = freezeDeep(initial);
     this.notices = new NoticeLine((notice) => events.onNotice(notice));
+    // A key a field holds back is a change when it is typed: the autosave counts from it.
+    this.stopHearingTyping = onHeldTyping(() => this.restartAutosave());
   }
 
   /** The open notebook's path; null while none is open. */
@@ -216,6 +219,7 @@ export class BookController {
 
   /** Stops the timers (the controller's owner is going away). */
   dispose(): void {
+    this.stopHearingTyping();
     this.cancelAutosave();
     this.notices.dispose();
   }
@@ -293,9 +297,19 @@ export class BookController {
     this.events.onNotebook(this.shown);
   }
 
-  /** Takes the newest document; with a notebook open, the autosave timer starts again. */
+  /**
+   * Takes the newest document; with a notebook open, the autosave timer starts again, unless the
+   * document is a held edit written while the timer its key started still runs: that timer already
+   * counts from the change.
+   */
   private take(doc: BookDocument): void {
     this.current = freezeDeep(doc);
+    if (writingHeldEdit() && this.autosaveTimer !== null) return;
+    this.restartAutosave();
+  }
+
+  /** With a notebook open, the autosave comes 800 ms from now. */
+  private restartAutosave(): void {
     if (this.filePath === null) return;
     this.cancelAutosave();
     this.autosaveTimer = setTimeout(() => {

@@ -2,12 +2,27 @@
 // its typing pauses, not at every key. Whatever reads the book to keep it (every save: the
 // autosave, the Save command, the leave guard, closing or opening a notebook, the Record of Work)
 // first has the held edits written (`writeHeldEdits`), so nothing typed is left out of what it
-// reads.
+// reads. A key held back is a change of the book when it is typed: whoever times saves from the
+// last change hears of it then (`onHeldTyping`), and the held edit written later is that same
+// change (`writingHeldEdit`), not a later one.
 
 /** How long typing pauses before a field's or a note's held edit is written into the book. */
 export const TYPING_PAUSE_MS = 300;
 
 const held = new Set<() => void>();
+const typingListeners = new Set<() => void>();
+let writing = 0;
+
+/** Tells `listener` of every change held back, as it is typed; the returned function stops it. */
+export function onHeldTyping(listener: () => void): () => void {
+  typingListeners.add(listener);
+  return () => typingListeners.delete(listener);
+}
+
+/** True while an edit held back is being written into the book: a change typed earlier. */
+export function writingHeldEdit(): boolean {
+  return writing > 0;
+}
 
 /**
  * Registers `write`, which puts an edit held back into the book at once, before the book is next
@@ -47,7 +62,13 @@ export function heldReport(): HeldReport {
     release();
     const tell = pending;
     pending = null;
-    tell?.();
+    if (tell === null) return;
+    writing += 1;
+    try {
+      tell();
+    } finally {
+      writing -= 1;
+    }
   };
   return {
     hold(tell, after) {
@@ -55,6 +76,7 @@ export function heldReport(): HeldReport {
       if (pending === null) release = holdEdit(write);
       pending = tell;
       timer = setTimeout(write, after);
+      for (const listener of typingListeners) listener();
     },
     write,
     get holding() {

@@ -90,7 +90,7 @@ export function CardNotesSection(props: CardNotesSectionProps) {
                       image={card.image ? (images[card.image] ?? null) : null}
                       wide={kind === "place"}
                       name={title}
-                      onPick={(file) => void pickPhoto(card, file)}
+                      onPick={(file) => pickPhoto(card, file)}
                     />
                     {kind === "character" ? (
                       <CastNoteFields member={card as CastMember} focusName={focusName} onChange={onChange} />

@@ -10,7 +10,8 @@ interface CardPhotoProps {
   /** True for places: a wide frame and the world's texts. */
   wide: boolean;
   name: string;
-  onPick: (file: File) => void;
+  /** A picture picked or dropped; the frame is pending until what it answers has settled. */
+  onPick: (file: File) => unknown;
 }
 
 export function CardPhoto({ image, wide, name, onPick }: CardPhotoProps) {

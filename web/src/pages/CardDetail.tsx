@@ -17,7 +17,8 @@ export type PlaceFields = Partial<Pick<Place, "name" | "role" | "image" | "descr
 
 interface Shown {
   image: string | null | undefined;
-  onPickImage: (file: File) => void;
+  /** A picture picked or dropped; the photo is pending until what it answers has settled. */
+  onPickImage: (file: File) => unknown;
 }
 
 export type CardDetailProps = Shown &

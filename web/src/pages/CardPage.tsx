@@ -70,7 +70,7 @@ export function CardPage<C extends Card, F extends { image?: string | null }>({
       image={selected.image ? images[selected.image] : null}
       onChange={(fields) => onChange(selected.id, fields)}
       onPickImage={(file) =>
-        void importCardPicture(file, onAddImage).then((image) => {
+        importCardPicture(file, onAddImage).then((image) => {
           if (image !== null) onChange(selected.id, { image } as F);
         })
       }

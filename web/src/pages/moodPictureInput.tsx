@@ -3,10 +3,11 @@
 // (on the mood page) image files pasted into the page. Every way goes through the one picture
 // import and hands the data URLs of the pictures that could be read, in order, to `onAdd`.
 
-import { useEffect, useRef, useState, type ChangeEvent, type DragEvent } from "react";
+import { useEffect, useState, type DragEvent } from "react";
 import { imageFilesOf, importPictures } from "../pictures/importPictures";
 import { isFileDrag } from "../pictures/reorderDrag";
 import { useLatest } from "../widgets/useLatest";
+import { usePictureFiles } from "../widgets/usePictureFiles";
 
 type AddPictures = (dataUrls: string[]) => void;
 
@@ -47,28 +48,10 @@ export function usePictureDrop(onAdd: AddPictures) {
   return { filesOver, dropProps };
 }
 
-/** A hidden picker of image files; `open` shows it. Emptied after each choice, so the same file
- *  can be chosen again. */
+/** A hidden picker of image files; `open` shows it (once at a time, see `usePictureFiles`). */
 export function usePicturePicker(onAdd: AddPictures) {
-  const input = useRef<HTMLInputElement>(null);
   const add = useLatest(onAdd);
-  const picker = (
-    <input
-      ref={input}
-      type="file"
-      accept="image/*"
-      multiple
-      hidden
-      tabIndex={-1}
-      aria-hidden="true"
-      onChange={(event: ChangeEvent<HTMLInputElement>) => {
-        const files = Array.from(event.target.files ?? []);
-        event.target.value = "";
-        void addFiles(files, add.current);
-      }}
-    />
-  );
-  return { picker, open: () => input.current?.click() };
+  return usePictureFiles((files) => addFiles(files, add.current), true);
 }
 
 /** True when a paste goes into a text field or an element that keeps pastes to itself. */

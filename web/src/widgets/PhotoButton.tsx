@@ -1,11 +1,13 @@
 // The photo of a card on the cast and world pages: a button that opens the system file picker
-// for one image, and takes the first picture of files dropped on it from the desktop. The page
+// for one image (once at a time: until the picture is taken in, see `usePictureFiles`), and takes
+// the first picture of files dropped on it from the desktop. The page
 // sees the engine's own drop (without files) and then the shell's drop with the files: only a
 // drop that brings image files is handled.
 
-import { useRef, useState, type DragEvent, type ReactNode } from "react";
+import { useState, type DragEvent, type ReactNode } from "react";
 import { imageFilesOf } from "../pictures/importPictures";
 import { isFileDrag } from "../pictures/reorderDrag";
+import { usePictureFiles } from "./usePictureFiles";
 
 export interface PhotoButtonProps {
   className: string;
@@ -16,12 +18,16 @@ export interface PhotoButtonProps {
   name?: string;
   /** What an empty frame shows; the cards' own invitation when not given. */
   empty?: ReactNode;
-  onPick: (file: File) => void;
+  /** A picture picked or dropped; the button is pending until what it answers has settled. */
+  onPick: (file: File) => unknown;
 }
 
 export function PhotoButton({ className, image, addText, changeText, name, empty, onPick }: PhotoButtonProps) {
-  const input = useRef<HTMLInputElement>(null);
   const [over, setOver] = useState(false);
+  const { picker, open } = usePictureFiles((files) => {
+    const file = imageFilesOf(files)[0];
+    return file && onPick(file);
+  }, false);
   const label = image ? changeText : addText;
 
   const acceptFiles = (event: DragEvent) => {
@@ -49,7 +55,7 @@ export function PhotoButton({ className, image, addText, changeText, name, empty
         className={classes}
         aria-label={name === undefined ? label : `${label}: ${name}`}
         data-tip={label}
-        onClick={() => input.current?.click()}
+        onClick={open}
         onDragEnter={acceptFiles}
         onDragOver={acceptFiles}
         onDragLeave={() => setOver(false)}
@@ -57,17 +63,7 @@ export function PhotoButton({ className, image, addText, changeText, name, empty
       >
         {image ? <img src={image} alt="" draggable={false} /> : (empty ?? <span className="card-photo-add">+ {addText}</span>)}
       </button>
-      <input
-        ref={input}
-        type="file"
-        accept="image/*"
-        hidden
-        onChange={(event) => {
-          const file = imageFilesOf(event.target.files)[0];
-          event.target.value = "";
-          if (file) onPick(file);
-        }}
-      />
+      {picker}
     </>
   );
 }

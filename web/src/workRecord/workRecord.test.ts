@@ -1,7 +1,7 @@
 // The summary's figures that do not depend on the computer's time zone: milestones, move pairs,
 // what counts as writing and as pasted, busy levels, and histories no host would write.
 import { describe, expect, test } from "vitest";
-import { summarize, type WorkRecord, type WorkRecordEntry } from "./workRecord";
+import { isWriting, summarize, type WorkRecord, type WorkRecordEntry } from "./workRecord";
 
 function entry(kind: string, at: string, path = "", fields: Partial<WorkRecordEntry> = {}): WorkRecordEntry {
   return { at, kind, path, added: 0, removed: 0, characters: 0, reason: null, ...fields };
@@ -136,6 +136,23 @@ describe("what counts as writing, as pasted, and as a milestone", () => {
     ["a mood picture's picture", [edit(AT, "mood/m/image", 36)], ["First mood picture"]],
   ])("milestones from %s", (_, entries, labels) => {
     expect(summarize(record(entries), { j: "thoughts" }).milestones.map((m) => m.label)).toEqual(labels);
+  });
+
+  // The screen the notebook was left on is kept in the book, and is no writing; its neighbours
+  // in the book are.
+  test.each([
+    ["vowletScreenSeen", false],
+    ["storyStep", false],
+    ["selectedCastId", false],
+    ["selectedPlaceId", false],
+    ["vowlet", true],
+    ["workingTitle", true],
+    ["story/sentence", true],
+    ["cast/c/wantsMost", true],
+  ])("an edit of %s is writing: %s", (path, writing) => {
+    expect(isWriting({ kind: "edit", path })).toBe(writing);
+    expect(isWriting({ kind: "remove", path })).toBe(writing);
+    expect(summarize(record([edit(AT, path, 7)])).days[0]?.typed ?? 0).toBe(writing ? 7 : 0);
   });
 });
 
