@@ -22,7 +22,7 @@ export interface CardDetailInput<C, F> {
   card: C;
   image: string | null | undefined;
   onChange: (fields: F) => void;
-  onPickImage: (file: File) => void;
+  onPickImage: (file: File) => unknown;
 }
 
 /** A kind of card page: where it stands in the notebook, its texts, and its details view. */

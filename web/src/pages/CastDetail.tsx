@@ -11,7 +11,7 @@ export interface CastDetailProps {
   example: typeof interfaceText.ui.cast.placeholders;
   image: string | null | undefined;
   onChange: (fields: CastFields) => void;
-  onPickImage: (file: File) => void;
+  onPickImage: (file: File) => unknown;
 }
 
 export function CastDetail({ member, ...detail }: CastDetailProps) {

@@ -11,7 +11,7 @@ export interface PlaceDetailProps {
   example: typeof interfaceText.ui.world.placeholders;
   image: string | null | undefined;
   onChange: (fields: PlaceFields) => void;
-  onPickImage: (file: File) => void;
+  onPickImage: (file: File) => unknown;
 }
 
 export function PlaceDetail({ place, ...detail }: PlaceDetailProps) {

@@ -60,7 +60,10 @@ function renderField(initial: string) {
     display: () => screen.getByTestId("display").textContent,
     bookChanges: (text: string) => act(() => outside.setBook(text)),
     fieldGoes: () => act(() => outside.setFieldShown(false)),
-    pause: () => act(() => vi.advanceTimersByTime(TYPING_PAUSE_MS)),
+    pause: () =>
+      act(() => {
+        vi.advanceTimersByTime(TYPING_PAUSE_MS);
+      }),
   };
 }
 
