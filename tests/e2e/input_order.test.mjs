@@ -9,12 +9,16 @@ import assert from "node:assert/strict";
 import { join } from "node:path";
 import { waitFor } from "./support/app.mjs";
 import { centreOf, pageOffset, slowKeys as slowKeysOf } from "./support/desktop.mjs";
+import { openStory, storedBook } from "./support/notebook.mjs";
 import { useSession } from "./support/session.mjs";
 
 // Each key keeps the page busy this long, so the keys typed fall behind the pointer.
 const BUSY_MS_PER_KEY = 60;
 // A single task this long keeps the page from answering anything while the click waits.
 const LONG_TASK_MS = 2500;
+// One task this long, started by the first key typed before Ctrl+S: longer than the engine waits
+// before it calls the page unresponsive (3 s).
+const SAVE_TASK_MS = 5500;
 // The page has handled all it was given once no key has reached it for this long.
 const QUIET_MS = 1000;
 
@@ -186,5 +190,30 @@ describe("keys typed just before a click", () => {
     const role = "Where the map leads";
     const after = await typeThenClick(role, "#world-description", () => fields("#world-role", "#world-description"));
     assert.deepEqual(after, { values: [role, ""], focus: "world-description" });
+  });
+});
+
+describe("keys typed just before Ctrl+S", () => {
+  let app;
+  let file;
+  useSession({}, async (session) => {
+    ({ app } = session);
+    file = await openStory(app, "Ferry Log");
+    await app.focusWindow(await app.windowId());
+  });
+
+  test("on a page busy for seconds, \"Saved\" shows only once every key typed before Ctrl+S is in the file", async () => {
+    const sentence = "the ferry left at dawn";
+    await slowKeysOf(app, 0, SAVE_TASK_MS);
+    await app.x("xdotool", "type", "--delay", "12", sentence);
+    await app.x("xdotool", "key", "ctrl+s");
+    // The file as it is the moment the notice shows.
+    const stored = await waitFor(
+      async () =>
+        (await app.driver.executeScript("return document.querySelector('.notice-text')?.textContent ?? null")) === "Saved" &&
+        storedBook(file),
+      { timeout: 60_000, interval: 20, what: "\"Saved\"" },
+    );
+    assert.equal(stored.story.sentence, sentence);
   });
 });
