@@ -214,7 +214,8 @@ void Shell::ask_to_wait(std::function<void(CloseAnswer)> answer) {
                              GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s is not responding", product.c_str());
   gtk_message_dialog_format_secondary_text(
       GTK_MESSAGE_DIALOG(question),
-      "The last words you typed are not saved yet. You can wait for it to finish, or close it without them.");
+      "The last words you typed are not saved yet. You can wait for %s to save them, or close it without them.",
+      product.c_str());
   gtk_window_set_title(GTK_WINDOW(question), "Not Responding");
   GtkWidget* close = gtk_dialog_add_button(GTK_DIALOG(question), "_Close Without Saving", GTK_RESPONSE_REJECT);
   gtk_style_context_add_class(gtk_widget_get_style_context(close), "destructive-action");
