@@ -61,6 +61,7 @@ class FakePort final : public InputQueue<std::string>::Port {
     if (what == "count") queue.counted(std::stod(name));
     if (what == "silent") queue.not_counted();
     if (what == "gone") queue.page_gone();
+    if (what == "taken") queue.close_taken();
     if (what == "writer") queue.writer_answered(name == "close" ? CloseAnswer::close : CloseAnswer::wait);
     // "found N dx dy": the page's shift for press N; "found none N": press N does not act.
     if (what == "found") {
@@ -167,9 +168,12 @@ const std::vector<Row> ROWS = {
     {"an action that waits is no close: a silent page is waited for without asking",
      {"key a", "action save", "ms 30000"},
      {"give a", "marker 0", "ask count"}},
-    {"a close gone to the page is watched until the window goes: a page silent for the time asks",
+    {"a close gone to the page is watched until its handler takes it: a page silent for the time asks",
      {"close", "ms 200", "ms 10200", "writer close"},
      {"run close", "ask count", "ask writer", "close now"}},
+    {"a close the page's handler has taken is the page's: a page silent afterwards asks nothing",
+     {"close", "ms 200", "count 0", "taken", "ms 20000"},
+     {"run close", "ask count"}},
     {"a close gone to a page that then ended asks nothing",
      {"close", "ms 200", "gone", "ms 20000"},
      {"run close", "ask count"}},

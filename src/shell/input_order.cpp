@@ -322,6 +322,10 @@ void close_after_keys_given(WebKitWebView* view, std::function<void()> close) {
   }
 }
 
+void close_taken(WebKitWebView* view) {
+  if (InputOrder* order = input_order_of(view)) order->queue().close_taken();
+}
+
 void keep_input_order(WebKitWebView* view, WebKitUserContentManager* content, AskWriter ask,
                       std::function<void()> close_now) {
   static const bool dispatching = [] {

@@ -31,8 +31,12 @@ void keep_input_order(WebKitWebView* view, WebKitUserContentManager* content, As
 void after_keys_given(WebKitWebView* view, std::function<void()> action);
 
 // Runs the window's close `close` as after_keys_given does; while it waits, and once it has run
-// until the window goes, a page that leaves the shell's questions unanswered for a long while
-// makes the writer be asked whether to wait on. The web process's end lets it go at once.
+// until the page's handler has taken it (close_taken), a page that leaves the shell's questions unanswered for a long
+// while makes the writer be asked whether to wait on. The web process's end lets it go at once.
 void close_after_keys_given(WebKitWebView* view, std::function<void()> close);
+
+// The page's handler has taken the close that ran: from now on the page closes the window, or
+// keeps it, and no question is put to the writer for it.
+void close_taken(WebKitWebView* view);
 
 }  // namespace vesperline::shell

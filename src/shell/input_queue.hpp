@@ -119,8 +119,8 @@ class InputQueue {
 
   // Runs `action` once the keys handed to the engine so far have reached the page, in its place
   // among the held input; at once when nothing is on its way. A `close` action is the window's
-  // close: while it waits, and once it has gone to the page, a page that does not answer for a
-  // long while makes the writer be asked.
+  // close: while it waits, and once it has run until the page's handler has taken it, a page that
+  // does not answer for a long while makes the writer be asked.
   void after_keys(std::function<void()> action, bool close = false) {
     if (held_.empty() && keys_sent_ == keys_seen_) {
       run(std::move(action), close);
@@ -169,6 +169,9 @@ class InputQueue {
     held_.front().shift = shift.value_or(PointShift{0.0, 0.0});
     port_.replay_soon();
   }
+
+  // The page's handler has taken the close: it closes the window, or keeps it, on its own.
+  void close_taken() { closing_ = false; }
 
   // The page reloads or its process ended: nothing is waited for, and no close waits for it.
   void page_gone() {
@@ -382,7 +385,7 @@ class InputQueue {
   unsigned next_press_ = 0;
   bool finding_ = false;
   std::optional<MovedButton> moving_;
-  // The close has gone to the page, which has not closed the window yet.
+  // The close has gone to the page, whose handler has not taken it yet.
   bool closing_ = false;
   // The writer is being asked; when the writer last chose to wait.
   bool asking_writer_ = false;
