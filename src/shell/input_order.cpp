@@ -9,11 +9,12 @@
 // lost: the input method kept it, or a dialog of the engine's took it), has no bridge, reloads or
 // ends, the held input goes on at once. A menu action (its key, its item chosen with the pointer,
 // the window's close button) takes its place in the same queue: it runs once the keys handed to the
-// engine before it have reached the page, and the input after it waits for it. A held click acts on
-// what lay under the pointer when its button went down: the page notes that element and the point
-// in it at once, and when the click's turn comes the press, its moves and its release are shifted
-// to where that element lies now (see the bridge script's notePress). The decisions are the
-// queue's (input_queue.hpp); this file gives it GDK's events and the page's answers.
+// engine before it have reached the page, however long a busy page takes, and the input after it
+// waits for it; only a close on a page that has not answered for long asks the writer. A held click
+// acts on what lay under the pointer when its button went down: the page notes that element and
+// the point in it at once, and when the click's turn comes the press, its moves and its release are
+// shifted to where that element lies now (see the bridge script's notePress). The decisions are
+// the queue's (input_queue.hpp); this file gives it GDK's events and the page's answers.
 #include "shell/input_order.hpp"
 
 #include <gtk/gtk.h>
