@@ -9,19 +9,11 @@ import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { waitFor } from "./support/app.mjs";
-import { slowKeys } from "./support/desktop.mjs";
+import { BUSY_PAGES, typeThenStop } from "./support/busy_page.mjs";
 import { openStory as openStoryOf, storedBook } from "./support/notebook.mjs";
 import { startSession } from "./support/session.mjs";
-import { stopWebProcess } from "./support/web_process.mjs";
 
 const WORDS = "the lighthouse keeper wrote";
-// One task of the page this long, started by the first key typed: longer than the engine waits
-// before it calls the page unresponsive (3 s).
-const LONG_TASK_MS = 5500;
-// The web process is held stopped this long (a stimulus, not a wait for something to happen).
-const STOPPED_MS = 8000;
-// Each key costs the page this long, so that the keys are still on their way when it is stopped.
-const BUSY_MS_PER_KEY = 30;
 // How long the program may take to end once the page can save: a loaded machine is slow.
 const END_TIMEOUT = 90_000;
 
@@ -44,43 +36,23 @@ async function question(app) {
 }
 
 describe("a close right after typing, on a page busy for seconds", () => {
-  const cases = [
-    {
-      keys: "ctrl+q",
-      busy: "one long task",
-      async type(app) {
-        await slowKeys(app, 0, LONG_TASK_MS);
-        await app.x("xdotool", "type", "--delay", "12", WORDS);
-        return () => undefined;
-      },
-    },
-    {
-      keys: "ctrl+w",
-      busy: "its web process stopped and continued",
-      async type(app) {
-        await slowKeys(app, BUSY_MS_PER_KEY);
-        await app.x("xdotool", "type", "--delay", "12", WORDS);
-        const resume = await stopWebProcess(app);
-        setTimeout(resume, STOPPED_MS);
-        return resume;
-      },
-    },
-  ];
-  for (const { keys, busy, type } of cases) {
-    test(`${keys}, ${busy}: every key typed before it is in the file when the program has ended`, async () => {
-      const { app } = await startSession();
-      let resume = () => undefined;
-      try {
-        const file = await openStory(app);
-        resume = await type(app);
-        await app.x("xdotool", "key", keys);
-        await waitFor(async () => !(await app.programRunning()), { timeout: END_TIMEOUT, what: "the program to end" });
-        assert.equal(await firstStep(file), WORDS);
-      } finally {
-        resume();
-        await app.quit();
-      }
-    });
+  for (const keys of ["ctrl+q", "ctrl+w"]) {
+    for (const { busy, type } of BUSY_PAGES) {
+      test(`${keys}, ${busy}: every key typed before it is in the file when the program has ended`, async () => {
+        const { app } = await startSession();
+        let resume = () => undefined;
+        try {
+          const file = await openStory(app);
+          resume = await type(app, WORDS);
+          await app.x("xdotool", "key", keys);
+          await waitFor(async () => !(await app.programRunning()), { timeout: END_TIMEOUT, what: "the program to end" });
+          assert.equal(await firstStep(file), WORDS);
+        } finally {
+          resume();
+          await app.quit();
+        }
+      });
+    }
   }
 });
 
@@ -90,9 +62,7 @@ describe("a close on a page that has not answered for a long while", () => {
     let resume = () => undefined;
     try {
       const file = await openStory(app);
-      await slowKeys(app, BUSY_MS_PER_KEY);
-      await app.x("xdotool", "type", "--delay", "12", WORDS);
-      resume = await stopWebProcess(app);
+      resume = await typeThenStop(app, WORDS);
       await app.x("xdotool", "key", "ctrl+q");
       // No answer in the test folder is the dialog closed: Wait.
       await waitFor(async () => (await question(app))?.kind === "not-responding", {
