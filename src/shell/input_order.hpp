@@ -25,14 +25,15 @@ using AskWriter = std::function<void(std::function<void(CloseAnswer)> answer)>;
 void keep_input_order(WebKitWebView* view, WebKitUserContentManager* content, AskWriter ask,
                       std::function<void()> close_now);
 
-// Runs `action` (a menu action) once the keys handed to `view`'s
-// engine before now have reached the page, in order with the input held for it, and before the
-// input that comes after; at once when nothing is on its way or `view` keeps no input order.
+// Runs `action` (a menu action) once the keys handed to `view`'s engine before now have reached
+// the page, however long it takes, in order with the input held for it, and before the input that
+// comes after; at once when nothing is on its way or `view` keeps no input order.
 void after_keys_given(WebKitWebView* view, std::function<void()> action);
 
-// Runs the window's close `close` as after_keys_given does; while it waits, and once it has run
-// until the page's handler has taken it (close_taken), a page that leaves the shell's questions unanswered for a long
-// while makes the writer be asked whether to wait on. The web process's end lets it go at once.
+// Runs the window's close `close` as after_keys_given does; while it waits, and after it has run
+// until the page's handler has taken it (close_taken), a page that leaves the shell's questions
+// unanswered for a long while makes the writer be asked whether to wait on. The web process's end
+// lets it go at once.
 void close_after_keys_given(WebKitWebView* view, std::function<void()> close);
 
 // The page's handler has taken the close that ran: from now on the page closes the window, or

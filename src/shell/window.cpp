@@ -193,9 +193,9 @@ void Shell::close_through_page() {
   }
   close_pending_ = true;
   // The page closes the window with `destroy` once it has flushed its work; if nothing of it
-  // handled the request after all, the window closes now.
-  // Once the page's handler has it, the close is the page's: it may also keep the window (the
-  // writer chose to stay when its save failed).
+  // handled the request after all, the window closes now. Once the page's handler has it, the
+  // close is the page's, which may also keep the window (the writer chose to stay when its save
+  // failed).
   emit(CLOSE_REQUESTED, nullptr, [this](int delivered) {
     if (delivered <= 0) {
       destroy_window();
