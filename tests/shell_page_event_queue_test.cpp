@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,19 @@ struct FakePage {
     queue.emit(event, payload,
                [this, payload](int count) { delivered.push_back(payload + ":" + std::to_string(count)); });
   }
-  // The page answers every event sent and not yet answered.
+  // The page answers every event sent and not yet answered, also those its answers let go.
   void answer(int count) {
-    for (auto& sent_event : sent) {
-      if (sent_event.ticket != ANSWERED) queue.answered(std::exchange(sent_event.ticket, ANSWERED), count);
+    while (answer_next(count)) {
     }
+  }
+  // The page answers the first event sent and not yet answered; false when there is none.
+  bool answer_next(int count) {
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+      if (sent[i].ticket == ANSWERED) continue;
+      queue.answered(std::exchange(sent[i].ticket, ANSWERED), count);
+      return true;
+    }
+    return false;
   }
   std::vector<std::string> payloads() const {
     std::vector<std::string> out;
@@ -50,8 +59,8 @@ TEST(PageEventQueue, AMenuChoiceMadeBeforeThePageListensReachesItsHandlerOnceInO
 
   page.queue.listen("menu");
   page.emit("menu", "save");
-  EXPECT_EQ(page.payloads(), (std::vector<std::string>{"open-notebook", "new-notebook", "save"}));
   page.answer(1);
+  EXPECT_EQ(page.payloads(), (std::vector<std::string>{"open-notebook", "new-notebook", "save"}));
   EXPECT_EQ(page.delivered, (std::vector<std::string>{"open-notebook:1", "new-notebook:1", "save:1"}));
 
   // Saying so again sends nothing twice.
@@ -75,6 +84,29 @@ TEST(PageEventQueue, AMenuChoiceNoHandlerTookWaitsForTheNextHandlerAheadOfLaterC
   page.answer(1);
   EXPECT_EQ(page.payloads(), (std::vector<std::string>{"open-notebook", "open-notebook", "save"}));
   EXPECT_EQ(page.delivered, (std::vector<std::string>{"open-notebook:1", "save:1"}));
+}
+
+// Two quick choices, the first reaching the page just as it let go of its handler: the second
+// never runs ahead of the first, whether the page says it handles them again before or after
+// its answer to the first comes.
+TEST(PageEventQueue, TwoQuickChoicesReachTheHandlerInTheOrderMadeWhenTheFirstFoundNoHandler) {
+  for (const bool listens_before_answer : {false, true}) {
+    SCOPED_TRACE(listens_before_answer ? "listens again before its answer" : "listens again after its answer");
+    FakePage page;
+    page.queue.listen("menu");
+    page.emit("menu", "save");
+    page.emit("menu", "close-notebook");
+    if (listens_before_answer) {
+      page.queue.unlisten("menu");
+      page.queue.listen("menu");
+    }
+    // The page had just let go of its handler when "save" came; it took a new one at once.
+    ASSERT_TRUE(page.answer_next(0));
+    if (!listens_before_answer) page.queue.listen("menu");
+    page.answer(1);
+    EXPECT_EQ(page.delivered, (std::vector<std::string>{"save:1", "close-notebook:1"}));
+    EXPECT_TRUE(page.queue.waiting().empty());
+  }
 }
 
 TEST(PageEventQueue, ANewDocumentDropsTheChoicesThatWaitedAndOtherEventsNeverWait) {

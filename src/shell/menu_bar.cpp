@@ -185,6 +185,11 @@ constexpr const char* ENTRY_KEY = "vesperline-entry";
 void entry_chosen(GtkMenuItem* item, gpointer data) {
   Shell& shell = *static_cast<Shell*>(data);
   const auto* entry = static_cast<const Entry*>(g_object_get_data(G_OBJECT(item), ENTRY_KEY));
+  // The window's close takes its own place behind the keys (Shell::request_close).
+  if (entry->action == close_window) {
+    close_window(shell);
+    return;
+  }
   after_keys_given(shell.web_view(), [&shell, entry] {
     if (entry->kind == Entry::Kind::native) {
       entry->action(shell);

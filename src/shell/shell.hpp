@@ -20,6 +20,7 @@
 #include "lib/app_context.hpp"
 #include "shell/configuration.hpp"
 #include "shell/glib_ref.hpp"
+#include "shell/input_queue.hpp"
 #include "shell/shell_observer.hpp"
 
 namespace vesperline::shell {
@@ -85,8 +86,9 @@ class Shell {
   // or -1 when the page could not be reached.
   void emit(std::string_view event, const Json& payload, std::function<void(int delivered)> delivered = {});
 
-  // Raises the window's close request as its close button does: the page gets "close-requested"
-  // when it listens and closes the window itself; otherwise the window closes at once.
+  // Raises the window's close request as its close button does, once the keys typed before it
+  // have reached the page: the page gets "close-requested" when it listens and closes the window
+  // itself; otherwise the window closes at once.
   void request_close();
 
   // Closes window `main` without asking the page; the event loop then ends.
@@ -112,6 +114,11 @@ class Shell {
   void create_main_window();
   // The page's web process ended unexpectedly: a pending close closes, else the document reloads.
   void page_lost();
+  // The close request once the keys typed before it have reached the page.
+  void close_through_page();
+  // Asks the writer whether to wait for a page that has not answered for a long while, or to
+  // close without it; `answer` learns the choice (closing the dialog waits).
+  void ask_to_wait(std::function<void(CloseAnswer)> answer);
 
   const Configuration& configuration_;
   LaunchOptions options_;

@@ -46,7 +46,8 @@ class ShellObserver {
 
   // The answer to the native dialog `kind` ("open", "save") with arguments `args`, in place of
   // showing it: {"choose": path | [paths] | null, "replace": bool}, or an error for arguments that
-  // cannot be passed on.
+  // cannot be passed on. For the question "not-responding" (a close waits for a page that has not
+  // answered for long), {"choose": "close"} closes without the page and any other answer waits.
   virtual Result<nlohmann::json> answer_dialog(std::string_view kind, const nlohmann::json& args) = 0;
 };
 

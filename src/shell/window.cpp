@@ -1,6 +1,8 @@
 // Window `main`: the web context and web view inside it, the menu bar's place, the web view's
 // life (loads, a lost web process, its close) and the window's close request.
+#include <functional>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -53,8 +55,7 @@ std::string extension_folder() {
 struct Shell::WindowSignals {
   // The close button, like the menu's items, waits for the keys typed before it.
   static gboolean delete_event(GtkWidget*, GdkEvent*, gpointer data) {
-    auto* shell = static_cast<Shell*>(data);
-    after_keys_given(shell->web_view_, [shell] { shell->request_close(); });
+    static_cast<Shell*>(data)->request_close();
     return TRUE;
   }
 
@@ -118,7 +119,9 @@ void Shell::create_main_window() {
   g_signal_connect(web_view_, "close", G_CALLBACK(WindowSignals::web_view_close), this);
   forward_dropped_files(web_view_);
   choose_files_for_fields(web_view_);
-  keep_input_order(web_view_, content.get());
+  keep_input_order(
+      web_view_, content.get(), [this](std::function<void(CloseAnswer)> answer) { ask_to_wait(std::move(answer)); },
+      [this] { destroy_window(); });
 
   const auto& settings_of_window = configuration_.window;
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
@@ -175,9 +178,14 @@ void Shell::page_lost() {
 }
 
 void Shell::request_close() {
+  close_after_keys_given(web_view_, [this] { close_through_page(); });
+}
+
+void Shell::close_through_page() {
   if (window_ == nullptr) return;
-  const bool page_answers = bridge_->events().listens(CLOSE_REQUESTED) && web_view_ != nullptr &&
-                            webkit_web_view_get_is_web_process_responsive(web_view_);
+  // A busy page is waited for, however long it takes: the input order asks the writer when it
+  // has not answered for a long while.
+  const bool page_answers = bridge_->events().listens(CLOSE_REQUESTED) && web_view_ != nullptr;
   if (observer_) observer_->close_requested(page_answers);
   if (!page_answers) {
     destroy_window();
@@ -185,10 +193,51 @@ void Shell::request_close() {
   }
   close_pending_ = true;
   // The page closes the window with `destroy` once it has flushed its work; if nothing of it
-  // handled the request after all, the window closes now.
+  // handled the request after all, the window closes now. Once the page's handler has it, the
+  // close is the page's, which may also keep the window (the writer chose to stay when its save
+  // failed).
   emit(CLOSE_REQUESTED, nullptr, [this](int delivered) {
-    if (delivered <= 0) destroy_window();
+    if (delivered <= 0) {
+      destroy_window();
+    } else {
+      close_taken(web_view_);
+    }
   });
+}
+
+void Shell::ask_to_wait(std::function<void(CloseAnswer)> answer) {
+  if (window_ == nullptr) return;
+  if (observer_) {
+    // A run watched by tests answers here what the writer would: "close", else wait.
+    const auto answered = observer_->answer_dialog("not-responding", Json::object());
+    const bool close = answered && answered->is_object() && answered->value("choose", Json()) == "close";
+    answer(close ? CloseAnswer::close : CloseAnswer::wait);
+    return;
+  }
+  const std::string product(configuration_.product_name);
+  GtkWidget* question =
+      gtk_message_dialog_new(window_, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                             GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s is not responding", product.c_str());
+  gtk_message_dialog_format_secondary_text(
+      GTK_MESSAGE_DIALOG(question),
+      "The last words you typed are not saved yet. You can wait for %s to save them, or close it without them.",
+      product.c_str());
+  gtk_window_set_title(GTK_WINDOW(question), "Not Responding");
+  GtkWidget* close = gtk_dialog_add_button(GTK_DIALOG(question), "_Close Without Saving", GTK_RESPONSE_REJECT);
+  gtk_style_context_add_class(gtk_widget_get_style_context(close), "destructive-action");
+  gtk_dialog_add_button(GTK_DIALOG(question), "_Wait", GTK_RESPONSE_ACCEPT);
+  gtk_dialog_set_default_response(GTK_DIALOG(question), GTK_RESPONSE_ACCEPT);
+  // Closing the dialog without a choice waits, as Wait does.
+  g_signal_connect_data(
+      question, "response", G_CALLBACK(+[](GtkDialog* dialog, int response, gpointer data) {
+        const auto reply = *static_cast<std::function<void(CloseAnswer)>*>(data);
+        gtk_widget_destroy(GTK_WIDGET(dialog));
+        reply(response == GTK_RESPONSE_REJECT ? CloseAnswer::close : CloseAnswer::wait);
+      }),
+      new std::function<void(CloseAnswer)>(std::move(answer)),
+      [](gpointer data, GClosure*) { delete static_cast<std::function<void(CloseAnswer)>*>(data); },
+      static_cast<GConnectFlags>(0));
+  gtk_widget_show_all(question);
 }
 
 void Shell::destroy_window() {

@@ -4,12 +4,13 @@
 // never holds the decoded picture (its peak memory stays far below the gigabyte).
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { copyFile, readdir, readFile } from "node:fs/promises";
+import { copyFile, readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { By } from "selenium-webdriver";
 import { REPO, waitFor } from "./support/app.mjs";
 import { bookDocument } from "./support/book_document.mjs";
 import { sqlite } from "./support/notebook.mjs";
+import { webProcessIds } from "./support/web_process.mjs";
 import { useSession } from "./support/session.mjs";
 const FIXTURE = join(REPO, "web/test/fixtures/huge-16000x16000.png");
 const AT = "2026-01-02T10:00:00.000Z";
@@ -31,11 +32,8 @@ describe("a huge picture", () => {
   /** The peak resident memory of this program's web process, in KiB. */
   async function webProcessPeak() {
     let peak = 0;
-    for (const pid of await readdir("/proc")) {
-      if (!/^\d+$/.test(pid)) continue;
+    for (const pid of await webProcessIds(app)) {
       try {
-        if ((await readFile(`/proc/${pid}/comm`, "utf8")).trim() !== "WebKitWebProces") continue;
-        if (!(await readFile(`/proc/${pid}/environ`, "utf8")).split("\0").includes(`DISPLAY=${app.display}`)) continue;
         peak = Math.max(peak, Number(/VmHWM:\s+(\d+)/.exec(await readFile(`/proc/${pid}/status`, "utf8"))[1]));
       } catch {
         // Gone meanwhile.

@@ -2,14 +2,17 @@
 // busy keydown listener), a word typed with real key presses and a click on the next field at once
 // leave every character in the first field and none in the second, what is typed after the click
 // goes to the second (also when one key keeps the page busy for seconds), and a double click made
-// behind the keys is one double click. WebDriver's key actions wait for each key to be handled, so
+// behind the keys is one double click; Ctrl+S pressed at once after a sentence, on a page busy for
+// seconds, says "Saved" only once the whole sentence is in the file. WebDriver's key actions wait for each key to be handled, so
 // the keys and the clicks come from the X server (xdotool), as a user's do.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
 import { waitFor } from "./support/app.mjs";
 import { centreOf, pageOffset, slowKeys as slowKeysOf } from "./support/desktop.mjs";
-import { useSession } from "./support/session.mjs";
+import { BUSY_PAGES } from "./support/busy_page.mjs";
+import { openStory, storedBook } from "./support/notebook.mjs";
+import { startSession, useSession } from "./support/session.mjs";
 
 // Each key keeps the page busy this long, so the keys typed fall behind the pointer.
 const BUSY_MS_PER_KEY = 60;
@@ -187,4 +190,31 @@ describe("keys typed just before a click", () => {
     const after = await typeThenClick(role, "#world-description", () => fields("#world-role", "#world-description"));
     assert.deepEqual(after, { values: [role, ""], focus: "world-description" });
   });
+});
+
+describe("keys typed just before Ctrl+S", () => {
+  for (const { busy, type } of BUSY_PAGES) {
+    test(`on a page busy for seconds (${busy}), "Saved" shows only once every key typed before Ctrl+S is in the file`, async () => {
+      const { app } = await startSession();
+      let resume = () => undefined;
+      try {
+        const file = await openStory(app, "Ferry Log");
+        await app.focusWindow(await app.windowId());
+        const sentence = "the ferry left at dawn";
+        resume = await type(app, sentence);
+        await app.x("xdotool", "key", "ctrl+s");
+        // The file as it is the moment the notice shows.
+        const stored = await waitFor(
+          async () =>
+            (await app.driver.executeScript("return document.querySelector('.notice-text')?.textContent ?? null")) ===
+              "Saved" && storedBook(file),
+          { timeout: 60_000, interval: 20, what: '"Saved"' },
+        );
+        assert.equal(stored.story.sentence, sentence);
+      } finally {
+        resume();
+        await app.quit();
+      }
+    });
+  }
 });

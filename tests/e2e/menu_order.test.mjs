@@ -5,12 +5,12 @@
 // (WebDriver's key actions wait for each key, so the keys come from the X server, as a user's do).
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { readFile } from "node:fs/promises";
+import { readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { By } from "selenium-webdriver";
 import { startApp, waitFor } from "./support/app.mjs";
 import { slowKeys } from "./support/desktop.mjs";
-import { notebookPage, storedBook } from "./support/notebook.mjs";
+import { notebookPage, openStory, storedBook } from "./support/notebook.mjs";
 import { startSession } from "./support/session.mjs";
 
 // A busy page, as a large note makes it: each key costs it this long.
@@ -48,20 +48,6 @@ describe("menu choices made before the page listens", () => {
 });
 
 describe("a menu key pressed while typed keys are on their way", () => {
-  /** Makes the notebook `name` in the home folder, opens its story and focuses the first step. */
-  async function openStory(app, name) {
-    const page = notebookPage(app);
-    const file = join(app.home, `${name}.vesperline`);
-    await page.createNotebook(name, "Ann", 0, file);
-    await page.press("Open the Notebook");
-    await page.press("Skip for now");
-    await (await page.find("#story-step")).click();
-    await waitFor(() => app.driver.executeScript("return document.activeElement?.id === 'story-step'"), {
-      what: "the story's first step to have the focus",
-    });
-    return file;
-  }
-
   /** Types SENTENCE with real keys 12 ms apart into the slowed page and presses `keys` at once. */
   async function typeThenPress(app, keys) {
     await app.focusWindow(await app.windowId());
@@ -108,16 +94,19 @@ describe("a menu key pressed while typed keys are on their way", () => {
     }
   });
 
-  test("ctrl+w still closes a page that stopped answering while keys were on their way", async () => {
+  test("ctrl+w on a page that stopped answering while keys were on their way asks the writer, and Close Without Saving closes", async () => {
     const { app } = await startSession();
     try {
       await (await notebookPage(app).find(".start-title")).click();
       await app.focusWindow(await app.windowId());
+      await writeFile(join(app.testDir, "dialog-answer.json"), JSON.stringify({ choose: "close" }));
       await app.driver.executeScript("setTimeout(() => { for (;;); }, 300)");
       await new Promise((r) => setTimeout(r, 600));
       await app.x("xdotool", "type", "--delay", "12", "Lost");
       await app.x("xdotool", "key", "ctrl+w");
-      await waitFor(async () => !(await app.programRunning()), { timeout: 60_000, what: "the program to end" });
+      await waitFor(async () => !(await app.programRunning()), { timeout: 90_000, what: "the program to end" });
+      const asked = JSON.parse(await readFile(join(app.testDir, "dialog-request.json"), "utf8"));
+      assert.equal(asked.kind, "not-responding");
     } finally {
       await app.quit();
     }

@@ -2,6 +2,7 @@
 // file's stored book, waiting for the start screen or a cover, and making a notebook from the start
 // screen.
 import { execFile } from "node:child_process";
+import { join } from "node:path";
 import { promisify } from "node:util";
 import { By } from "selenium-webdriver";
 import { waitFor } from "./app.mjs";
@@ -103,4 +104,21 @@ export function notebookPage(app) {
   }
 
   return { find, withText, button, press, gone, texts, text, coverTitle, waitForCover, waitForStart, createNotebook, retitle, openThroughMenu, notesByBoard, openNotes };
+}
+
+/**
+ * Makes the notebook `name` in the home folder from the start screen, opens its story and focuses
+ * the first step; answers the notebook's file.
+ */
+export async function openStory(app, name) {
+  const page = notebookPage(app);
+  const file = join(app.home, `${name}.vesperline`);
+  await page.createNotebook(name, "Ann", 0, file);
+  await page.press("Open the Notebook");
+  await page.press("Skip for now");
+  await (await page.find("#story-step")).click();
+  await waitFor(() => app.driver.executeScript("return document.activeElement?.id === 'story-step'"), {
+    what: "the story's first step to have the focus",
+  });
+  return file;
 }
