@@ -9,7 +9,7 @@ import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
 import { waitFor } from "./support/app.mjs";
-import { centreOf, pageOffset, slowKeys as slowKeysOf } from "./support/desktop.mjs";
+import { centreOf, pageOffset, slowKeys as slowKeysOf, waitForQuiet } from "./support/desktop.mjs";
 import { BUSY_PAGES } from "./support/busy_page.mjs";
 import { openStory, storedBook } from "./support/notebook.mjs";
 import { startSession, useSession } from "./support/session.mjs";
@@ -65,19 +65,9 @@ describe("keys typed just before a click", () => {
     if (press) await press();
     else await app.x("xdotool", "mousemove", String(at.x), String(at.y), "click", "--repeat", String(clicks), "--delay", "60", "1");
     if (after) await app.x("xdotool", "type", "--delay", "15", after);
-    await waitForQuiet();
+    await waitForQuiet(app, QUIET_MS);
     await slowKeys(0);
     return read();
-  }
-
-  /** Waits until the page has handled every key it was given: none has reached it for a while. */
-  async function waitForQuiet() {
-    let last = { keys: -1, at: Date.now() };
-    await waitFor(async () => {
-      const keys = await app.driver.executeScript("return window.__keys");
-      if (keys !== last.keys) last = { keys, at: Date.now() };
-      return Date.now() - last.at >= QUIET_MS;
-    }, { interval: 100, what: "the page to handle every key" });
   }
 
   /** Types `text` into the field with the focus and clicks the middle of `target` at once; see typeAroundClick. */
@@ -172,7 +162,7 @@ describe("keys typed just before a click", () => {
         at,
         press: async () => {
           await app.x("xdotool", "mousemove", String(at.x), String(at.y), "mousedown", "1", "mousemove", String(at.x + 1), String(at.y));
-          await waitForQuiet();
+          await waitForQuiet(app, QUIET_MS);
           await app.x("xdotool", "mousemove", String(at.x), String(at.y), "mouseup", "1");
         },
         after: " and shame",
