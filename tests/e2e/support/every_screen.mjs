@@ -1,20 +1,20 @@
-// Every screen, dialog and pop-up on a laptop's screen and on a large one: the page at 1366 × 680
-// (a 1366 × 768 work area less the title and menu bars) and at 1920 × 992. Each must fit the page
-// without a page scroll bar, below the top bar (unless drawn over the whole page, as a dialog is)
-// and uncut, drawn as one piece in the proportions it has where there is room. Leaves a screenshot
-// of every screen at both sizes under build/e2e-shots (size-WIDTHxHEIGHT-screen.png).
+// Every screen, dialog and pop-up of the program on a page of a given size (see everyScreen), for
+// the files that check one screen size each. Each screen must fit the page without a page scroll
+// bar, below the top bar (unless drawn over the whole page, as a dialog is) and uncut, drawn as one
+// piece in the proportions it has where there is room. Leaves a screenshot of every screen under
+// build/e2e-shots (size-WIDTHxHEIGHT-screen.png).
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { join } from "node:path";
 import { promisify } from "node:util";
 import { By, Key } from "selenium-webdriver";
-import { accessibilityProblems } from "./support/accessibility.mjs";
-import { waitFor } from "./support/app.mjs";
-import { pageOffset } from "./support/desktop.mjs";
-import { sidesWithoutRing } from "./support/focus_ring.mjs";
-import { focusPanelFitted } from "./support/focus_window.mjs";
-import { useSession } from "./support/session.mjs";
+import { accessibilityProblems } from "./accessibility.mjs";
+import { waitFor } from "./app.mjs";
+import { pageOffset } from "./desktop.mjs";
+import { sidesWithoutRing } from "./focus_ring.mjs";
+import { focusPanelFitted } from "./focus_window.mjs";
+import { useSession } from "./session.mjs";
 
 const run = promisify(execFile);
 
@@ -425,10 +425,11 @@ const SCREENS = [
   },
 ];
 
-for (const [width, height] of [
-  [1366, 680],
-  [1920, 992],
-]) {
+/**
+ * Every screen of SCREENS, one test each, on a page of `width` × `height` (the work area of a
+ * screen less the title and menu bars), in one session on a screen 88 pixels taller.
+ */
+export function everyScreen(width, height) {
   const size = `${width}x${height}`;
   describe(`every screen on a page of ${width} × ${height}`, () => {
     let app;
