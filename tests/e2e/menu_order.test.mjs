@@ -113,8 +113,12 @@ describe("a menu key pressed while typed keys are on their way", () => {
     try {
       await (await notebookPage(app).find(".start-title")).click();
       await app.focusWindow(await app.windowId());
-      await app.driver.executeScript("setTimeout(() => { for (;;); }, 300)");
-      await new Promise((r) => setTimeout(r, 600));
+      // The page stops answering: it asks the host for a number (the host writes the command into
+      // its log as it runs it) and loops for ever at once; the keys come once the host has it.
+      const asked = async () => (await app.events()).filter((e) => e.command === "next_wip_number").length;
+      const before = await asked();
+      await app.driver.executeScript("setTimeout(() => { window.__VESPERLINE__.invoke('next_wip_number'); for (;;); }, 0)");
+      await waitFor(async () => (await asked()) > before, { what: "the page to stop answering" });
       await app.x("xdotool", "type", "--delay", "12", "Lost");
       await app.x("xdotool", "key", "ctrl+w");
       await waitFor(async () => !(await app.programRunning()), { timeout: 60_000, what: "the program to end" });
