@@ -85,11 +85,11 @@ async function launch(root, groups, { windowManager = false } = {}) {
     listens,
     x,
     window,
-    /** The page as the accessibility interface shows it (see pageAccessible). */
-    page: () => pageAccessible(env),
+    /** The page as the accessibility interface shows it (see pageAccessible), once it has loaded. */
+    page: () => waitFor(() => pageAccessible(env), { timeout: 60_000, what: "the page's accessible document" }),
     /** Waits until the page shows the screen `screen` (its document's title names it). */
     async showing(screen) {
-      await waitFor(async () => (await this.page())?.title === title(screen), { timeout: 60_000, what: `the page's screen ${screen}` });
+      await waitFor(async () => (await this.page()).title === title(screen), { timeout: 60_000, what: `the page's screen ${screen}` });
     },
     /** Presses keys on window main, focused first. */
     async key(keys) {

@@ -248,10 +248,9 @@ export async function startAccessibilityBus(env, processes) {
   await remember(registry.pid);
   processes.push(registry.pid);
   // A program that starts before the registry is there is never listed.
+  const ask = ["call", "--address", address, "--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus"];
   const listed = async () =>
-    (
-      await run("gdbus", ["call", "--address", address, "--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.NameHasOwner", "org.a11y.atspi.Registry"], { env })
-    ).stdout.includes("true");
+    (await run("gdbus", [...ask, "--method", "org.freedesktop.DBus.NameHasOwner", "org.a11y.atspi.Registry"], { env })).stdout.includes("true");
   await waitFor(listed, { timeout: START_TIMEOUT, what: "the accessibility registry" });
 }
 
