@@ -9,6 +9,7 @@ import { join } from "node:path";
 import { promisify } from "node:util";
 import { By } from "selenium-webdriver";
 import { waitFor } from "./support/app.mjs";
+import { chooseFromMenuBar } from "./support/desktop_accessibility.mjs";
 import { useSession } from "./support/session.mjs";
 
 const run = promisify(execFile);
@@ -18,7 +19,8 @@ let driver;
 let pages;
 // The notebook's folder; a test that makes it unwritable makes it writable again.
 let folder;
-useSession({ screen: "1600x1000", folder: "Books" }, (session) => {
+// On an accessibility bus, where the menu bar's items are found by their names.
+useSession({ screen: "1600x1000", folder: "Books", accessibilityBus: true }, (session) => {
   ({ app, driver, pages, folder } = session);
   session.atEnd(() => run("chattr", ["-i", folder]).catch(() => undefined));
 });
@@ -266,19 +268,14 @@ test("a notebook made and gone through by keyboard alone", async () => {
   await gone(".focus-dropdown");
   await expectFocus(digits, "the timer picker closed");
 
-  // Two dialogs from the menu bar (F10, then the arrow keys): each keeps Tab inside and gives the
-  // focus back on Escape.
-  const fromMenu = async (menu, item) => {
-    await press("F10");
-    for (let i = 0; i < menu; i += 1) await press("Right");
-    for (let i = 0; i < item; i += 1) await press("Down");
-    await press("Return");
-  };
-  for (const [what, menu, item, dialog] of [
-    ["Send Feedback", 5, 1, ".feedback[role=dialog]"],
-    ["Show Your Work", 1, 6, ".show-work[role=dialog]"],
+  // Two dialogs from the menu bar (F10, then the arrow keys to the menu and the item, found by
+  // their names): each keeps Tab inside and gives the focus back on Escape.
+  for (const [menu, item, dialog] of [
+    ["Help", "Send Feedback…", ".feedback[role=dialog]"],
+    ["File", "Show Your Work…", ".show-work[role=dialog]"],
   ]) {
-    await fromMenu(menu, item);
+    const what = `${menu} → ${item}`;
+    await chooseFromMenuBar(app.env, press, menu, item);
     await pages.find(dialog);
     await expectFocus(`${dialog}, ${dialog} *`, what);
     for (let i = 0; i < 6; i += 1) {

@@ -100,13 +100,25 @@ describe("a menu key pressed while typed keys are on their way", () => {
       await (await notebookPage(app).find(".start-title")).click();
       await app.focusWindow(await app.windowId());
       await writeFile(join(app.testDir, "dialog-answer.json"), JSON.stringify({ choose: "close" }));
-      await app.driver.executeScript("setTimeout(() => { for (;;); }, 300)");
-      await new Promise((r) => setTimeout(r, 600));
+      // The page stops answering at a key (F8) pressed with the X server, after WebDriver's last
+      // call: it asks the host for a number (the host writes the command into its log as it runs
+      // it) and loops for ever. The keys come once the host has the number asked.
+      const asked = async () => (await app.events()).filter((e) => e.command === "next_wip_number").length;
+      const before = await asked();
+      await app.driver.executeScript(
+        `addEventListener("keydown", (event) => {
+           if (event.key !== "F8") return;
+           window.__VESPERLINE__.invoke("next_wip_number");
+           for (;;);
+         }, true);`,
+      );
+      await app.x("xdotool", "key", "F8");
+      await waitFor(async () => (await asked()) > before, { what: "the page to stop answering" });
       await app.x("xdotool", "type", "--delay", "12", "Lost");
       await app.x("xdotool", "key", "ctrl+w");
       await waitFor(async () => !(await app.programRunning()), { timeout: 90_000, what: "the program to end" });
-      const asked = JSON.parse(await readFile(join(app.testDir, "dialog-request.json"), "utf8"));
-      assert.equal(asked.kind, "not-responding");
+      const question = JSON.parse(await readFile(join(app.testDir, "dialog-request.json"), "utf8"));
+      assert.equal(question.kind, "not-responding");
     } finally {
       await app.quit();
     }

@@ -117,9 +117,12 @@ describe("notebooks from the start screen", () => {
       await waitFor(async () => (await storedBook(second)).binderStyle === id, { what: `${label} saved` });
       await windowShot(`cover-${id}`);
     }
-    // Choosing the ticked style again leaves it ticked: the marks always match the book.
+    // Choosing the ticked style again leaves it ticked: the marks always match the book. Read once
+    // the choice has reached the page.
+    const choices = async () => (await app.events()).filter((e) => e.event === "menu" && e.delivered > 0).length;
+    const before = await choices();
     await chooseMenuItem("n", 3);
-    await new Promise((resolve) => setTimeout(resolve, 500));
+    await waitFor(async () => (await choices()) > before, { what: "the choice of Forest again to reach the page" });
     const state = await app.menuState();
     assert.deepEqual(state.filter((item) => item.checked).map((item) => item.label), ["Forest"]);
     assert.equal(await pageStyle(), "forest");

@@ -2,8 +2,9 @@
 // leaves no empty window: the document is loaded again on its start screen with a notice saying
 // so, the notebook that was open is intact, and a window the page had made the focus panel is the
 // main window again. WebDriver ends its session, and the program with it, when the page's process
-// dies, so these tests run the program without it, reading the shell's event log, the screen and
-// the window as the X server has it, and reach the page with the keyboard and the dialog seam.
+// dies, so these tests run the program without it, reading the shell's event log, the page as the
+// desktop's accessibility interface shows it (its title, focus and alerts) and the window as the X
+// server has it, and reach the page with the keyboard and the dialog seam.
 import { after, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile, spawn } from "node:child_process";
@@ -11,8 +12,20 @@ import { mkdir, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { promisify } from "node:util";
-import { PROGRAM, SHOTS, endGroup, focusWindow, moveWindow, startWindowManager, startXvfb, waitFor, xClient } from "./support/app.mjs";
+import {
+  PROGRAM,
+  SHOTS,
+  endGroup,
+  focusWindow,
+  moveWindow,
+  startAccessibilityBus,
+  startWindowManager,
+  startXvfb,
+  waitFor,
+  xClient,
+} from "./support/app.mjs";
 import { bookDocument } from "./support/book_document.mjs";
+import { pageAccessible } from "./support/desktop_accessibility.mjs";
 import { gateway } from "./support/gateway.mjs";
 import { sqlite } from "./support/notebook.mjs";
 
@@ -24,10 +37,14 @@ const contents = async (file) => ({
   history: await sqlite(file, "SELECT count(*), max(seq) FROM history"),
 });
 
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// The page's own texts: the document's title on a screen, and the notice of a page started again.
+const title = (screen) => `${screen} · VESPERLINE`;
+const RESTARTED =
+  "The page stopped unexpectedly and was started again. Your notebook file is safe; changes made in the last moments before may not have been saved.";
 
 // The program started for automation but without WebDriver, on its own display (with openbox when
-// `windowManager`), in fresh folders under `root`; every process group it needs goes to `groups`.
+// `windowManager`) and its own accessibility bus, in fresh folders under `root`; every process group
+// it needs goes to `groups`.
 async function launch(root, groups, { windowManager = false } = {}) {
   const seam = join(root, "seam");
   await mkdir(seam);
@@ -46,6 +63,7 @@ async function launch(root, groups, { windowManager = false } = {}) {
   delete env.DBUS_SESSION_BUS_ADDRESS;
   const x = (command, ...args) => xClient(env, command, ...args);
   if (windowManager) await startWindowManager(env, groups);
+  await startAccessibilityBus(env, groups);
   const program = spawn(PROGRAM, ["--automation"], { env, detached: true, stdio: "ignore" });
   groups.push(program.pid);
   const events = async () => {
@@ -67,18 +85,33 @@ async function launch(root, groups, { windowManager = false } = {}) {
     listens,
     x,
     window,
+    /** The page as the accessibility interface shows it (see pageAccessible), once it has loaded. */
+    page: () => waitFor(() => pageAccessible(env), { timeout: 60_000, what: "the page's accessible document" }),
+    /** Waits until the page shows the screen `screen` (its document's title names it). */
+    async showing(screen) {
+      await waitFor(async () => (await this.page()).title === title(screen), { timeout: 60_000, what: `the page's screen ${screen}` });
+    },
     /** Presses keys on window main, focused first. */
-    async key(...chords) {
-      const id = await window();
-      await focusWindow(x, id);
-      for (const chord of chords) {
-        await x("xdotool", "key", "--clearmodifiers", chord);
-        await pause(150);
+    async key(keys) {
+      await focusWindow(x, await window());
+      await x("xdotool", "key", "--clearmodifiers", keys);
+    },
+    /** Presses Tab (Shift+Tab with `back`) until the page's focus is on the control named `name`;
+     *  fails naming what Tab went through when it does not get there. */
+    async tabTo(name, { back = false } = {}) {
+      const passed = [];
+      for (;;) {
+        const { focused } = await this.page();
+        if (focused?.name === name) return;
+        const now = JSON.stringify(focused);
+        assert.ok(!passed.includes(now) && passed.length < 40, `Tab does not reach "${name}"; it went through ${passed.join(", ")}`);
+        passed.push(now);
+        await this.key(back ? "shift+Tab" : "Tab");
+        await waitFor(async () => JSON.stringify((await this.page()).focused) !== now, { what: `the focus to move on from ${now}` });
       }
     },
     /** Opens a notebook through File → Open, the dialog answered through the seam. */
     async open(file) {
-      const before = await this.shot("before-open");
       await writeFile(join(seam, "dialog-answer.json"), JSON.stringify({ choose: file }));
       await this.key("ctrl+o");
       // Open once the page has set the Notebook menu for it (its style items enabled).
@@ -87,7 +120,7 @@ async function launch(root, groups, { windowManager = false } = {}) {
         const opened = log.findIndex((e) => e.command === "book_open");
         return opened >= 0 && log.slice(opened).some((e) => Array.isArray(e.menu) && JSON.stringify(e.menu).includes('"enabled":true'));
       }, { what: "the notebook to open" });
-      await this.settledAfter(before);
+      await this.showing("Cover");
     },
     /** Kills the page's web process. */
     async killPage() {
@@ -96,22 +129,6 @@ async function launch(root, groups, { windowManager = false } = {}) {
       assert.ok(pid, "the program has a web process");
       await run("kill", ["-KILL", pid]);
       await waitFor(async () => (await events()).some((e) => e["page-lost"] === "reloaded"), { what: "the reload" });
-    },
-    /** Waits until the screen differs from the screenshot `before` and then holds still over
-     *  three screenshots in a row (a second or so: the page has handled the keys sent). */
-    async settledAfter(before) {
-      const differ = async (a, b) =>
-        Number.parseFloat(await run("compare", ["-metric", "AE", a, b, "null:"]).then((r) => r.stderr, (error) => error.stderr)) !== 0;
-      let previous = null;
-      let still = 0;
-      let turn = 0;
-      await waitFor(async () => {
-        turn += 1;
-        const now = await this.shot(`settling-${turn % 2}`);
-        still = previous !== null && (await differ(before, now)) && !(await differ(previous, now)) ? still + 1 : 0;
-        previous = now;
-        return still >= 2;
-      }, { interval: 250, what: "the screen to change and hold still" });
     },
     async shot(name) {
       await mkdir(SHOTS, { recursive: true });
@@ -162,8 +179,8 @@ describe("the page's web process ends", () => {
     root = await mkdtemp(join(tmpdir(), "vesperline-crash-"));
     roots.push(root);
     const app = await launch(root, groups);
-    await pause(1500);
-    const before = await app.shot("page-before-crash");
+    await app.showing("Your Notebooks");
+    assert.deepEqual((await app.page()).alerts, [], "the start screen shows no notice at first");
 
     // A notebook with a story and notes, opened through File → Open.
     const file = await notebook(app.env, { workingTitle: "Salt Road", author: "Ada", story: { sentence: "A road of salt." } });
@@ -173,16 +190,12 @@ describe("the page's web process ends", () => {
 
     await app.killPage();
     await waitFor(async () => (await app.listens()) === 2, { timeout: 60_000, what: "the page to start again" });
-    await pause(1500);
-    const after = await app.shot("page-restarted");
-    // The notice line, at the bottom of the page, is the one difference from the start screen.
-    const { x, y } = await windowState(app);
-    const notice = `500x80+${x + 550}+${y + 700}`;
-    const differing = await run("compare", ["-metric", "AE", "-fuzz", "5%", `${before}[${notice}]`, `${after}[${notice}]`, "null:"]).then(
-      (r) => r.stderr,
-      (error) => error.stderr,
-    );
-    assert.ok(Number.parseFloat(differing) > 500, `the notice shows (${differing} pixels differ)`);
+    // The start screen again, with the notice that says what happened.
+    await app.showing("Your Notebooks");
+    await waitFor(async () => (await app.page()).alerts.some((text) => text.includes(RESTARTED)), {
+      what: "the notice of the page started again",
+    }).catch(async () => assert.fail(`the notice does not show; the page's alerts: ${JSON.stringify((await app.page()).alerts)}`));
+    await app.shot("page-restarted");
     assert.equal(app.program.exitCode, null, "the program runs on");
     assert.deepEqual(await contents(file), stored, "the notebook file is as it was");
   });
@@ -196,14 +209,15 @@ describe("the page's web process ends", () => {
     assert.equal(main.above, false);
     assert.ok(main.minimum, "the main window has its minimum size");
 
-    // Each screen gives the focus to its title. The board through the top bar's places, after the
-    // cover's title, author and WIP number (Notebook, Board); then focus mode through the board's
-    // top bar, just before the board's title and vowlet (Focus).
+    // The board through the top bar's place Board, reached with Tab; then focus mode through the
+    // board's top bar's Focus, reached with Shift+Tab from the board's title, where the board puts
+    // the focus.
     await app.open(await notebook(app.env, { workingTitle: "Night Ferry" }));
-    const cover = await app.shot("focus-before-board");
-    await app.key("Tab", "Tab", "Tab", "Tab", "Return");
-    await app.settledAfter(cover);
-    await app.key("shift+Tab", "shift+Tab", "Return");
+    await app.tabTo("Board");
+    await app.key("Return");
+    await app.showing("Board");
+    await app.tabTo("Focus", { back: true });
+    await app.key("Return");
     await waitFor(async () => {
       const state = await windowState(app);
       return state.above && state.width === 380;
@@ -216,7 +230,7 @@ describe("the page's web process ends", () => {
     }, { what: `the main window back as ${JSON.stringify(main)}` }).catch(async () => windowState(app));
     assert.deepEqual(given, main);
     await waitFor(async () => (await app.listens()) === 2, { timeout: 60_000, what: "the page to start again" });
-    await pause(1500);
+    await app.showing("Your Notebooks");
     await app.shot("page-lost-in-focus-mode");
   });
 });

@@ -275,7 +275,9 @@ describe("long answers on the card pages", () => {
        const bottom = Math.min(box.bottom, column.bottom, innerHeight) + 0.5;
        const seen = Array.from({ length: count }, (_, i) =>
          first + i * px("line-height") * scale >= top && first + (i + 1) * px("line-height") * scale <= bottom);
-       return { count, seen, kept: area.scrollHeight - area.clientHeight, scroll: area.closest(".inside-page-scroll").scrollTop };`,
+       const scroller = area.closest(".inside-page-scroll");
+       return { count, seen, kept: area.scrollHeight - area.clientHeight, scroll: scroller.scrollTop,
+                atEnd: scroller.scrollTop + scroller.clientHeight >= scroller.scrollHeight - 1 };`,
       css,
       lines,
     );
@@ -293,15 +295,13 @@ describe("long answers on the card pages", () => {
     );
     await app.pointTo(Math.round(middle[0] + offset.x), Math.round(middle[1] + offset.y));
     const reached = new Set();
-    let last = -1;
     for (let turn = 0; turn < 60; turn += 1) {
-      const { seen, kept, scroll } = await linesOf(css, lines);
+      const { seen, kept, scroll, atEnd } = await linesOf(css, lines);
       assert.equal(kept, 0, `${css} keeps none of its text out of its box`);
       seen.forEach((shown, i) => shown && reached.add(i));
-      if (scroll === last && turn > 0) break;
-      last = scroll;
+      if (atEnd) break;
       await app.x("xdotool", "click", "5");
-      await new Promise((r) => setTimeout(r, 150));
+      await waitFor(async () => (await linesOf(css, lines)).scroll !== scroll, { what: `the wheel to turn ${css}'s page on from ${scroll}` });
     }
     return { count: (await linesOf(css, lines)).count, reached: [...reached].sort((a, b) => a - b) };
   }

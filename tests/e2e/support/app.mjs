@@ -117,6 +117,26 @@ export async function endGroup(pgid, timeout = 10_000) {
   await forget(pgid);
 }
 
+/** The first line `child` writes to its pipe `stream`, trimmed; an error saying `failed()` when
+ *  it exits first or writes none within START_TIMEOUT. */
+function firstLine(child, stream, failed) {
+  return new Promise((resolveLine, reject) => {
+    let text = "";
+    const timer = setTimeout(() => reject(new Error(failed())), START_TIMEOUT);
+    stream.on("data", (d) => {
+      text += d;
+      if (text.includes("\n")) {
+        clearTimeout(timer);
+        resolveLine(text.trim());
+      }
+    });
+    child.once("exit", (code) => {
+      clearTimeout(timer);
+      reject(new Error(`${failed()} (it exited with ${code})`));
+    });
+  });
+}
+
 export async function startXvfb(screen = "1600x1000") {
   const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", `${screen}x24`, "-nolisten", "tcp"], {
     detached: true,
@@ -125,21 +145,7 @@ export async function startXvfb(screen = "1600x1000") {
   await remember(xvfb.pid);
   let stderr = "";
   xvfb.stderr.on("data", (d) => (stderr += d));
-  const number = await new Promise((resolveDisplay, reject) => {
-    let text = "";
-    const timer = setTimeout(() => reject(new Error(`Xvfb did not start: ${stderr}`)), START_TIMEOUT);
-    xvfb.stdio[3].on("data", (d) => {
-      text += d;
-      if (text.includes("\n")) {
-        clearTimeout(timer);
-        resolveDisplay(text.trim());
-      }
-    });
-    xvfb.once("exit", (code) => {
-      clearTimeout(timer);
-      reject(new Error(`Xvfb exited with ${code}: ${stderr}`));
-    });
-  });
+  const number = await firstLine(xvfb, xvfb.stdio[3], () => `Xvfb did not start: ${stderr}`);
   xvfb.stdio[3].destroy();
   xvfb.stderr.destroy();
   return { display: `:${number}`, pgid: xvfb.pid };
@@ -217,13 +223,45 @@ export async function startWindowManager(env, processes) {
   }
 }
 
+// The programs of the desktop's accessibility bus (AT-SPI): its own message bus, and the registry
+// that lists the programs on it.
+const ACCESSIBILITY_BUS_CONFIG = "/usr/share/defaults/at-spi2/accessibility.conf";
+const REGISTRY = ["/usr/libexec/at-spi2-registryd", "/usr/lib/at-spi2-core/at-spi2-registryd"].find((path) => existsSync(path));
+
+/** Starts an accessibility bus of its own for the display of `env`, with its registry, and puts
+ *  its address into `env` (AT_SPI_BUS_ADDRESS), so that a program started with `env` afterwards
+ *  shows itself on it (see support/desktop_accessibility.mjs). Both process groups go to
+ *  `processes`. */
+export async function startAccessibilityBus(env, processes) {
+  if (!REGISTRY) throw new Error("the accessibility registry (at-spi2-registryd) is not installed: run scripts/setup.sh");
+  const bus = spawn("dbus-daemon", [`--config-file=${ACCESSIBILITY_BUS_CONFIG}`, "--nofork", "--print-address=1"], {
+    env,
+    detached: true,
+    stdio: ["ignore", "pipe", "ignore"],
+  });
+  await remember(bus.pid);
+  processes.push(bus.pid);
+  const address = await firstLine(bus, bus.stdout, () => "the accessibility bus did not start");
+  bus.stdout.destroy();
+  env.AT_SPI_BUS_ADDRESS = address;
+  const registry = spawn(REGISTRY, ["--use-gnome-session=false"], { env, detached: true, stdio: "ignore" });
+  await remember(registry.pid);
+  processes.push(registry.pid);
+  // A program that starts before the registry is there is never listed.
+  const ask = ["call", "--address", address, "--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus"];
+  const listed = async () =>
+    (await run("gdbus", [...ask, "--method", "org.freedesktop.DBus.NameHasOwner", "org.a11y.atspi.Registry"], { env })).stdout.includes("true");
+  await waitFor(listed, { timeout: START_TIMEOUT, what: "the accessibility registry" });
+}
+
 /** Starts the program; see the top of this file. With `windowManager`, the display gets a
  *  window manager (openbox) first, for what only a window manager shows (keep-above). With
  *  `root`, the program starts again in the folders of an earlier run that was ended with
  *  `quit({ keepFolders: true })`: the same HOME, application data and web storage. `screen` is
  *  the display's size, "WIDTHxHEIGHT". `program` is the program to start, the built one unless
- *  given. */
-export async function startApp({ windowManager = false, fakeOpener = false, root: reused = null, screen = "1600x1000", program = PROGRAM } = {}) {
+ *  given. With `accessibilityBus`, the program shows itself on an accessibility bus of its own
+ *  (see startAccessibilityBus). */
+export async function startApp({ accessibilityBus = false, windowManager = false, fakeOpener = false, root: reused = null, screen = "1600x1000", program = PROGRAM } = {}) {
   if (!existsSync(program)) throw new Error(`the program is not built: ${program}`);
   const root = reused ?? (await mkdtemp(join(tmpdir(), "vesperline-e2e-")));
   const home = join(root, "home");
@@ -281,6 +319,7 @@ export async function startApp({ windowManager = false, fakeOpener = false, root
       env.PATH = `${bin}:${env.PATH}`;
     }
     app.env = env;
+    if (accessibilityBus) await startAccessibilityBus(env, processes);
     // The window manager's process, for a test that holds it up a while (SIGSTOP, SIGCONT).
     if (windowManager) app.windowManager = await startWindowManager(env, processes);
     const port = await freePort();

@@ -14,8 +14,8 @@ import { startApp } from "./app.mjs";
 import { notebookPage } from "./notebook.mjs";
 
 /**
- * Starts the program and waits for its page. Besides startApp's options (`windowManager`,
- * `fakeOpener`, `root`, `screen`, `program`):
+ * Starts the program and waits for its page. Besides startApp's options (`accessibilityBus`,
+ * `windowManager`, `fakeOpener`, `root`, `screen`, `program`):
  *  - `folder`: a folder made under the home folder for the notebook (`session.folder`);
  *  - `file`: the notebook file's name in that folder, or in the home folder (`session.file`);
  *  - `notebook`: {title, author, style} made on the start screen at `session.file` (by default

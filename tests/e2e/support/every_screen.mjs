@@ -1,20 +1,21 @@
-// Every screen, dialog and pop-up on a laptop's screen and on a large one: the page at 1366 × 680
-// (a 1366 × 768 work area less the title and menu bars) and at 1920 × 992. Each must fit the page
+// Every screen, dialog and pop-up of the program on a page of a given size (see everyScreen), for
+// the files that check one group of screens at one screen size each. Each screen must fit the page
 // without a page scroll bar, below the top bar (unless drawn over the whole page, as a dialog is)
 // and uncut, drawn as one piece in the proportions it has where there is room. Leaves a screenshot
-// of every screen at both sizes under build/e2e-shots (size-WIDTHxHEIGHT-screen.png).
+// of every screen under build/e2e-shots (size-WIDTHxHEIGHT-screen.png).
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { join } from "node:path";
 import { promisify } from "node:util";
 import { By, Key } from "selenium-webdriver";
-import { accessibilityProblems } from "./support/accessibility.mjs";
-import { waitFor } from "./support/app.mjs";
-import { pageOffset } from "./support/desktop.mjs";
-import { sidesWithoutRing } from "./support/focus_ring.mjs";
-import { focusPanelFitted } from "./support/focus_window.mjs";
-import { useSession } from "./support/session.mjs";
+import { accessibilityProblems } from "./accessibility.mjs";
+import { waitFor } from "./app.mjs";
+import { bookDocument } from "./book_document.mjs";
+import { pageOffset } from "./desktop.mjs";
+import { sidesWithoutRing } from "./focus_ring.mjs";
+import { focusPanelFitted } from "./focus_window.mjs";
+import { useSession } from "./session.mjs";
 
 const run = promisify(execFile);
 
@@ -425,12 +426,62 @@ const SCREENS = [
   },
 ];
 
-for (const [width, height] of [
-  [1366, 680],
-  [1920, 992],
-]) {
+const STORY = {
+  sentence: "A night train that never arrives.",
+  twoSentences: "Ann boards it to find her brother; the train keeps going.",
+  paragraph: "Ann boards the night train with a ticket her brother left her. ".repeat(8).trim(),
+  firstLine: "",
+};
+const MADE_AT = "2026-01-02T10:00:00.000Z";
+const card = (id, name, fields) => ({ id, createdAt: MADE_AT, updatedAt: MADE_AT, name, role: "", image: null, position: 0, ...fields });
+
+/** The notebook much as the screens up to the world's leave it (its cast and place without
+ *  pictures). */
+const MADE = bookDocument({
+  workingTitle: "Night Train",
+  author: "Ann Author",
+  binderStyle: "oxblood",
+  vowlet: "Simplify.",
+  story: STORY,
+  storyStep: 2,
+  cast: [card("c0a1f3e2-1b2c-4d5e-8f90-a1b2c3d4e5f6", "Ann", { playedBy: "", wantsMost: "", internalConflict: "", externalConflict: "" })],
+  world: [card("d1b2c3e4-2c3d-4e5f-9a01-b2c3d4e5f6a7", "Harbour", { description: "" })],
+});
+
+const FIRST_OF_WRITING = SCREENS.findIndex((screen) => screen.name === "mood");
+
+/**
+ * The screens in two groups, each a file's worth: `title`, `screens`, the session's options
+ * besides the screen and folder, and `open`, which brings the program from its start screen to
+ * where the group's first screen is reached from.
+ */
+const GROUPS = {
+  // A notebook made on the start screen and filled in: its cover, vowlet, story, cast and world.
+  making: { title: "making a notebook", screens: SCREENS.slice(0, FIRST_OF_WRITING), session: {}, open: async () => undefined },
+  // The same notebook, stored, opened and gone on with: its mood, notes, templates, board, focus
+  // mode, the menu's dialogs, a failed save and the question before leaving it.
+  writing: {
+    title: "writing in a notebook",
+    screens: SCREENS.slice(FIRST_OF_WRITING),
+    session: { file: "Night Train.vesperline", book: { document: JSON.stringify(MADE), at: MADE_AT } },
+    async open({ file, pages }) {
+      await pages.openThroughMenu(file);
+      await pages.waitForCover("Night Train");
+      await (await pages.withText(".places-item", "Notebook")).click();
+      await pages.find(".inside-notebook");
+    },
+  },
+};
+
+/**
+ * Every screen of the group `group` of GROUPS ("making" or "writing"), one test each, in order, on
+ * a page of `width` × `height` (the work area of a screen less the title and menu bars), in one
+ * session on a screen 88 pixels taller.
+ */
+export function everyScreen(width, height, group) {
+  const { title, screens, session: options, open } = GROUPS[group];
   const size = `${width}x${height}`;
-  describe(`every screen on a page of ${width} × ${height}`, () => {
+  describe(`every screen of ${title} on a page of ${width} × ${height}`, () => {
     let app;
     let driver;
     let helpers;
@@ -447,7 +498,7 @@ for (const [width, height] of [
       );
     }
 
-    useSession({ screen: `${width}x${height + 88}`, folder: "Books" }, async (session) => {
+    useSession({ screen: `${width}x${height + 88}`, folder: "Books", ...options }, async (session) => {
       ({ app, driver } = session);
       const { pages, folder } = session;
       session.atEnd(() => run("chattr", ["-i", folder]).catch(() => undefined));
@@ -464,6 +515,7 @@ for (const [width, height] of [
       // The focus panel has fitted the window to what it shows.
       const panelFitted = () => focusPanelFitted(driver);
       helpers = { app, driver, pages, picture, folder, press, withText, gone, section, fullSize, panelFitted, check, size: { width, height } };
+      await open({ ...helpers, file: session.file });
     });
 
     async function shot(name) {
@@ -575,7 +627,7 @@ for (const [width, height] of [
       check(!overlap, `${name}: ${first} and ${second} overlap`);
     }
 
-    for (const screen of SCREENS) {
+    for (const screen of screens) {
       test(screen.name, async () => {
         problems = [];
         await screen.reach(helpers);
