@@ -1,12 +1,13 @@
 // No timer outlives the test that started it. A timer still pending when a file's document is torn
 // down fires into a world without `window` and fails the run after every test has passed, or
 // fires into the next test. So every setTimeout, setInterval and requestAnimationFrame of the test
-// document is noted with the test it was started in; when that test has finished (its own
-// teardown, the DOM's cleanup and every other finishing hook done), a timer already due is let
-// run, and any other still pending fails the test, named with where it was started, and is
-// cancelled. Timers started outside any test (on loading a file, in beforeAll) are held to the
-// same rule when the file ends. Fake timers stand in for these while they are installed; their
-// timers never fire on their own, so they are not followed.
+// document is noted with the test it was started in. When that test has finished (its own
+// teardown, the DOM's cleanup and every other finishing hook done), what is already due is let
+// run, and so are frames and a library's own short timeouts (see GRACE_MS); anything still pending
+// then fails the test, named with where it was started, and is cancelled. Timers started outside
+// any test (on loading a file, in beforeAll) are held to the same rule when the file ends. Fake
+// timers stand in for these while they are installed; theirs never fire on their own, so they are
+// not followed.
 import { afterAll, beforeEach } from "vitest";
 
 type Kind = "setTimeout" | "setInterval" | "requestAnimationFrame";
@@ -208,8 +209,9 @@ beforeEach((context) => {
   currentTest = context.task.fullName;
   const test = currentTest;
   context.onTestFinished(async () => {
-    currentTest = null;
+    // What the timers let run start is still the test's.
     const error = await leftovers(test, `the test "${test}"`);
+    currentTest = null;
     if (error) throw error;
   });
 });
