@@ -155,22 +155,26 @@ function pendingOf(test: string | null | undefined): Found[] {
 const waitReally = (ms: number) => new Promise<void>((resolve) => realSetTimeout(resolve, ms));
 
 /**
- * How long a frame, or a library's own timeout, still pending at the end may take to run.
- * Libraries leave short ones behind on purpose (the editor's view flushes its DOM observer 20 ms
- * after it is told to stop), and a frame is drawn a moment later whatever happens (a loop of
- * frames that ends once its component is gone ends on the next); a timeout the program or a test
- * starts gets no such grace, nor does an interval.
+ * The longest a frame, or a library's own timeout, still pending at the end may be set for and be
+ * let run. Libraries leave short ones behind on purpose (the editor's view flushes its DOM
+ * observer 20 ms after it is told to stop), and a frame is drawn a moment later whatever happens
+ * (a loop of frames that ends once its component is gone ends on the next); a timeout the program
+ * or a test starts gets no such grace, nor does an interval.
  */
 const GRACE_MS = 100;
 
-/** Lets the timers of `test` run that are due, or graced and due within the grace; in rounds, as one may start another. */
+/**
+ * Rounds of letting timers run: one may start another (a loop of frames, a timeout that starts
+ * one at once for ever). Counted, not timed, so that a loaded machine gives the same answer.
+ */
+const DRAIN_ROUNDS = 100;
+
+/** Lets the timers of `test` run that are due, or graced and short; in rounds, as one may start another. */
 async function drain(test: string | null | undefined): Promise<void> {
-  const graceEnds = realNow() + GRACE_MS;
-  // A timer that starts another at once, for ever, is let go on no longer than this.
-  const giveUp = graceEnds + GRACE_MS;
-  for (let now = realNow(); now < giveUp; now = realNow()) {
+  for (let round = 0; round < DRAIN_ROUNDS; round += 1) {
+    const now = realNow();
     const dues = pendingOf(test)
-      .filter(([, , p]) => p.kind !== "setInterval" && (p.due <= now || (p.graced && p.due <= graceEnds)))
+      .filter(([, , p]) => p.kind !== "setInterval" && (p.due <= now || (p.graced && p.delay <= GRACE_MS)))
       .map(([, , p]) => p.due);
     if (dues.length === 0) return;
     await waitReally(Math.max(Math.min(...dues) - now, 0) + 1);
