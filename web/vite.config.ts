@@ -46,7 +46,7 @@ export default defineConfig({
   test: {
     environment: "jsdom",
     globals: true,
-    setupFiles: ["./test/setup.ts"],
+    setupFiles: ["./test/timerGuard.ts", "./test/setup.ts"],
     // Component tests render whole screens; on a busy two-core machine one can take seconds.
     testTimeout: 30000,
     projects: [

@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, test } from "vitest";
+import { describe, expect, test } from "vitest";
 import type { Editor } from "@tiptap/core";
 import type { Node as PMNode } from "@tiptap/pm/model";
 import { MOVE_CONTAINERS, blockAt } from "./editor/blockMove";
@@ -7,10 +7,6 @@ import { dropTarget } from "./BlockDragHandle";
 import { makeEditor } from "./editor/testEditor";
 
 let editor: Editor | null = null;
-afterEach(() => {
-  editor?.destroy();
-  editor = null;
-});
 
 /** Boxes as a page lays the blocks out: each movable block 30 px high (a toggle holds its children), indented 24 px per level. */
 function layout(doc: PMNode): Map<number, Box> {

@@ -3,6 +3,7 @@ import type { Editor } from "@tiptap/core";
 import { useState } from "react";
 import userEvent from "@testing-library/user-event";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, test, vi } from "vitest";
+import { driveClock } from "../../test/support/drivenClock";
 import { defaultBook, newCastMember, type BookDocument } from "../book";
 import { NotesPage, SAVED_LINE_MS, type NotesPageProps } from "./NotesPage";
 import { entryDate, newNote, normalizeNotes, type CardNoteKind } from "../book/notesModel";
@@ -102,7 +103,7 @@ describe("NotesPage", { timeout: 30_000 }, () => {
   });
 
   test("a template is saved with its trimmed name and confirmed for five seconds", async () => {
-    vi.useFakeTimers({ shouldAdvanceTime: true });
+    driveClock();
     lastNotesSection.set("outline");
     const { user } = setup();
     await user.click(screen.getByRole("button", { name: "+ Create a template" }));

@@ -2,8 +2,9 @@ import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { expect, test, vi } from "vitest";
+import { driveClock } from "../../test/support/drivenClock";
 import { newCastMember, type CastMember } from "../book";
-import { writeHeldEdits } from "../book/heldEdits";
+import { TYPING_PAUSE_MS, writeHeldEdits } from "../book/heldEdits";
 import { CastPage } from "./CastPage";
 import type { CastFields } from "./CastDetail";
 
@@ -44,19 +45,23 @@ function Holder({ changed }: { changed: (id: string, fields: CastFields) => void
 const tile = (id: string) => document.querySelector(`[data-card="${id}"]`)!;
 
 test("a name and role typed show on the card's tile as typed, and reach the book once typing pauses or the held edits are written", async () => {
-  const user = userEvent.setup();
+  // However long the keys take to type, typing does not pause between them.
+  const user = driveClock();
   const changed = vi.fn();
   render(<Holder changed={changed} />);
   await user.type(screen.getByRole("textbox", { name: "Name" }), "dine");
-  expect(changed).not.toHaveBeenCalled();
   // The tile follows on the frame after the one that shows the key in the field.
-  await waitFor(() => expect(tile("c1").querySelector(".card-tile-name")).toHaveTextContent("Bodine"));
-  await waitFor(() => expect(changed).toHaveBeenCalledOnce());
+  act(() => vi.advanceTimersByTime(TYPING_PAUSE_MS - 1));
+  expect(tile("c1").querySelector(".card-tile-name")).toHaveTextContent("Bodine");
+  expect(changed).not.toHaveBeenCalled();
+  act(() => vi.advanceTimersByTime(1));
+  expect(changed).toHaveBeenCalledOnce();
   expect(changed).toHaveBeenLastCalledWith("c1", { name: "Bodine" });
 
   await user.type(screen.getByRole("textbox", { name: "Who they are" }), "the pilot");
+  act(() => vi.advanceTimersByTime(TYPING_PAUSE_MS - 1));
   expect(changed).toHaveBeenCalledOnce();
-  await waitFor(() => expect(tile("c1").querySelector(".card-tile-role")).toHaveTextContent("the pilot"));
+  expect(tile("c1").querySelector(".card-tile-role")).toHaveTextContent("the pilot");
   act(() => writeHeldEdits());
   expect(changed).toHaveBeenLastCalledWith("c1", { role: "the pilot" });
   expect(tile("c1").querySelector(".card-tile-role")).toHaveTextContent("the pilot");

@@ -2,8 +2,9 @@ import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useCallback, useState } from "react";
 import { expect, test, vi } from "vitest";
+import { driveClock } from "../../test/support/drivenClock";
 import type { Story } from "../book";
-import { writeHeldEdits } from "../book/heldEdits";
+import { TYPING_PAUSE_MS, writeHeldEdits } from "../book/heldEdits";
 import { syncStory } from "../book/story";
 import { interfaceText } from "../text";
 import { StoryPage } from "./StoryPage";
@@ -126,19 +127,23 @@ test("a key typed in the open step draws that step again alone, and the nutshell
 });
 
 test("a step's text reaches the book once typing pauses, or at once when the held edits are written; the nutshell and a finished step follow it as typed", async () => {
-  const user = userEvent.setup();
+  // However long the keys take to type, typing does not pause between them.
+  const user = driveClock();
   const { last } = renderStory(story("A girl.", "A girl. A map."), 1);
   await user.clear(openField());
   await user.type(openField(), "A boy. A map.");
+  act(() => vi.advanceTimersByTime(TYPING_PAUSE_MS - 1));
   // Not in the book yet: shown as typed.
   expect(last()[0]).toEqual(story("A girl.", "A girl. A map."));
-  await waitFor(() => expect(screen.getByRole("textbox", { name: "IN A NUTSHELL" })).toHaveValue("A boy. A map."));
+  expect(screen.getByRole("textbox", { name: "IN A NUTSHELL" })).toHaveValue("A boy. A map.");
   expect(screen.getByRole("button", { name: "A boy." })).toBeInTheDocument();
+  act(() => vi.advanceTimersByTime(1));
+  expect(last()[0]).toEqual(story("A boy.", "A boy. A map."));
   await user.type(openField(), " Home.");
   act(() => writeHeldEdits());
   expect(last()[0]).toEqual(story("A boy.", "A boy. A map. Home."));
   // Then typing pauses, and nothing more is written.
   const seen = last();
-  await new Promise((resolve) => setTimeout(resolve, 400));
+  act(() => vi.advanceTimersByTime(2 * TYPING_PAUSE_MS));
   expect(last()).toBe(seen);
 });

@@ -106,7 +106,19 @@ beforeEach(() => {
 // The page's size in logical pixels.
 const pageSize = () => [window.innerWidth, window.innerHeight];
 
+// The window manager's answers still to come; none outlives its test.
+const answersToCome = new Set<ReturnType<typeof setTimeout>>();
+function later(callback: () => void, delayMs: number): void {
+  const timer = setTimeout(() => {
+    answersToCome.delete(timer);
+    callback();
+  }, delayMs);
+  answersToCome.add(timer);
+}
+
 afterEach(() => {
+  for (const timer of answersToCome) clearTimeout(timer);
+  answersToCome.clear();
   host.remove();
   vi.restoreAllMocks();
 });
@@ -220,7 +232,7 @@ describe("entering and leaving focus mode", () => {
       const value = args.value as { height: number };
       sizes.push(value.height);
       // The page's size follows a moment later, as under a window manager.
-      setTimeout(() => {
+      later(() => {
         inner = value.height;
         window.dispatchEvent(new Event("resize"));
       }, 60);
@@ -242,7 +254,7 @@ describe("entering and leaving focus mode", () => {
       if (command !== "plugin:window|set_size") return windowHost(command, args);
       const value = args.value as { width: number; height: number };
       heights.push(value.height);
-      setTimeout(() => {
+      later(() => {
         page = { width: value.width, height: given(value.height) };
         window.dispatchEvent(new Event("resize"));
       }, delayMs);
@@ -271,6 +283,7 @@ describe("entering and leaving focus mode", () => {
     await fitFocusWindow(652);
     await windowStepsDone();
     expect(heights).toEqual([760, 652, 672]);
+    await vi.waitFor(() => expect(pageSize()).toEqual([380, 652]), { timeout: 3000 });
   });
 
   test("outside the native shell no window command is sent", async () => {

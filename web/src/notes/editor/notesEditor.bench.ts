@@ -1,7 +1,7 @@
 // How the cost of one typed character, and of writing the note's HTML, grows with the note:
 // a note of 50 paragraphs beside one of 5,000, under jsdom (bench/typing.mjs types real keys into
 // a note of 5,000 paragraphs in the program's web view). Run: npx vitest bench --run src/notes/editor/notesEditor.bench.ts
-import { afterAll, bench, describe } from "vitest";
+import { bench, describe } from "vitest";
 import { TextSelection } from "@tiptap/pm/state";
 import { makeEditor } from "./testEditor";
 import { noteHtml } from "./noteHtml";
@@ -17,7 +17,6 @@ for (const size of [50, 5_000]) {
     if (index === Math.floor(size / 2)) middle = offset + 1 + node.content.size;
   });
   editor.view.dispatch(editor.state.tr.setSelection(TextSelection.create(editor.state.doc, middle)));
-  afterAll(() => editor.destroy());
 
   describe(`a note of ${size} paragraphs`, () => {
     bench("apply one typed character", () => {

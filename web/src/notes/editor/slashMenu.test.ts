@@ -1,13 +1,9 @@
-import { afterEach, describe, expect, test } from "vitest";
+import { describe, expect, test } from "vitest";
 import type { Editor } from "@tiptap/core";
 import { caretAt, makeEditor, press, typeText } from "./testEditor";
 import { noteHtml } from "./noteHtml";
 
 let editor: Editor | null = null;
-afterEach(() => {
-  editor?.destroy();
-  editor = null;
-});
 
 const entries = () => [...document.querySelectorAll(".slash-menu .slash-item")].map((entry) => entry.textContent);
 const activeEntry = () => document.querySelector(".slash-item.is-active")?.textContent;

@@ -1,13 +1,25 @@
 // An editor of the notes schema for tests, mounted in the test document, reading HTML as NotesEditor does.
 import { Editor } from "@tiptap/core";
 import { TextSelection } from "@tiptap/pm/state";
+import { afterAll, expect, onTestFinished } from "vitest";
 import { notesExtensions } from "./editorExtensions";
 import { NOTE_PARSE_OPTIONS } from "./noteHtml";
 
+/**
+ * The editor goes with what made it: a test when one runs, else the file. An editor left alive
+ * keeps its view's timers running past the test.
+ */
 export function makeEditor(html: string, placeholder = ""): Editor {
   const element = document.createElement("div");
   document.body.append(element);
-  return new Editor({ element, extensions: notesExtensions({ placeholder }), content: html, parseOptions: NOTE_PARSE_OPTIONS });
+  const editor = new Editor({ element, extensions: notesExtensions({ placeholder }), content: html, parseOptions: NOTE_PARSE_OPTIONS });
+  const remove = () => {
+    editor.destroy();
+    element.remove();
+  };
+  if (expect.getState().currentTestName === undefined) afterAll(remove);
+  else onTestFinished(remove);
+  return editor;
 }
 
 /** Puts the caret at the first occurrence of `marker` in the document's text (marker excluded). */
