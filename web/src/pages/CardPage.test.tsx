@@ -51,15 +51,21 @@ test("a name and role typed show on the card's tile as typed, and reach the book
   render(<Holder changed={changed} />);
   await user.type(screen.getByRole("textbox", { name: "Name" }), "dine");
   // The tile follows on the frame after the one that shows the key in the field.
-  act(() => vi.advanceTimersByTime(TYPING_PAUSE_MS - 1));
+  act(() => {
+    vi.advanceTimersByTime(TYPING_PAUSE_MS - 1);
+  });
   expect(tile("c1").querySelector(".card-tile-name")).toHaveTextContent("Bodine");
   expect(changed).not.toHaveBeenCalled();
-  act(() => vi.advanceTimersByTime(1));
+  act(() => {
+    vi.advanceTimersByTime(1);
+  });
   expect(changed).toHaveBeenCalledOnce();
   expect(changed).toHaveBeenLastCalledWith("c1", { name: "Bodine" });
 
   await user.type(screen.getByRole("textbox", { name: "Who they are" }), "the pilot");
-  act(() => vi.advanceTimersByTime(TYPING_PAUSE_MS - 1));
+  act(() => {
+    vi.advanceTimersByTime(TYPING_PAUSE_MS - 1);
+  });
   expect(changed).toHaveBeenCalledOnce();
   expect(tile("c1").querySelector(".card-tile-role")).toHaveTextContent("the pilot");
   act(() => writeHeldEdits());

@@ -132,18 +132,24 @@ test("a step's text reaches the book once typing pauses, or at once when the hel
   const { last } = renderStory(story("A girl.", "A girl. A map."), 1);
   await user.clear(openField());
   await user.type(openField(), "A boy. A map.");
-  act(() => vi.advanceTimersByTime(TYPING_PAUSE_MS - 1));
+  act(() => {
+    vi.advanceTimersByTime(TYPING_PAUSE_MS - 1);
+  });
   // Not in the book yet: shown as typed.
   expect(last()[0]).toEqual(story("A girl.", "A girl. A map."));
   expect(screen.getByRole("textbox", { name: "IN A NUTSHELL" })).toHaveValue("A boy. A map.");
   expect(screen.getByRole("button", { name: "A boy." })).toBeInTheDocument();
-  act(() => vi.advanceTimersByTime(1));
+  act(() => {
+    vi.advanceTimersByTime(1);
+  });
   expect(last()[0]).toEqual(story("A boy.", "A boy. A map."));
   await user.type(openField(), " Home.");
   act(() => writeHeldEdits());
   expect(last()[0]).toEqual(story("A boy.", "A boy. A map. Home."));
   // Then typing pauses, and nothing more is written.
   const seen = last();
-  act(() => vi.advanceTimersByTime(2 * TYPING_PAUSE_MS));
+  act(() => {
+    vi.advanceTimersByTime(2 * TYPING_PAUSE_MS);
+  });
   expect(last()).toBe(seen);
 });
