@@ -105,7 +105,7 @@ class PlaceAsked {
  public:
   // The keeper moved the frame, standing at `now`, to `place`.
   void asked(Point place, Point now) {
-    waiting_ = place != now;
+    waiting_ = true;
     asked_ = place;
     from_ = now;
   }
