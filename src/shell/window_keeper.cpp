@@ -49,7 +49,7 @@ WindowKeeper::WindowKeeper(GtkWindow* window, const WindowConfiguration& page)
 WindowKeeper::~WindowKeeper() {
   cancel(fit_source_);
   cancel(minimum_source_);
-  cancel(fit_source_answer_);
+  cancel(fit_bound_source_);
   if (!alive()) return;
   g_signal_handlers_disconnect_by_data(window_, this);
   g_object_remove_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
@@ -103,11 +103,11 @@ void WindowKeeper::follow(FitStep step) {
     case FitStep::Kind::wait: return;
     case FitStep::Kind::ask:
       take_size(step.size);
-      later(fit_source_answer_, FIT_ANSWERED_WITHIN_MS, &WindowKeeper::fit_not_answered);
+      later(fit_bound_source_, FIT_ANSWERED_WITHIN_MS, &WindowKeeper::fit_not_answered);
       return;
     case FitStep::Kind::answer: break;
   }
-  cancel(fit_source_answer_);
+  cancel(fit_bound_source_);
   if (alive()) {
     // A size still on its way counts: once carried out, the window reaches that far down.
     Area now = frame();

@@ -122,7 +122,7 @@ class WindowKeeper {
   // Tells the page its fit is over; empty while none waits.
   std::function<void()> fit_done_;
   // The bound of the fit waiting.
-  guint fit_source_answer_ = 0;
+  guint fit_bound_source_ = 0;
   // Sized and centred once the window manager framed it.
   bool framed_ = false;
   // Mapped, and not yet fitted to the frame.
