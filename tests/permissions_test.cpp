@@ -11,7 +11,7 @@
 namespace vesperline {
 namespace {
 
-TEST(Permissions, AllowListHoldsElevenFamiliesOfOneHundredAndFiveCommands) {
+TEST(Permissions, AllowListHoldsElevenFamiliesOfOneHundredAndSixCommands) {
   std::size_t total = 0;
   std::set<std::string> families;
   for (const auto& grant : allowed_shell_commands()) {
@@ -20,7 +20,7 @@ TEST(Permissions, AllowListHoldsElevenFamiliesOfOneHundredAndFiveCommands) {
   }
   EXPECT_EQ(families, (std::set<std::string>{"app", "dialog", "event", "image", "menu", "opener", "path", "resources",
                                              "tray", "webview", "window"}));
-  EXPECT_EQ(total, 105u);
+  EXPECT_EQ(total, 106u);
 }
 
 struct Call {
@@ -48,8 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         Call{"plugin:opener|open_url", "main", true}, Call{"plugin:opener|reveal_item_in_dir", "main", true},
         Call{"plugin:event|listen", "main", true}, Call{"plugin:event|unlisten", "main", true},
         Call{"plugin:window|destroy", "main", true}, Call{"plugin:window|set_min_size", "main", true},
-        Call{"plugin:window|current_monitor", "main", true}, Call{"plugin:app|version", "main", true},
-        Call{"plugin:menu|set_as_windows_menu_for_nsapp", "main", true}, Call{"plugin:tray|set_visible", "main", true},
+        Call{"plugin:window|current_monitor", "main", true}, Call{"plugin:window|fit_page", "main", true},
+        Call{"plugin:app|version", "main", true}, Call{"plugin:menu|set_as_windows_menu_for_nsapp", "main", true},
+        Call{"plugin:tray|set_visible", "main", true},
         // Offered by the shell but not granted.
         Call{"plugin:window|close", "main", false}, Call{"plugin:dialog|message", "main", false},
         Call{"plugin:dialog|ask", "main", false}, Call{"plugin:dialog|confirm", "main", false},

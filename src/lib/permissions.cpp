@@ -50,7 +50,7 @@ constexpr std::array WEBVIEW = {
 };
 constexpr std::array WINDOW = {
     "activity_name"sv, "available_monitors"sv, "center"sv, "current_monitor"sv,
-    "cursor_position"sv, "destroy"sv, "get_all_windows"sv, "inner_position"sv, "inner_size"sv,
+    "cursor_position"sv, "destroy"sv, "fit_page"sv, "get_all_windows"sv, "inner_position"sv, "inner_size"sv,
     "internal_toggle_maximize"sv, "is_always_on_top"sv, "is_closable"sv, "is_decorated"sv,
     "is_enabled"sv, "is_focused"sv, "is_fullscreen"sv, "is_maximizable"sv, "is_maximized"sv,
     "is_minimizable"sv, "is_minimized"sv, "is_resizable"sv, "is_visible"sv, "maximize"sv,

@@ -69,9 +69,9 @@ struct Call {
 };
 
 void outer_position(Call call) {
-  const Area frame = call.shell.keeper().frame();
+  const Point place = call.shell.keeper().place();
   const int scale = scale_of(call.window);
-  call.reply(pair_of("x", frame.x * scale, "y", frame.y * scale));
+  call.reply(pair_of("x", place.x * scale, "y", place.y * scale));
 }
 
 void outer_size(Call call) {
@@ -153,6 +153,14 @@ void set_position(Call call) {
   call.reply(nullptr);
 }
 
+// Sizes the window so that the page gets the size asked for, and answers once the window manager
+// has carried it out (or gave another size, or did not answer in time).
+void fit_page(Call call) {
+  auto size = logical_pair(call.value, "width", "height", call.command, scale_of(call.window));
+  if (!size) return call.reply(fail(size.error()));
+  call.shell.keeper().fit_page(Size{size->first, size->second}, [reply = std::move(call.reply)] { reply(nullptr); });
+}
+
 struct WindowCommand {
   std::string_view name;
   // Takes the required argument `value`.
@@ -176,6 +184,7 @@ constexpr std::array WINDOW_COMMANDS = {
     WindowCommand{"set_min_size", true, set_min_size},
     WindowCommand{"set_size", true, set_size},
     WindowCommand{"set_position", true, set_position},
+    WindowCommand{"fit_page", true, fit_page},
 };
 
 // Answers one window command; false when this build has no such command.

@@ -1,6 +1,7 @@
 #include "shell/window_keeper.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
@@ -21,6 +22,10 @@ constexpr const char* FRAME_EXTENTS_PROPERTY = "_NET_FRAME_EXTENTS";
 
 // How long a minimum waits for the window to take the size asked for before it is set all the same.
 constexpr guint MINIMUM_AFTER_MS = 500;
+
+// How long a fit waits at most for the window manager to carry out its resize (a stopped window
+// manager never does); the page is told then all the same.
+constexpr guint FIT_ANSWERED_WITHIN_MS = 1000;
 
 Area area_of(const GdkRectangle& rectangle) {
   return Area{rectangle.x, rectangle.y, rectangle.width, rectangle.height};
@@ -44,6 +49,7 @@ WindowKeeper::WindowKeeper(GtkWindow* window, const WindowConfiguration& page)
 WindowKeeper::~WindowKeeper() {
   cancel(fit_source_);
   cancel(minimum_source_);
+  cancel(fit_bound_source_);
   if (!alive()) return;
   g_signal_handlers_disconnect_by_data(window_, this);
   g_object_remove_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
@@ -68,7 +74,9 @@ void WindowKeeper::set_minimum(std::optional<Size> page_minimum) {
   maybe_own_form_again();
 }
 
-void WindowKeeper::resize(Size page_size) {
+void WindowKeeper::resize(Size page_size) { take_size(content_for(page_size)); }
+
+Size WindowKeeper::content_for(Size page_size) const {
   // No larger than the room of the largest work area: a web view far larger than any screen
   // brings its web process down.
   Size largest{};
@@ -78,23 +86,55 @@ void WindowKeeper::resize(Size page_size) {
   }
   if (largest.width <= 0 || largest.height <= 0) largest = Size{FALLBACK_MAX_SIDE, FALLBACK_MAX_SIDE};
   const Size extents = frame_extents();
-  const Size content{std::clamp(page_size.width, 1, std::max(1, largest.width - extents.width)),
-                     std::clamp(page_size.height + menu_height(), 1, std::max(1, largest.height - extents.height))};
-  take_size(content);
+  return Size{std::clamp(page_size.width, 1, std::max(1, largest.width - extents.width)),
+              std::clamp(page_size.height + menu_height(), 1, std::max(1, largest.height - extents.height))};
 }
+
+void WindowKeeper::fit_page(Size page_size, std::function<void()> done) {
+  if (auto earlier = std::exchange(fit_done_, std::move(done))) earlier();
+  if (!alive()) return follow(FitStep{FitStep::Kind::answer, page_size});
+  Size now{};
+  gtk_window_get_size(window_, &now.width, &now.height);
+  follow(fit_.fit(content_for(page_size), now));
+}
+
+void WindowKeeper::follow(FitStep step) {
+  switch (step.kind) {
+    case FitStep::Kind::wait: return;
+    case FitStep::Kind::ask:
+      take_size(step.size);
+      later(fit_bound_source_, FIT_ANSWERED_WITHIN_MS, &WindowKeeper::fit_not_answered);
+      return;
+    case FitStep::Kind::answer: break;
+  }
+  cancel(fit_bound_source_);
+  if (alive()) {
+    // A size still on its way counts: once carried out, the window reaches that far down.
+    Area now = frame();
+    if (const auto awaited = fit_.awaited())
+      now.height = std::max(now.height, awaited->height + frame_extents().height);
+    const Point shown = placed_.shown(Point{now.x, now.y});
+    now.x = shown.x;
+    now.y = shown.y;
+    if (const auto place = kept_on_area(now, work_area())) move_frame(*place);
+  }
+  if (auto done = std::exchange(fit_done_, nullptr)) done();
+}
+
+void WindowKeeper::fit_not_answered() { follow(fit_.timed_out()); }
 
 void WindowKeeper::move(Point place) {
   const Area now = frame();
   // A resize asked for and not carried out yet decides how far the window may reach.
-  const int width = pending_ ? std::max(now.width, pending_->width + frame_extents().width) : now.width;
-  const Point target = grabbable_place(place, width, work_areas());
-  gtk_window_move(window_, target.x, target.y);
+  const std::optional<Size> awaited = fit_.awaited();
+  const int width = awaited ? std::max(now.width, awaited->width + frame_extents().width) : now.width;
+  move_frame(grabbable_place(place, width, work_areas()));
 }
 
 void WindowKeeper::center() {
   Size content{};
   gtk_window_get_size(window_, &content.width, &content.height);
-  centre_for(pending_.value_or(content));
+  centre_for(fit_.awaited().value_or(content));
 }
 
 void WindowKeeper::set_keep_above(bool above) {
@@ -119,13 +159,24 @@ void WindowKeeper::give_back() {
   const Point place{form.frame.x, form.frame.y};
   if (grabbable(place, form.frame.width, work_areas())) {
     take_size(form.content);
-    gtk_window_move(window_, place.x, place.y);
+    move_frame(place);
   } else {
     const Size size = fitted_size();
     take_size(size);
     centre_for(size);
   }
   if (form.maximized) gtk_window_maximize(window_);
+}
+
+void WindowKeeper::move_frame(Point place) {
+  const Area now = frame();
+  placed_.asked(place, Point{now.x, now.y});
+  gtk_window_move(window_, place.x, place.y);
+}
+
+Point WindowKeeper::place() const {
+  const Area now = frame();
+  return placed_.shown(Point{now.x, now.y});
 }
 
 Area WindowKeeper::frame() const {
@@ -167,13 +218,16 @@ gboolean WindowKeeper::property_changed(GtkWidget*, GdkEvent* event, gpointer da
 gboolean WindowKeeper::configured(GtkWidget*, GdkEvent* event, gpointer data) {
   auto* keeper = static_cast<WindowKeeper*>(data);
   const GdkEventConfigure& configure = event->configure;
-  if (keeper->pending_ && keeper->pending_->width == configure.width && keeper->pending_->height == configure.height) {
-    keeper->pending_.reset();
-    if (keeper->minimum_source_ != 0) keeper->apply_minimum();
-  }
+  const bool awaiting = keeper->fit_.awaited().has_value();
+  const FitStep step = keeper->fit_.configured(Size{configure.width, configure.height});
+  const Area frame = keeper->frame();
+  keeper->placed_.configured(Point{frame.x, frame.y});
+  // The last size asked for has come: a minimum waiting for it is set now.
+  if (awaiting && !keeper->fit_.awaited() && keeper->minimum_source_ != 0) keeper->apply_minimum();
   // Moved onto another monitor: the minimum is held to that monitor's room.
   if (keeper->monitor() != keeper->fitted_monitor_) keeper->apply_minimum();
   keeper->fit_if_framed();
+  keeper->follow(step);
   return FALSE;
 }
 
@@ -248,7 +302,7 @@ Size WindowKeeper::room() const {
 }
 
 void WindowKeeper::take_size(Size content) {
-  pending_ = content;
+  fit_.asked(content);
   gtk_window_set_geometry_hints(window_, nullptr, nullptr, static_cast<GdkWindowHints>(0));
   gtk_window_resize(window_, content.width, content.height);
   later(minimum_source_, MINIMUM_AFTER_MS, &WindowKeeper::apply_minimum);
@@ -301,8 +355,7 @@ void WindowKeeper::centre_for(Size content) {
   const Area area = work_area();
   if (area.width <= 0 || area.height <= 0) return;
   const Size extents = frame_extents();
-  const Point place = centred_on(area, Size{content.width + extents.width, content.height + extents.height});
-  gtk_window_move(window_, place.x, place.y);
+  move_frame(centred_on(area, Size{content.width + extents.width, content.height + extents.height}));
 }
 
 void WindowKeeper::fit_when_framed() {

@@ -6,12 +6,14 @@
 // back its own form. All sizes and places are logical pixels; places are the frame's.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include <gtk/gtk.h>
 
 #include "shell/configuration.hpp"
+#include "shell/window_fit.hpp"
 #include "shell/window_place.hpp"
 
 namespace vesperline::shell {
@@ -36,6 +38,10 @@ class WindowKeeper {
   void center();
   void set_keep_above(bool above);
   void unmaximize();
+  // Gives the page `page_size` and calls `done` once the window manager has carried it out (asked
+  // again once for the difference when it gave another size), or after a bound when it does not
+  // answer; the window's bottom is then kept on the work area. A fit still waiting is done first.
+  void fit_page(Size page_size, std::function<void()> done);
 
   // The page that shaped the window is lost or loaded again: a window it took out of its own form
   // (the minimum lifted, kept above, unmaximised) gets back keep-above off, the configured
@@ -45,6 +51,9 @@ class WindowKeeper {
 
   // The window with its frame, as the window manager shows it.
   Area frame() const;
+  // The frame's place: where the window manager shows it, or the place asked for while that is
+  // still to come.
+  Point place() const;
   // The monitor the window is on (the primary one before it is shown), or null.
   GdkMonitor* monitor() const;
 
@@ -61,6 +70,14 @@ class WindowKeeper {
 
   bool alive() const { return window_ != nullptr; }
   int menu_height() const;
+  // The content size for a page of `page_size`: with the menu bar, no larger than the room of the
+  // largest work area.
+  Size content_for(Size page_size) const;
+  // Moves the frame to `place` as asked, no other checks.
+  void move_frame(Point place);
+  // Does what the fit asks next (see window_fit.hpp).
+  void follow(FitStep step);
+  void fit_not_answered();
   std::vector<Area> work_areas() const;
   Area work_area() const;
   // The frame's size beyond the content (none before the window manager has framed it).
@@ -98,8 +115,14 @@ class WindowKeeper {
   bool kept_above_ = false;
   // The window's own form, remembered while the page has taken it out of it.
   std::optional<OwnForm> own_form_;
-  // A content size asked for and not yet carried out by the window manager.
-  std::optional<Size> pending_;
+  // The content sizes asked for and not yet carried out by the window manager, and the page's fit.
+  WindowFit fit_;
+  // The place asked for the frame, while it is to come.
+  PlaceAsked placed_;
+  // Tells the page its fit is over; empty while none waits.
+  std::function<void()> fit_done_;
+  // The bound of the fit waiting.
+  guint fit_bound_source_ = 0;
   // Sized and centred once the window manager framed it.
   bool framed_ = false;
   // Mapped, and not yet fitted to the frame.

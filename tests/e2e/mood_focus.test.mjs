@@ -202,6 +202,45 @@ describe("mood board, board and focus mode", () => {
     await find(".board");
   });
 
+  test("Focus and Back toggled while the window manager is stopped: the panel ends fitted at the top right, the main window as it was", async () => {
+    await driver.executeScript("localStorage.removeItem('vesperline.focusWindowPlace')");
+    assert.equal(await window("is_maximized"), false);
+    const [size, place] = [await window("outer_size"), await window("outer_position")];
+    const { workArea } = await window("current_monitor");
+    const topRight = { x: workArea.position.x + workArea.size.width - 392, y: workArea.position.y + 8 };
+    const atTopRight = async () => JSON.stringify(await window("outer_position")) === JSON.stringify(topRight);
+    // Every step asked of the window manager waits behind the stop, each entry's and leaving's.
+    process.kill(app.windowManager, "SIGSTOP");
+    const stopped = Date.now();
+    try {
+      await press("Focus");
+      await find(".focus-window");
+      await press("Back to the full Notebook");
+      await find(".board");
+      await press("Focus");
+      await find(".focus-window");
+      await new Promise((resolve) => setTimeout(resolve, Math.max(0, 6000 - (Date.now() - stopped))));
+    } finally {
+      process.kill(app.windowManager, "SIGCONT");
+    }
+    await waitFor(atTopRight, { what: `the panel at the top right of the work area, ${JSON.stringify(topRight)}` });
+    await waitFor(async () => (await window("outer_size")).width < 500, { what: "the narrow panel" });
+    await focusPanelFitted(driver);
+    assert.ok(await atTopRight(), "the panel still at the top right once fitted");
+
+    await press("Back to the full Notebook");
+    await find(".board");
+    await waitFor(async () => JSON.stringify(await window("outer_size")) === JSON.stringify(size), {
+      what: `the window's size back at ${JSON.stringify(size)}`,
+    });
+    await waitFor(async () => JSON.stringify(await window("outer_position")) === JSON.stringify(place), {
+      what: `the window back at ${JSON.stringify(place)}`,
+    });
+    assert.equal(await window("is_maximized"), false);
+    const stored = JSON.parse(await driver.executeScript("return localStorage.getItem('vesperline.focusWindowPlace')"));
+    assert.deepEqual(stored, topRight);
+  });
+
   test("focus mode from a maximised window: the narrow panel at the right of the work area, on top; leaving maximises again", async () => {
     await maximise();
     await press("Focus");

@@ -50,6 +50,9 @@ export const mainWindow = {
   setMinSize: (value: SizeValue | null) => windowCommand<null>("set_min_size", { value }),
   setSize: (value: SizeValue) => windowCommand<null>("set_size", { value }),
   setPosition: (value: PositionValue) => windowCommand<null>("set_position", { value }),
+  /** Sizes the window so that the page gets `value`, keeping its bottom on the work area; resolves
+   *  once the window manager has carried it out (or after a bound when it does not answer). */
+  fitPage: (value: SizeValue) => windowCommand<null>("fit_page", { value }),
   /** Subscribes to the window's close request; the page closes the window with `destroy`. */
   onCloseRequested: (handler: () => void) => listen("close-requested", () => handler()),
 };

@@ -63,6 +63,11 @@ function windowHost(command: string, args: Record<string, unknown>): unknown {
       win.width = value.width! * factor + FRAME.width;
       win.height = value.height! * factor + FRAME.height;
       return null;
+    case "fit_page":
+      // The shell's fit: the page gets the size asked for (its bottom kept on the work area).
+      win.width = value.width! * factor + FRAME.width;
+      win.height = value.height! * factor + FRAME.height;
+      return null;
     case "set_position":
       win.x = value.x! * factor;
       win.y = value.y! * factor;
@@ -106,19 +111,7 @@ beforeEach(() => {
 // The page's size in logical pixels.
 const pageSize = () => [window.innerWidth, window.innerHeight];
 
-// The window manager's answers still to come; none outlives its test.
-const answersToCome = new Set<ReturnType<typeof setTimeout>>();
-function later(callback: () => void, delayMs: number): void {
-  const timer = setTimeout(() => {
-    answersToCome.delete(timer);
-    callback();
-  }, delayMs);
-  answersToCome.add(timer);
-}
-
 afterEach(() => {
-  for (const timer of answersToCome) clearTimeout(timer);
-  answersToCome.clear();
   host.remove();
   vi.restoreAllMocks();
 });
@@ -222,68 +215,47 @@ describe("entering and leaving focus mode", () => {
     expect(host.commands().at(-1)).toBe("plugin:window|set_focus");
   });
 
-  test("a fit measures the page once the window manager has carried out the resize", async () => {
+  test("a fit is one call: the shell gives the page the height at the panel's width", async () => {
     await enterFocusWindow();
-    let inner = 760;
-    const innerHeight = vi.spyOn(window, "innerHeight", "get").mockImplementation(() => inner);
-    const sizes: number[] = [];
-    host.answer((command, args) => {
-      if (command !== "plugin:window|set_size") return windowHost(command, args);
-      const value = args.value as { height: number };
-      sizes.push(value.height);
-      // The page's size follows a moment later, as under a window manager.
-      later(() => {
-        inner = value.height;
-        window.dispatchEvent(new Event("resize"));
-      }, 60);
-      return null;
-    });
+    const before = host.calls.length;
     await fitFocusWindow(652);
-    innerHeight.mockRestore();
-    expect(sizes).toEqual([652]);
+    expect(host.calls.slice(before)).toEqual([
+      { command: "plugin:window|fit_page", args: { label: "main", value: { width: 380, height: 652, logical: true } } },
+    ]);
+    expect(pageSize()).toEqual([380, 652]);
   });
 
-  // The page's size follows each resize `delayMs` later, in order, as under a loaded desktop;
-  // `given` is the height the window manager gives for the one asked for.
-  function resizesLate(delayMs: number, given = (height: number) => height): number[] {
-    let page = { width: 1596, height: 920 };
-    vi.spyOn(window, "innerWidth", "get").mockImplementation(() => page.width);
-    vi.spyOn(window, "innerHeight", "get").mockImplementation(() => page.height);
-    const heights: number[] = [];
-    host.answer((command, args) => {
-      if (command !== "plugin:window|set_size") return windowHost(command, args);
-      const value = args.value as { width: number; height: number };
-      heights.push(value.height);
-      later(() => {
-        page = { width: value.width, height: given(value.height) };
-        window.dispatchEvent(new Event("resize"));
-      }, delayMs);
-      return null;
-    });
-    return heights;
-  }
-
-  test.each([
-    ["a moment later", 60],
-    ["later than the fit waits", 700],
-  ])("the page is measured for a fit only once it shows that fit's resize: resizes carried out %s", async (_, delayMs) => {
-    const heights = resizesLate(delayMs);
+  test("the window steps after a fit wait until the shell has answered it", async () => {
     await enterFocusWindow();
-    await fitFocusWindow(652);
-    await fitFocusWindow(600);
-    await fitFocusWindow(640);
-    await windowStepsDone();
-    expect(heights).toEqual([760, 652, 600, 640]);
-    await vi.waitFor(() => expect(pageSize()).toEqual([380, 640]), { timeout: 3000 });
+    let answerFit = () => {};
+    host.answer((command, args) => {
+      if (command !== "plugin:window|fit_page") return windowHost(command, args);
+      return new Promise<null>((resolve) => {
+        answerFit = () => resolve(windowHost(command, args) as null);
+      });
+    });
+    const before = host.calls.length;
+    const fit = fitFocusWindow(652);
+    await vi.waitFor(() => expect(host.commands().slice(before)).toEqual(["plugin:window|fit_page"]));
+    const leaving = leaveFocusWindow();
+    // Nothing of the leaving is sent while the window manager has not carried the fit out.
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(host.commands().slice(before)).toEqual(["plugin:window|fit_page"]);
+    answerFit();
+    await Promise.all([fit, leaving]);
+    expect(host.commands().slice(before)[1]).toBe("plugin:window|outer_position");
+    expect(win).toMatchObject({ maximized: true, width: 1600, height: 976, onTop: false });
   });
 
-  test("a window manager that gives the page another height than asked is asked again for the difference", async () => {
-    const heights = resizesLate(30, (height) => height - 20);
+  test("a fit asked for before focus mode is entered or after it was left sends nothing", async () => {
+    await fitFocusWindow(500);
     await enterFocusWindow();
-    await fitFocusWindow(652);
+    await leaveFocusWindow();
+    const before = host.calls.length;
+    await fitFocusWindow(540);
     await windowStepsDone();
-    expect(heights).toEqual([760, 652, 672]);
-    await vi.waitFor(() => expect(pageSize()).toEqual([380, 652]), { timeout: 3000 });
+    expect(host.commands().slice(before)).toEqual([]);
+    expect(host.commands()).not.toContain("plugin:window|fit_page");
   });
 
   test("outside the native shell no window command is sent", async () => {

@@ -55,14 +55,10 @@ function inTurn<T>(work: () => Promise<T>): Promise<T> {
   return result;
 }
 
-/** Resolves once the window steps asked for so far are carried out (a fit waits up to 500 ms). */
+/** Resolves once the window steps asked for so far are carried out. */
 export function windowStepsDone(): Promise<void> {
   return windowTurn.then(() => undefined);
 }
-// The panel heights (logical) the page may still show from the steps before the next fit: the last
-// one it was seen to take and those asked of the window manager since. A page showing one of them
-// has not taken the next fit's resize yet.
-let earlierHeights: number[] = [];
 // Counts entries and exits; a fit asked for in one focus session does nothing in another.
 let focusSession = 0;
 let inFocusWindow = false;
@@ -158,7 +154,6 @@ async function enterNow(): Promise<void> {
     await mainWindow.setMinSize(null);
     const monitor = await mainWindow.currentMonitor();
     const height = panelHeight(monitor);
-    earlierHeights = [height];
     await mainWindow.setSize({ width: FOCUS_WINDOW_WIDTH, height, logical: true });
     // The stored place is taken on any monitor, the one the window is on or another.
     const stored = storedFocusPlace();
@@ -225,27 +220,6 @@ export async function workAreaHeight(): Promise<number> {
   return height === null ? FOCUS_WINDOW_MAX_HEIGHT : height - HEIGHT_ALLOWANCE;
 }
 
-// How long a fit waits at most for the window manager to carry out its resize.
-const RESIZE_WAIT_MS = 500;
-
-/** Resolves with true once `holds()` is true of the page, at once or at one of its next resizes;
- *  with false after `ms` when none brings it. */
-function pageHolds(holds: () => boolean, ms: number): Promise<boolean> {
-  if (holds()) return Promise.resolve(true);
-  return new Promise((resolve) => {
-    const check = () => {
-      if (holds()) done(true);
-    };
-    const done = (held: boolean) => {
-      window.removeEventListener("resize", check);
-      clearTimeout(timer);
-      resolve(held);
-    };
-    const timer = setTimeout(() => done(false), ms);
-    window.addEventListener("resize", check);
-  });
-}
-
 /** Sizes the panel so that the page gets `height` logical pixels, and keeps its bottom on the
  *  work area. */
 export function fitFocusWindow(height: number): Promise<void> {
@@ -258,30 +232,7 @@ export function fitFocusWindow(height: number): Promise<void> {
 }
 
 async function fitNow(height: number): Promise<void> {
-  await mainWindow.setSize({ width: FOCUS_WINDOW_WIDTH, height, logical: true });
-  // The page is measured once it shows this resize carried out: the panel's width and the height
-  // asked for, or a height the window manager gave in its place, which is asked again for the
-  // difference. A page still at its size from before, or at a height an earlier step asked for
-  // (entering or an earlier fit, carried out late), does not show this resize: measured then, the
-  // correction would go the wrong way, down to a panel one pixel high. That resize is left to come.
-  const earlier = earlierHeights;
-  earlierHeights = [...earlier, height];
-  const shows = (value: number) => window.innerWidth === FOCUS_WINDOW_WIDTH && Math.abs(window.innerHeight - value) <= 1;
-  if (await pageHolds(() => shows(height), RESIZE_WAIT_MS)) {
-    earlierHeights = [height];
-  } else if (window.innerWidth === FOCUS_WINDOW_WIDTH && !earlier.some(shows)) {
-    const given = window.innerHeight;
-    const corrected = height + (height - given);
-    earlierHeights = [given, corrected];
-    await mainWindow.setSize({ width: FOCUS_WINDOW_WIDTH, height: corrected, logical: true });
-  }
-  const monitor = await mainWindow.currentMonitor();
-  if (!monitor) return;
-  const [position, size] = [await mainWindow.outerPosition(), await mainWindow.outerSize()];
-  const area = monitor.workArea;
-  const areaBottom = area.position.y + area.size.height;
-  if (position.y + size.height > areaBottom) {
-    const y = Math.max(area.position.y, areaBottom - size.height);
-    await mainWindow.setPosition({ x: position.x, y, logical: false });
-  }
+  // The shell answers once the window manager has carried the resize out and keeps the panel's
+  // bottom on the work area.
+  await mainWindow.fitPage({ width: FOCUS_WINDOW_WIDTH, height, logical: true });
 }
