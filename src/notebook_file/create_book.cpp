@@ -13,11 +13,13 @@
 
 #include "base/absolute_path.hpp"
 #include "base/config.hpp"
+#include "base/invalid_args.hpp"
 #include "base/os_error.hpp"
 #include "base/unique_fd.hpp"
 #include "base/utf8_lossy.hpp"
 #include "history/init_history.hpp"
 #include "notebook_file/book_db.hpp"
+#include "notebook_file/book_state.hpp"
 
 namespace vesperline {
 namespace {
@@ -137,6 +139,7 @@ std::string final_book_path(const std::string& path) {
 Result<CreatedBook> create_book(const std::string& path, const std::string& state, const std::string& at, bool replace,
                                 const RememberRecent& remember) {
   if (auto absolute = require_absolute(path); !absolute) return fail(absolute.error());
+  if (auto book = check_book_state(state); !book) return fail(invalid_args_text("book_create", "state", book.error()));
   const std::string final_path = final_book_path(path);
   if (path_exists(final_path) && !replace) return fail(fmt::format("{} already exists", final_path));
 
