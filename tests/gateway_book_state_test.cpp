@@ -141,6 +141,8 @@ TEST_F(GatewayBookState, EveryBookThePageOpensIsStoredAsItIs) {
                   {"notes", nlohmann::ordered_json::object()},
                   {"wipNumber", "seven"}}),
       book_state({{"timeline", {1, 2, 3}}, {"senses", nlohmann::ordered_json::array()}}),
+      // A broken character as the page's JSON.stringify writes it: an escaped lone surrogate.
+      R"({"workingTitle":"lone \udc00 x","notes":[]})",
       // The members in another order, as a document written by another version may hold them.
       R"({"notes":[],"playlist":{},"mood":[],"selectedPlaceId":null,"world":[],"selectedCastId":null,"cast":[],)"
       R"("storyStep":0,"story":{},"vowletScreenSeen":true,"vowlet":null,"binderStyle":"notebook","author":"",)"
