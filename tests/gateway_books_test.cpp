@@ -127,7 +127,8 @@ TEST_F(GatewayBooks, SaveRequestErrorsAreArgumentErrors) {
     ASSERT_FALSE(reply) << args;
     EXPECT_EQ(reply.error(), error);
   }
-  auto missing = call("book_save", R"({"path": "/no/such.vesperline", "request": {"state": "{}", "at": "t"}})");
+  auto missing =
+      call("book_save", R"({"path": "/no/such.vesperline", "request": {"state": "{\"vowlet\":null}", "at": "t"}})");
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(), "/no/such.vesperline doesn't exist");
 }
@@ -197,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
             "AsThePageSends",
             R"({"path":PATH,"request":{"add_images":{},"remove_images":[],"changes":["notes"],"pasted":3,"at":"t1"}})",
             TYPICAL_STATE},
-        ApartCase{"AtAlone", R"({"path":PATH,"request":{"at":"t1"}})", "{}"},
+        ApartCase{"AtAlone", R"({"path":PATH,"request":{"at":"t1"}})", R"({"vowlet":null})"},
+        ApartCase{"NoBook", R"({"path":PATH,"request":{"at":"t1"}})", "{}"},
         ApartCase{"SpacedAndPathLast",
                   "{ \"request\" :\n { \"at\" : \"t1\", \"extra\": {\"state\": 1} } , \"path\" : PATH }",
                   TYPICAL_STATE},

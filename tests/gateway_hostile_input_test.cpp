@@ -86,7 +86,7 @@ TEST_F(HostileInput, NotebookPathsMustBeAbsolute) {
       {"book_create", {{"path", "New"}, {"state", "{}"}, {"at", AT}, {"replace", true}}},
       {"book_open", {{"path", "file:other.db"}, {"at", AT}}},
       {"book_open", {{"path", "Moor.vesperline"}, {"at", AT}}},
-      {"book_save", {{"path", "Moor.vesperline"}, {"request", {{"state", "{}"}, {"at", AT}}}}},
+      {"book_save", {{"path", "Moor.vesperline"}, {"request", {{"state", R"({"vowlet":null})"}, {"at", AT}}}}},
       {"book_work_record", {{"path", "Moor.vesperline"}}},
       {"book_history_check", {{"path", "./Moor.vesperline"}}},
   };

@@ -40,6 +40,27 @@ std::string make_book(const test_support::TempDir& dir, int records) {
   return path;
 }
 
+// A notebook file whose history runs to seq 16 with the number `skipped` left out, every record
+// sealed over the one before it: every hash holds and the head matches.
+std::string make_resealed_book(const test_support::TempDir& dir, int skipped) {
+  std::string path = make_book(dir, 3);
+  auto db = open_book_db(path);
+  auto link = history::last_link(*db, AT);
+  if (!link) {
+    ADD_FAILURE() << link.error();
+    return path;
+  }
+  while (link->seq < 16) {
+    if (link->seq + 1 == skipped) link->seq += 1;
+    if (!history::append_record(*link, "paste", "", history::Json{{"characters", link->seq}})) {
+      ADD_FAILURE() << "record after " << link->seq;
+      return path;
+    }
+  }
+  EXPECT_TRUE(history::set_history_head(*link));
+  return path;
+}
+
 // The check after `tamper`: from verify_history when `stretches` is 0, else the check that the
 // work record carries, the chain checked in that many stretches on connections of their own.
 Result<HistoryCheck> check_after(const std::string& path, const std::string& tamper, int stretches = 0) {
@@ -120,17 +141,7 @@ class SkippedNumber : public testing::TestWithParam<std::tuple<int, int>> {};
 TEST_P(SkippedNumber, BreaksWhereTheNumberIsSkipped) {
   const auto& [skipped, stretches] = GetParam();
   test_support::TempDir dir;
-  std::string path = make_book(dir, 3);
-  {
-    auto db = open_book_db(path);
-    auto link = history::last_link(*db, AT);
-    ASSERT_TRUE(link);
-    while (link->seq < 16) {
-      if (link->seq + 1 == skipped) link->seq += 1;
-      ASSERT_TRUE(history::append_record(*link, "paste", "", history::Json{{"characters", link->seq}}));
-    }
-    ASSERT_TRUE(history::set_history_head(*link));
-  }
+  const std::string path = make_resealed_book(dir, skipped);
   auto check = check_after(path, "", stretches);
   ASSERT_TRUE(check) << check.error();
   EXPECT_EQ(*check, (HistoryCheck{15, false, skipped + 1}));
@@ -139,6 +150,39 @@ TEST_P(SkippedNumber, BreaksWhereTheNumberIsSkipped) {
 INSTANTIATE_TEST_SUITE_P(Chains, SkippedNumber, testing::Combine(testing::Values(5, 14), testing::Values(0, 1, 2, 4)),
                          [](const auto& info) {
                            return "seq_" + std::to_string(std::get<0>(info.param)) + "_" +
+                                  std::to_string(std::get<1>(info.param)) + "_stretches";
+                         });
+
+// A resealed chain with a skipped number, and one record's data changed afterwards: of the two
+// breaks, the one earlier in seq order is reported, whether it is the numbering or the hash.
+struct GapAndHashCase {
+  const char* name;
+  int skipped;  // the number left out; the record after it is numbered one higher
+  int changed;  // the seq whose data is changed
+  std::int64_t broken_at;
+};
+
+class GapAndHash : public testing::TestWithParam<std::tuple<GapAndHashCase, int>> {};
+
+TEST_P(GapAndHash, TheEarlierBreakCounts) {
+  const auto& [c, stretches] = GetParam();
+  test_support::TempDir dir;
+  const std::string path = make_resealed_book(dir, c.skipped);
+  auto check = check_after(
+      path, R"(UPDATE history SET data = '{"characters":99}' WHERE seq = )" + std::to_string(c.changed), stretches);
+  ASSERT_TRUE(check) << check.error();
+  EXPECT_EQ(*check, (HistoryCheck{15, false, c.broken_at}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, GapAndHash,
+                         testing::Combine(testing::Values(GapAndHashCase{"gap_then_hash", 5, 12, 6},
+                                                          GapAndHashCase{"hash_then_gap", 14, 4, 4},
+                                                          GapAndHashCase{"gap_and_hash_on_one_row", 7, 8, 8},
+                                                          GapAndHashCase{"hash_just_before_gap", 10, 9, 9},
+                                                          GapAndHashCase{"hash_on_first_then_gap", 9, 1, 1}),
+                                          testing::Values(0, 1, 2, 4)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
                                   std::to_string(std::get<1>(info.param)) + "_stretches";
                          });
 

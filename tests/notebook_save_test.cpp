@@ -131,10 +131,11 @@ class BookSavePictures : public BookSave, public testing::WithParamInterface<Bad
 
 TEST_P(BookSavePictures, ABadPictureFailsTheWholeSave) {
   // "a-good" is stored first; the failure of "b-bad" must take it back with everything else.
-  save_fails(request(R"({"changed":true})", std::string(R"("changes":["everything"],"remove_images":["x"],)") +
-                                                R"("add_images":{"a-good":"data:image/png;base64,QQ==","b-bad":)" +
-                                                nlohmann::json(GetParam().url).dump() + "}"),
-             GetParam().error);
+  save_fails(
+      request(R"({"workingTitle":"Changed"})", std::string(R"("changes":["everything"],"remove_images":["x"],)") +
+                                                   R"("add_images":{"a-good":"data:image/png;base64,QQ==","b-bad":)" +
+                                                   nlohmann::json(GetParam().url).dump() + "}"),
+      GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BookSavePictures,
@@ -156,7 +157,7 @@ TEST_F(BookSave, AHistoryFailureRollsEverythingBack) {
     exec_ok(db, "DROP TABLE history; CREATE TABLE history (seq INTEGER PRIMARY KEY, note TEXT)");
   }
   auto before = file_bytes(path);
-  auto saved = book_save(path, request("{}", R"("add_images":{"p":"data:;base64,"},"changes":["x"])"));
+  auto saved = book_save(path, request(STATE, R"("add_images":{"p":"data:;base64,"},"changes":["x"])"));
   ASSERT_FALSE(saved);
   EXPECT_TRUE(saved.error().starts_with("no such column: kind")) << saved.error();
   EXPECT_EQ(file_bytes(path), before);
@@ -180,15 +181,15 @@ TEST_F(BookSave, AFileWithoutItsBookRowFailsUnchanged) {
     auto db = raw_db(path);
     exec_ok(db, "DELETE FROM book");
   }
-  save_fails(request("{}", R"("changes":["x"])"), "Query returned no rows");
+  save_fails(request(STATE, R"("changes":["x"])"), "Query returned no rows");
 }
 
 TEST_F(BookSave, AWriterHoldingTheFileMakesTheSaveFailUnchanged) {
   auto other = raw_db(path);
   exec_ok(other, "BEGIN IMMEDIATE");
-  save_fails(request("{}", R"("changes":["x"])"), "database is locked");
+  save_fails(request(STATE, R"("changes":["x"])"), "database is locked");
   exec_ok(other, "ROLLBACK");
-  save_ok(request("{}"));
+  save_ok(request(STATE));
 }
 
 TEST_F(BookSave, AFailedCommitIsRolledBack) {
@@ -197,15 +198,15 @@ TEST_F(BookSave, AFailedCommitIsRolledBack) {
   auto other = raw_db(path);
   exec_ok(other, "BEGIN");
   ASSERT_EQ(column_texts(other, "SELECT count(*) FROM book"), std::vector<std::string>{"1"});
-  save_fails(request("{}", R"("add_images":{"p":"data:;base64,"},"changes":["x"])"), "database is locked");
+  save_fails(request(STATE, R"("add_images":{"p":"data:;base64,"},"changes":["x"])"), "database is locked");
   exec_ok(other, "COMMIT");
-  save_ok(request("{}"));
+  save_ok(request(STATE));
 }
 
 TEST(BookSaveFile, AMissingFileIsNotCreated) {
   TempDir dir;
   auto path = dir.file("gone.vesperline");
-  auto saved = book_save(path, request("{}"));
+  auto saved = book_save(path, request(STATE));
   ASSERT_FALSE(saved);
   EXPECT_EQ(saved.error(), path + " doesn't exist");
   EXPECT_FALSE(std::filesystem::exists(path));

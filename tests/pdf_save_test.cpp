@@ -30,7 +30,10 @@ class SavePdf : public test_support::GatewayTest {
   // A notebook made at `path` (any name) and opened in `copy`.
   void open_notebook_at(const std::string& path, AppContext& copy) {
     const std::string made = path + ".vesperline";
-    nlohmann::json create = {{"path", made}, {"state", "{}"}, {"at", "2026-03-04T05:06:07.089Z"}, {"replace", false}};
+    nlohmann::json create = {{"path", made},
+                             {"state", R"({"workingTitle":"Moor"})"},
+                             {"at", "2026-03-04T05:06:07.089Z"},
+                             {"replace", false}};
     ASSERT_TRUE(handle_command("book_create", create.dump(), copy).value_or(fail("no command")));
     fs::rename(made, path);
     nlohmann::json open = {{"path", path}, {"at", "2026-03-04T05:06:07.089Z"}};
@@ -151,12 +154,12 @@ TEST_F(SavePdf, ANotebookThatIsOpenIsNeverReplaced) {
   EXPECT_EQ(file_bytes(elsewhere), elsewhere_bytes);
   EXPECT_TRUE(fs::is_symlink(dir.path() / "latest.pdf"));
   EXPECT_TRUE(opened.empty());
-  auto still_saves =
-      call("book_save",
-           nlohmann::json{
-               {"path", here},
-               {"request", {{"state", "{}"}, {"changes", nlohmann::json::array()}, {"at", "2026-03-05T00:00:00.000Z"}}}}
-               .dump());
+  auto still_saves = call("book_save", nlohmann::json{{"path", here},
+                                                      {"request",
+                                                       {{"state", R"({"workingTitle":"Moor"})"},
+                                                        {"changes", nlohmann::json::array()},
+                                                        {"at", "2026-03-05T00:00:00.000Z"}}}}
+                                           .dump());
   EXPECT_TRUE(still_saves) << still_saves.error();
 
   ASSERT_TRUE(handle_command("book_close", "{}", other.context).value_or(fail("no command")));

@@ -19,8 +19,9 @@ TEST(SealedCopy, HoldsTheTextWholeAndCannotChange) {
   text[0] = '{';
   text[text.size() / 2] = '\0';
   text.back() = '}';
-  const int fd = sealed_copy(text);
-  ASSERT_GE(fd, 0) << errno;
+  const vesperline::UniqueFd copy = sealed_copy(text);
+  ASSERT_TRUE(copy) << errno;
+  const int fd = copy.get();
   struct stat info {};
   ASSERT_EQ(fstat(fd, &info), 0);
   EXPECT_EQ(static_cast<std::size_t>(info.st_size), text.size());
@@ -36,7 +37,6 @@ TEST(SealedCopy, HoldsTheTextWholeAndCannotChange) {
   EXPECT_EQ(ftruncate(fd, static_cast<off_t>(text.size() * 2)), -1);
   EXPECT_EQ(mmap(nullptr, text.size(), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0), MAP_FAILED);
   EXPECT_EQ(fcntl(fd, F_ADD_SEALS, F_SEAL_FUTURE_WRITE), -1);
-  close(fd);
 }
 
 }  // namespace

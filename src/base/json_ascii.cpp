@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/ascii.hpp"
+#include "base/byte_words.hpp"
 #include "base/utf8.hpp"
 
 namespace vesperline {
@@ -21,12 +22,9 @@ void append_unit(std::string& out, std::uint32_t unit) {
 // character, a quote, a backslash, or from 0x7F up. (The test may take a plain byte for one that
 // is not, never the other way; such a byte is then looked at alone.)
 bool plain_word(std::uint64_t word) {
-  constexpr std::uint64_t ONES = 0x0101010101010101ULL;
-  constexpr std::uint64_t HIGHS = 0x8080808080808080ULL;
-  const auto has_zero_byte = [](std::uint64_t v) { return (v - ONES) & ~v & HIGHS; };
-  const std::uint64_t below_space = (word - ONES * 0x20) & ~word & HIGHS;
-  return (below_space | (word & HIGHS) | has_zero_byte(word ^ (ONES * '"')) | has_zero_byte(word ^ (ONES * '\\')) |
-          has_zero_byte(word ^ (ONES * 0x7F))) == 0;
+  using namespace byte_words;
+  return (any_control(word) | (word & HIGHS) | any_equal(word, '"') | any_equal(word, '\\') | any_equal(word, 0x7F)) ==
+         0;
 }
 
 // Both forms in one walk, plain runs copied whole: with `ascii` every character from U+007F up is

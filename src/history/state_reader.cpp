@@ -98,35 +98,52 @@ Json parse_state(std::string_view text) {
   return repaired ? read_state(*repaired) : value;
 }
 
-std::optional<std::vector<std::string>> top_level_texts(std::string_view text,
-                                                        std::span<const std::string_view> names) {
-  std::vector<std::string> found(names.size());
-  const auto take = [&](std::string_view name, auto&& text_of) {
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      if (names[i] == name) found[i] = text_of();
-    }
-  };
+namespace {
+
+// Shows `take` each top-level member of a state text as its name and a function giving its text
+// ("" for a member that is not text), in text order; the document's top level, or unreadable when
+// parse_state would not read the text.
+template <class Take>
+StateTop::Shape walk_top_level(std::string_view text, Take&& take) {
   // The fast reader refuses what it does not hold exactly as parse_state would; the general
   // reader then decides, as in flatten_text.
   simdjson::dom::element root;
   if (!text.starts_with("\xEF\xBB\xBF") && read_document(text, root) == simdjson::SUCCESS) {
-    if (root.type() == simdjson::dom::element_type::OBJECT) {
-      simdjson::dom::object object = root.get_object().value_unsafe();
-      for (auto [name, value] : object) {
-        take(name, [&] { return value.is_string() ? std::string(value.get_string().value_unsafe()) : std::string(); });
-      }
+    if (root.type() != simdjson::dom::element_type::OBJECT) return StateTop::Shape::not_object;
+    simdjson::dom::object object = root.get_object().value_unsafe();
+    for (auto [name, value] : object) {
+      take(name, [&] { return value.is_string() ? std::string(value.get_string().value_unsafe()) : std::string(); });
     }
-    return found;
+    return StateTop::Shape::object;
   }
   Json document = parse_state(text);
   // parse_state answers null for unreadable text; a document that is JSON null is still JSON.
-  if (document.is_null() && !Json::parse(text, nullptr, false).is_null()) return std::nullopt;
-  if (document.is_object()) {
-    for (auto& [name, value] : document.items()) {
-      take(name, [&] { return value.is_string() ? value.get<std::string>() : std::string(); });
-    }
+  if (document.is_null() && !Json::parse(text, nullptr, false).is_null()) return StateTop::Shape::unreadable;
+  if (!document.is_object()) return StateTop::Shape::not_object;
+  for (auto& [name, value] : document.items()) {
+    take(name, [&] { return value.is_string() ? value.template get<std::string>() : std::string(); });
   }
+  return StateTop::Shape::object;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> top_level_texts(std::string_view text,
+                                                        std::span<const std::string_view> names) {
+  std::vector<std::string> found(names.size());
+  const auto shape = walk_top_level(text, [&](std::string_view name, auto&& text_of) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == name) found[i] = text_of();
+    }
+  });
+  if (shape == StateTop::Shape::unreadable) return std::nullopt;
   return found;
+}
+
+StateTop top_level_names(std::string_view text) {
+  StateTop top;
+  top.shape = walk_top_level(text, [&](std::string_view name, auto&&) { top.names.emplace_back(name); });
+  return top;
 }
 
 }  // namespace vesperline::history

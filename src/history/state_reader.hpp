@@ -29,6 +29,15 @@ Json parse_state(std::string_view text);
 // counts), read without building the document. nullopt when parse_state would not read the text.
 std::optional<std::vector<std::string>> top_level_texts(std::string_view text, std::span<const std::string_view> names);
 
+// The top level of a state text: whether parse_state reads it and it is an object, and then the
+// names of its members in text order (a name given twice comes twice).
+struct StateTop {
+  enum class Shape { unreadable, not_object, object };
+  Shape shape = Shape::unreadable;
+  std::vector<std::string> names;
+};
+StateTop top_level_names(std::string_view text);
+
 // parse_state without its repair of lone surrogate escapes: null for a text holding one.
 Json read_state(std::string_view text);
 

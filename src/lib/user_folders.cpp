@@ -82,17 +82,10 @@ namespace {
 
 // Writes all of `bytes` to `fd`, then (when `durable`) flushes it to the disk, then closes it; the
 // descriptor is closed on every path.
-Result<void> write_and_close(int fd, std::string_view bytes, bool durable = false) {
-  if (auto written = write_all(fd, bytes); !written) {
-    ::close(fd);
-    return written;
-  }
-  if (durable && ::fsync(fd) != 0) {
-    int error = errno;
-    ::close(fd);
-    return fail(os_error_text(error));
-  }
-  if (::close(fd) != 0 && errno != EINTR) return fail(os_error_text(errno));
+Result<void> write_and_close(UniqueFd fd, std::string_view bytes, bool durable = false) {
+  if (auto written = write_all(fd.get(), bytes); !written) return written;
+  if (durable && ::fsync(fd.get()) != 0) return fail(os_error_text(errno));
+  if (::close(fd.release()) != 0 && errno != EINTR) return fail(os_error_text(errno));
   return {};
 }
 
@@ -106,9 +99,9 @@ mode_t new_file_mode() {
 }  // namespace
 
 Result<void> write_whole_file(const std::filesystem::path& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return fail(os_error_text(errno));
-  return write_and_close(fd, bytes);
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!fd) return fail(os_error_text(errno));
+  return write_and_close(std::move(fd), bytes);
 }
 
 Result<void> replace_whole_file(const std::filesystem::path& path, std::string_view bytes) {
@@ -122,14 +115,13 @@ Result<void> replace_whole_file(const std::filesystem::path& path, std::string_v
   std::string temporary =
       ((folder.empty() ? std::filesystem::path(".") : folder) / fmt::format(".{}.XXXXXX", path.filename().string()))
           .string();
-  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return fail(os_error_text(errno));
+  UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (!fd) return fail(os_error_text(errno));
   Result<void> done;
-  if (::fchmod(fd, mode) != 0) {
+  if (::fchmod(fd.get(), mode) != 0) {
     done = fail(os_error_text(errno));
-    ::close(fd);
   } else {
-    done = write_and_close(fd, bytes, /*durable=*/true);
+    done = write_and_close(std::move(fd), bytes, /*durable=*/true);
   }
   if (done && ::rename(temporary.c_str(), path.c_str()) != 0) done = fail(os_error_text(errno));
   if (!done) ::unlink(temporary.c_str());

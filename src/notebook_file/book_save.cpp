@@ -7,6 +7,7 @@
 #include "base/invalid_args.hpp"
 #include "history/record_save.hpp"
 #include "notebook_file/book_db.hpp"
+#include "notebook_file/book_state.hpp"
 #include "notebook_file/read_book.hpp"
 
 namespace vesperline {
@@ -95,6 +96,9 @@ namespace {
 
 Result<void> apply_decoded(const std::string& path, const Result<SaveRequest>& request) {
   if (!request) return fail(invalid_args_text("book_save", "request", request.error()));
+  if (auto book = check_book_state(request->state); !book) {
+    return fail(invalid_args_text("book_save", "request", book.error()));
+  }
   return apply_save_request(path, *request);
 }
 

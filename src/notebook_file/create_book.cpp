@@ -13,11 +13,13 @@
 
 #include "base/absolute_path.hpp"
 #include "base/config.hpp"
+#include "base/invalid_args.hpp"
 #include "base/os_error.hpp"
 #include "base/unique_fd.hpp"
 #include "base/utf8_lossy.hpp"
 #include "history/init_history.hpp"
 #include "notebook_file/book_db.hpp"
+#include "notebook_file/book_state.hpp"
 
 namespace vesperline {
 namespace {
@@ -68,30 +70,23 @@ class TemporaryClaim {
  public:
   static Result<TemporaryClaim> take(const std::string& temporary, const std::string& final_path) {
     for (int attempt = 0; attempt < 8; ++attempt) {
-      int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+      UniqueFd fd(::open(temporary.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
       // Nothing to hold (a folder in the way, no such folder): the database's own open reports it.
-      if (fd < 0) return TemporaryClaim(-1);
-      if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        int error = errno;
-        ::close(fd);
-        if (error == EWOULDBLOCK) return fail(fmt::format("another program is creating {} right now", final_path));
-        return fail(os_error_text(error));
+      if (!fd) return TemporaryClaim(UniqueFd());
+      if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) return fail(fmt::format("another program is creating {} right now", final_path));
+        return fail(os_error_text(errno));
       }
       // The lock counts only while the name still leads to the locked file: another creation may
       // have moved or removed it in between.
       struct stat held {
       }, named{};
-      if (::fstat(fd, &held) == 0 && ::stat(temporary.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+      if (::fstat(fd.get(), &held) == 0 && ::stat(temporary.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
           held.st_ino == named.st_ino) {
-        if (::ftruncate(fd, 0) != 0) {
-          int error = errno;
-          ::close(fd);
-          return fail(os_error_text(error));
-        }
+        if (::ftruncate(fd.get(), 0) != 0) return fail(os_error_text(errno));
         (void)::unlink((temporary + "-journal").c_str());  // a killed creation's journal
-        return TemporaryClaim(fd);
+        return TemporaryClaim(std::move(fd));
       }
-      ::close(fd);
     }
     return fail(fmt::format("another program is creating {} right now", final_path));
   }
@@ -103,7 +98,7 @@ class TemporaryClaim {
   }
 
  private:
-  explicit TemporaryClaim(int fd) : fd_(fd) {}
+  explicit TemporaryClaim(UniqueFd fd) : fd_(std::move(fd)) {}
   UniqueFd fd_;
 };
 
@@ -137,6 +132,7 @@ std::string final_book_path(const std::string& path) {
 Result<CreatedBook> create_book(const std::string& path, const std::string& state, const std::string& at, bool replace,
                                 const RememberRecent& remember) {
   if (auto absolute = require_absolute(path); !absolute) return fail(absolute.error());
+  if (auto book = check_book_state(state); !book) return fail(invalid_args_text("book_create", "state", book.error()));
   const std::string final_path = final_book_path(path);
   if (path_exists(final_path) && !replace) return fail(fmt::format("{} already exists", final_path));
 

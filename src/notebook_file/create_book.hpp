@@ -22,7 +22,9 @@ struct CreatedBook {
   std::optional<NotebookLock> lock;
 };
 
-// Creates the notebook and remembers it; returns it, or the first failure's text.
+// Creates the notebook and remembers it; returns it, or the first failure's text. A `state` that is
+// not a book (check_book_state) fails before any file is touched, with the gateway's argument
+// error "invalid args `state` for command `book_create`: {detail}".
 Result<CreatedBook> create_book(const std::string& path, const std::string& state, const std::string& at, bool replace,
                                 const RememberRecent& remember);
 

@@ -5,20 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_words.hpp"
 #include "notebook_file/save_request_readers.hpp"
 
 namespace vesperline::save_request {
 namespace {
 
 bool has_control_character(std::string_view text) {
-  // Eight bytes at a time: a byte below 0x20 sets its top bit in (word - 0x20…) & ~word.
-  constexpr std::uint64_t ONES = 0x0101010101010101ULL;
-  constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ULL;
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, text.data() + i, 8);
-    if ((word - ONES * 0x20) & ~word & HIGH_BITS) return true;
+    if (byte_words::any_control(word)) return true;
   }
   for (; i < text.size(); ++i) {
     if (static_cast<unsigned char>(text[i]) < 0x20) return true;

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "base/version.hpp"
 #include "shell/glib_ref.hpp"
 #include "shell/worker.hpp"
 
@@ -25,7 +26,7 @@ void session_will_close(WebKitAutomationSession*, gpointer data) { static_cast<S
 void session_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
   GOwned<WebKitApplicationInfo, webkit_application_info_unref> info(webkit_application_info_new());
   webkit_application_info_set_name(info.get(), "vesperline");
-  webkit_application_info_set_version(info.get(), 0, 6, 0);
+  webkit_application_info_set_version(info.get(), APP_VERSION_MAJOR, APP_VERSION_MINOR, APP_VERSION_PATCH);
   webkit_automation_session_set_application_info(session, info.get());
   g_signal_connect(session, "create-web-view", G_CALLBACK(session_web_view), data);
   g_signal_connect(session, "will-close", G_CALLBACK(session_will_close), data);

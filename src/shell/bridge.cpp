@@ -99,9 +99,12 @@ void Bridge::receive(JSCValue* message, WebKitScriptMessageReply* reply) {
       });
       return;
     }
+    // The reply's handle and the page's context are the engine's, used and let go of on the main
+    // thread alone: both ways out of this step take them from the command's closure there.
     run_on_main([&] {
       if (page != pages_gone_) {
-        pending->send(fail(std::string(PAGE_GONE)));
+        const auto gone = std::move(pending);
+        gone->send(fail(std::string(PAGE_GONE)));
         return;
       }
       Json parsed = Json::parse(call.args, nullptr, false);

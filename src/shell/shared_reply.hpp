@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/unique_fd.hpp"
 #include "base/write_all.hpp"
 
 namespace vesperline::shell {
@@ -18,17 +19,16 @@ namespace vesperline::shell {
 inline constexpr std::size_t SHARED_REPLY_SIZE = 1 << 20;
 
 // A memory file holding `text`, sealed against writing and resizing, so that the page's process
-// can read it as it is; -1 (errno set) when it cannot be made. The caller owns the descriptor.
-inline int sealed_copy(std::string_view text) {
-  const int fd = memfd_create("vesperline-reply", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-  if (fd < 0) return -1;
-  const auto give_up = [fd](int error) {
-    close(fd);
+// can read it as it is; none (errno set) when it cannot be made.
+inline UniqueFd sealed_copy(std::string_view text) {
+  UniqueFd fd(memfd_create("vesperline-reply", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+  if (!fd) return fd;
+  if (!write_all(fd.get(), text) ||
+      fcntl(fd.get(), F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) {
+    const int error = errno;
+    fd.reset();
     errno = error;
-    return -1;
-  };
-  if (!write_all(fd, text)) return give_up(errno);
-  if (fcntl(fd, F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) return give_up(errno);
+  }
   return fd;
 }
 

@@ -51,12 +51,14 @@ void answered(GObject* source, GAsyncResult* result, gpointer data) {
 
 void send_shared(WebKitWebView* view, std::shared_ptr<PendingReply> pending, std::string id, std::string text,
                  std::function<void(SharedReply)> done) {
-  const int fd = sealed_copy(text);
-  if (fd < 0) {
+  UniqueFd copy = sealed_copy(text);
+  if (!copy) {
     pending->send(std::move(text));
     done(SharedReply::NotTaken);
     return;
   }
+  // The list takes the descriptor over and closes it when it is freed.
+  const int fd = copy.release();
   GObjectRef<GUnixFDList> fds(g_unix_fd_list_new_from_array(&fd, 1));
   WebKitUserMessage* message = webkit_user_message_new_with_fd_list(
       web_extension::REPLY_MESSAGE,

@@ -114,7 +114,7 @@ describe("the page and the bridge", () => {
   test("a long text handed to the host piece by piece arrives whole, its unchanged pieces from the call before", async () => {
     const path = join(app.home, "Spliced.vesperline");
     const at = "2026-03-01T10:00:00.000Z";
-    assert.ok("ok" in (await app.invoke("book_create", { path, state: "{}", at, replace: true })));
+    assert.ok("ok" in (await app.invoke("book_create", { path, state: JSON.stringify({ workingTitle: "" }), at, replace: true })));
     // Sends the pieces whose places `changed` names, beside the arguments, and reads the state back.
     const saveAndRead = (pieces, changed, call, base) =>
       app.driver.executeAsyncScript(

@@ -1,41 +1,31 @@
 // The work-record summary: turns the book's writing history, as `book_work_record` hands it out,
 // into the figures of the Record of Work (days, sittings, sessions, words, milestones, calendar).
-// Pure functions, no state. Calendar arithmetic is in the computer's local time zone. The module
-// also hands on the date, time and word forms that the PDF layout uses (recordFormat) and the
-// reading of time texts (timeText): the layout and Show Your Work reach them through this module.
+// Pure functions, no state. Calendar arithmetic is in the computer's local time zone. What a
+// record's path says is in recordPaths, moved text in movePairs. The module also hands on the
+// reply's types (recordReply), the date, time and word forms that the PDF layout uses
+// (recordFormat) and the reading of time texts (timeText): the layout, Show Your Work and the
+// tests reach them through this module.
 
 import { interfaceText } from "../text";
+import { findMovePairs } from "./movePairs";
+import { count, type WorkRecord, type WorkRecordEntry } from "./recordReply";
+import {
+  changesText,
+  MILESTONE_TESTS,
+  pathFactsOf,
+  type MilestoneKey,
+  type NoteKinds,
+  type PathFacts,
+  type SectionKey,
+} from "./recordPaths";
 import { dayKey, type CalendarMonth } from "./recordFormat";
 import { parseTimeText, type Instant } from "./timeText";
 
+export * from "./movePairs";
 export * from "./recordFormat";
+export { isWriting, NOT_WRITING_FIELDS, type NoteKinds } from "./recordPaths";
+export type { HistoryCheck, WorkRecord, WorkRecordEntry } from "./recordReply";
 export * from "./timeText";
-
-export interface HistoryCheck {
-  entries: number;
-  intact: boolean;
-  broken_at: number | null;
-}
-
-export interface WorkRecordEntry {
-  at: string;
-  kind: string;
-  path: string;
-  added: number;
-  removed: number;
-  characters: number;
-  reason: string | null;
-}
-
-/** The reply of `book_work_record`. */
-export interface WorkRecord {
-  check: HistoryCheck;
-  entries: WorkRecordEntry[];
-  head: string | null;
-}
-
-/** Note id to the note's kind, taken from the open book's notes. */
-export type NoteKinds = ReadonlyMap<string, string> | Readonly<Record<string, string>>;
 
 export interface WorkDay {
   day: Instant;
@@ -79,39 +69,9 @@ export interface WorkSummary {
 
 export const SITTING_GAP_MS = 1_800_000;
 export const AT_ONCE_CHARS = 400;
-export const MOVE_MIN_CHARS = 200;
-export const MOVE_TOLERANCE = 0.05;
-
-/**
- * Last path segments whose edits and removals are bookkeeping, not writing. The last four, like
- * `open` and `updatedAt`, are fields the host never records in the history (flat_state.cpp), named
- * here so that a history holding them still counts no writing in them.
- */
-export const NOT_WRITING_FIELDS: ReadonlySet<string> = new Set([
-  "id",
-  "createdAt",
-  "updatedAt",
-  "kind",
-  "linkedCardId",
-  "image",
-  "position",
-  "pinnedToCompanion",
-  "open",
-  "binderStyle",
-  "wipNumber",
-  "formatVersion",
-  "url",
-  "storyStep",
-  "selectedCastId",
-  "selectedPlaceId",
-  "vowletScreenSeen",
-]);
 
 const CHANGE_KINDS: ReadonlySet<string> = new Set(["edit", "remove", "picture+", "picture-"]);
 const PICTURE_KINDS: ReadonlySet<string> = new Set(["picture+", "picture-"]);
-
-type SectionKey = keyof typeof interfaceText.ui.workRecord.pdf.sections;
-type MilestoneKey = keyof typeof interfaceText.ui.workRecord.pdf.milestone;
 
 const SECTIONS = interfaceText.ui.workRecord.pdf.sections;
 /** The order of every `where` list: the order of the sections table's keys. */
@@ -119,180 +79,10 @@ const SECTION_ORDER: ReadonlyMap<SectionKey, number> = new Map(
   (Object.keys(SECTIONS) as SectionKey[]).map((key, i) => [key, i]),
 );
 
-// ---- The summary ------------------------------------------------------------------------------
-
-function count(value: unknown): number {
-  return typeof value === "number" && Number.isFinite(value) ? Math.max(0, value) : 0;
-}
-
-function lookUpKind(kinds: NoteKinds | undefined, id: string | undefined): string | undefined {
-  if (!kinds || id === undefined) return undefined;
-  if (kinds instanceof Map) return kinds.get(id);
-  const table = kinds as Readonly<Record<string, string>>;
-  return Object.prototype.hasOwnProperty.call(table, id) ? table[id] : undefined;
-}
-
 /** Local midnight of the instant's day. */
 export function startOfDay(instant: Instant): Instant {
   const d = new Date(instant);
   return new Date(d.getFullYear(), d.getMonth(), d.getDate()).getTime();
-}
-
-/** True when the entry is an edit or removal of the book's writing (not of bookkeeping fields). */
-export function isWriting(entry: Pick<WorkRecordEntry, "kind" | "path">): boolean {
-  return changesText(entry.kind) && isWritingPath(entry.path);
-}
-
-/** True for the kinds of change to a text: an edit and a removal. */
-function changesText(kind: string): boolean {
-  return kind === "edit" || kind === "remove";
-}
-
-/** True when an edit or removal at the path is of the book's writing. */
-function isWritingPath(path: string): boolean {
-  const last = path.slice(path.lastIndexOf("/") + 1);
-  if (NOT_WRITING_FIELDS.has(last)) return false;
-  return !(last === "title" && firstSegment(path) === "notes");
-}
-
-/** The path's first segment (all of it when it has no "/"). */
-function firstSegment(path: string): string {
-  const slash = path.indexOf("/");
-  return slash < 0 ? path : path.slice(0, slash);
-}
-
-/**
- * The entries of one save that are text cut in one place and put in another: each large removal
- * paired with an addition elsewhere of nearly the same size. Neither half counts as added or cut.
- */
-export function findMovePairs(entries: readonly WorkRecordEntry[]): Set<WorkRecordEntry> {
-  const paired = new Set<WorkRecordEntry>();
-  const candidates = entries.filter((e) => count(e.removed) >= MOVE_MIN_CHARS);
-  if (candidates.length === 0) return paired;
-  candidates.sort((a, b) => count(b.removed) - count(a.removed));
-  for (const candidate of candidates) {
-    const removed = count(candidate.removed);
-    const partner = entries.find(
-      (e) =>
-        !paired.has(e) &&
-        e !== candidate &&
-        e.path !== candidate.path &&
-        count(e.added) > 0 &&
-        Math.abs(count(e.added) - removed) <= MOVE_TOLERANCE * removed,
-    );
-    if (partner) {
-      paired.add(candidate);
-      paired.add(partner);
-    }
-  }
-  return paired;
-}
-
-/** The section text of an entry ("Story", "Cast notes", …), or null when it belongs to none. */
-export function sectionLabel(entry: Pick<WorkRecordEntry, "kind" | "path">, kinds?: NoteKinds): string | null {
-  const key = PICTURE_KINDS.has(entry.kind) ? "pictures" : pathSection(entry.path, kinds);
-  return key === null ? null : SECTIONS[key];
-}
-
-/** The section of a change at the path that is not of a picture. */
-function pathSection(path: string, kinds: NoteKinds | undefined): SectionKey | null {
-  const first = firstSegment(path);
-  // The second segment matters only for a note: its id.
-  const second = first === "notes" && first.length < path.length ? firstSegment(path.slice(first.length + 1)) : undefined;
-  return sectionKey(first, second, kinds);
-}
-
-function sectionKey(first: string | undefined, noteId: string | undefined, kinds: NoteKinds | undefined): SectionKey | null {
-  switch (first) {
-    case "story":
-    case "cast":
-    case "world":
-    case "vowlet":
-      return first;
-    case "mood":
-    case "playlist":
-      return "mood";
-    case "workingTitle":
-    case "author":
-      return "title";
-    case "notes":
-      switch (lookUpKind(kinds, noteId)) {
-        case "synopsis":
-          return "synopsis";
-        case "outline":
-          return "outline";
-        case "open_questions":
-          return "questions";
-        case "thoughts":
-        case "entry":
-          return "thoughts";
-        case "character":
-        case "characters":
-          return "castNotes";
-        case "place":
-        case "setting":
-          return "worldNotes";
-        default:
-          return "notes";
-      }
-    default:
-      return null;
-  }
-}
-
-type PathTest = (segments: string[], kinds: NoteKinds | undefined) => boolean;
-
-const isCardName = (list: string) => (s: string[]) => s.length === 3 && s[0] === list && s[2] === "name";
-const isNoteOf =
-  (...noteKinds: string[]): PathTest =>
-  (s, kinds) =>
-    s[0] === "notes" && s.length > 1 && noteKinds.includes(lookUpKind(kinds, s[1]) ?? "");
-
-/**
- * The milestones after "Record began", in the order they are listed when they fall together. A
- * milestone is reached by text the writer wrote there: an edit that is writing (`isWriting`), so
- * that a section note made when the notes page first opens (its id, kind and title) starts no
- * outline or journal. The first mood picture is the one row reached by any field of the picture,
- * its `image` above all.
- */
-const MILESTONE_TESTS: ReadonlyArray<[MilestoneKey, PathTest]> = [
-  ["vowlet", (s) => s.length === 1 && s[0] === "vowlet"],
-  ["sentence", (s) => s.length === 2 && s[0] === "story" && s[1] === "sentence"],
-  ["paragraph", (s) => s.length === 2 && s[0] === "story" && s[1] === "paragraph"],
-  ["person", isCardName("cast")],
-  ["place", isCardName("world")],
-  ["picture", (s) => s[0] === "mood" && s.length > 1], // the path begins with "mood/"
-  ["outline", isNoteOf("outline")],
-  ["thoughts", isNoteOf("thoughts", "entry")],
-];
-
-/** What a change's path says of it, worked out once per path and summary. */
-interface PathFacts {
-  writing: boolean;
-  section: SectionKey | null;
-  /** The milestones an edit adding text at the path reaches. */
-  milestones: readonly MilestoneKey[];
-}
-
-/** The facts of each path, as asked: a history names the same few paths again and again. */
-function pathFactsOf(kinds: NoteKinds | undefined): (path: string) => PathFacts {
-  const known = new Map<string, PathFacts>();
-  return (path) => {
-    let facts = known.get(path);
-    if (facts === undefined) {
-      const segments = path.split("/");
-      const writing = isWritingPath(path);
-      facts = {
-        writing,
-        section: pathSection(path, kinds),
-        milestones: MILESTONE_TESTS.filter(([key, test]) => (writing || key === "picture") && test(segments, kinds)).map(
-          ([key]) => key,
-        ),
-      };
-      known.set(path, facts);
-    }
-    return facts;
-  };
 }
 
 interface TimedEntry {
