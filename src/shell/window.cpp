@@ -40,10 +40,9 @@ std::string extension_folder() {
   return g_file_test(installed.get(), G_FILE_TEST_IS_DIR) ? std::string(installed.get()) : std::string();
 }
 
-// The web view, made by WebKit alone. A function of its own, so that the leak check of the
-// sanitized build can name what WebKit keeps of its making (tests/e2e/sanitizers/leaks.supp).
-[[gnu::noinline]] WebKitWebView* new_web_view(WebKitWebContext* context, WebKitUserContentManager* content,
-                                              WebKitSettings* settings, bool automation) {
+// The web view, made by WebKit alone.
+WebKitWebView* new_web_view(WebKitWebContext* context, WebKitUserContentManager* content, WebKitSettings* settings,
+                            bool automation) {
   return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
                                       "settings", settings, "is-controlled-by-automation", automation ? TRUE : FALSE,
                                       nullptr));
