@@ -11,6 +11,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libsimdjson-dev libssl-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libglib2.0-bin
   webkit2gtk-driver xvfb xauth xdotool x11-utils openbox imagemagick webp hunspell-en-us xdg-utils poppler-utils sqlite3
+  python3-pyatspi at-spi2-core dbus-bin
   curl ca-certificates
 )
 missing=()

@@ -222,8 +222,10 @@ export async function startWindowManager(env, processes) {
  *  `root`, the program starts again in the folders of an earlier run that was ended with
  *  `quit({ keepFolders: true })`: the same HOME, application data and web storage. `screen` is
  *  the display's size, "WIDTHxHEIGHT". `program` is the program to start, the built one unless
- *  given. */
-export async function startApp({ windowManager = false, fakeOpener = false, root: reused = null, screen = "1600x1000", program = PROGRAM } = {}) {
+ *  given. With `accessibilityBus`, the program runs in a session bus of its own (dbus-run-session)
+ *  on which the desktop's accessibility bus (at-spi2) starts as it asks for it; the address of
+ *  that session bus is in `app.busAddress` (see accessibility_bus.mjs). */
+export async function startApp({ windowManager = false, fakeOpener = false, root: reused = null, screen = "1600x1000", program = PROGRAM, accessibilityBus = false } = {}) {
   if (!existsSync(program)) throw new Error(`the program is not built: ${program}`);
   const root = reused ?? (await mkdtemp(join(tmpdir(), "vesperline-e2e-")));
   const home = join(root, "home");
@@ -284,10 +286,24 @@ export async function startApp({ windowManager = false, fakeOpener = false, root
     // The window manager's process, for a test that holds it up a while (SIGSTOP, SIGCONT).
     if (windowManager) app.windowManager = await startWindowManager(env, processes);
     const port = await freePort();
-    const webdriver = spawn("WebKitWebDriver", [`--port=${port}`], { env, detached: true, stdio: "ignore" });
+    const addressFile = join(root, "bus-address");
+    await rm(addressFile, { force: true });
+    const webdriver = accessibilityBus
+      ? spawn(
+          "dbus-run-session",
+          ["--", "sh", "-c", 'printf "%s\\n" "$DBUS_SESSION_BUS_ADDRESS" > "$0" && exec WebKitWebDriver --port="$1"', addressFile, String(port)],
+          { env, detached: true, stdio: "ignore" },
+        )
+      : spawn("WebKitWebDriver", [`--port=${port}`], { env, detached: true, stdio: "ignore" });
     await remember(webdriver.pid);
     processes.push(webdriver.pid);
     app.driverGroup = webdriver.pid;
+    if (accessibilityBus) {
+      app.busAddress = await waitFor(async () => (await readFile(addressFile, "utf8").catch(() => "")).trim(), {
+        timeout: START_TIMEOUT,
+        what: "the session bus",
+      });
+    }
     await waitFor(() => accepts(port), { timeout: START_TIMEOUT, what: "WebKitWebDriver" });
     driver = await new Builder()
       .usingServer(`http://127.0.0.1:${port}`)

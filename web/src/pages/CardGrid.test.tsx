@@ -150,3 +150,17 @@ describe("a card's edit", () => {
     expect(props.container.querySelector('[data-card="c1"] .card-tile-name')).toHaveTextContent(shownName);
   });
 });
+
+describe("a card's tile as its name changes", () => {
+  test("is a new control for each name, read by its new name, and the old one goes", () => {
+    const items = cards("_");
+    const { rerender, ...props } = renderGrid(items);
+    const unnamed = screen.getByRole("button", { name: "Unnamed" });
+    const named = items.map((card) => ({ ...card, name: "Mara" }));
+    rerender(<CardGrid {...props} items={named} />);
+    const now = screen.getByRole("button", { name: "Mara" });
+    expect(now).not.toBe(unnamed);
+    expect(unnamed.isConnected).toBe(false);
+    expect(screen.queryByRole("button", { name: "Unnamed" })).toBeNull();
+  });
+});
