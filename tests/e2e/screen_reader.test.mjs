@@ -56,11 +56,13 @@ describe("the accessibility bus", () => {
     await run("chattr", ["-i", folder]);
   });
 
-  test("the template editor's question is what its focused answers say, and Discard is read as Discard", async () => {
+  test("the template editor's name field is named by its label, its question is what its focused answers say, and Discard is read as Discard", async () => {
     // Escape with a name typed asks; Keep editing carries the question, and the control after it
     // is read as Discard (not as the Save template it replaced).
     await (await pages.withText(".notes-head-button", "Create a template")).click();
     await (await pages.find(".template-editor-name input")).sendKeys("Harbour plan");
+    // A field nested in its label is named by the label alone, not with what is typed in it.
+    await focusedNamed("Name it", "the template's name field");
     await app.key("Escape");
     const keep = await focusedNamed("Keep editing", "the template editor's question");
     assert.equal(keep.description, "Throw this template away?");
@@ -93,6 +95,11 @@ describe("the accessibility bus", () => {
     await focusOn(".cast-name");
     await focusOn(tile);
     await focusedNamed("Mara", "the named card's tile");
+
+    // The card's menu button is a button (it opens a menu, it is no combo box).
+    await focusOn(".card-tile.is-selected .card-menu-button");
+    const menuButton = await focusedNamed("More options for Mara", "the card's menu button");
+    assert.equal(menuButton.role, "push button");
 
     // The card's delete question: the focus goes to No, which carries the question.
     await pages.press("More options for Mara");

@@ -103,9 +103,10 @@ export function TemplateEditor({ editing, outlineHtml, onSave, onClose }: Templa
             {editing ? text.editTitle : text.title}
           </p>
           <label className="template-editor-name">
-            {text.nameLabel}
+            <span id="template-editor-name-label">{text.nameLabel}</span>
             <input
               ref={nameInput}
+              aria-labelledby="template-editor-name-label"
               type="text"
               maxLength={NAME_MAX}
               placeholder={text.namePlaceholder}

@@ -151,6 +151,13 @@ describe("a card's edit", () => {
   });
 });
 
+test("the open card's tile is the current one, and only it", () => {
+  const { rerender, ...props } = renderGrid(cards("NNN"));
+  rerender(<CardGrid {...props} selectedId="c1" />);
+  const current = [...document.querySelectorAll(".card-tile-main")].map((tile) => tile.getAttribute("aria-current"));
+  expect(current).toEqual([null, "true", null]);
+});
+
 describe("a card's tile as its name changes", () => {
   test("is a new control for each name, read by its new name, and the old one goes", () => {
     const items = cards("_");

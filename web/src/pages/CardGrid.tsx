@@ -88,7 +88,13 @@ const CardTile = memo(function CardTile({ id, index, labels, wide, selected, pic
     >
       {/* A new element for each name (a key per name): the engine tells assistive technology
           nothing of a name changed in place, so "Unnamed" would go on being read once named. */}
-      <button key={`main ${shownName}`} type="button" className="card-tile-main" onClick={() => events.select(id)}>
+      <button
+        key={`main ${shownName}`}
+        type="button"
+        className="card-tile-main"
+        aria-current={selected ? "true" : undefined}
+        onClick={() => events.select(id)}
+      >
         {picture ? (
           <span className="card-tile-frame">
             <img src={picture} alt="" draggable={false} />

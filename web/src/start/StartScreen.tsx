@@ -75,9 +75,12 @@ export function StartScreen({
         <form className="start-new paper" onSubmit={submit}>
           <p className="eyebrow">{texts.newEyebrow}</p>
           <label className="start-field">
-            <span className="start-label">{texts.titleLabel}</span>
+            <span className="start-label" id="start-title-label">
+              {texts.titleLabel}
+            </span>
             <input
               className="start-title"
+              aria-labelledby="start-title-label"
               value={title}
               placeholder={defaultTitle}
               maxLength={40}
@@ -86,9 +89,12 @@ export function StartScreen({
             />
           </label>
           <label className="start-field">
-            <span className="start-label">{texts.authorLabel}</span>
+            <span className="start-label" id="start-author-label">
+              {texts.authorLabel}
+            </span>
             <input
               className="start-author"
+              aria-labelledby="start-author-label"
               value={author}
               placeholder={texts.authorPlaceholder}
               maxLength={60}

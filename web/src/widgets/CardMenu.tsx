@@ -159,7 +159,6 @@ export function CardMenu({ label, deleteLabel, confirmDeleteLabel, confirmQuesti
         className={`card-menu-button${open ? " is-open" : ""}`}
         aria-label={label}
         data-tip={label}
-        aria-haspopup="menu"
         aria-expanded={open}
         onClick={(event) => {
           event.stopPropagation();
