@@ -73,6 +73,24 @@ describe("the accessibility bus", () => {
     await pages.gone(".template-editor");
   });
 
+  test("opening and closing a toggle from its title is announced with the toggle's title", async () => {
+    // The hero's journey: acts and stages in toggles.
+    await (await pages.withText(".notes-head-button", "Use a template")).click();
+    await (await pages.withText(".templates-popup .templates-item", "Hero")).click();
+    const summary = await pages.find(".note-text .note-details summary");
+    const title = await summary.getAttribute("textContent");
+    const open = await driver.executeScript("return arguments[0].closest('.note-details').classList.contains('is-open')", summary);
+    await summary.click();
+    for (const state of open ? ["collapsed", "expanded"] : ["expanded", "collapsed"]) {
+      const mark = bus.mark();
+      await app.key("ctrl+Return");
+      await bus.waitForEvent((e) => e.event.startsWith("object:children-changed:add") && e.any_data?.text === `${title}, ${state}`, {
+        since: mark,
+        what: `"${title}, ${state}" announced`,
+      });
+    }
+  });
+
   test("a timer's Start and Pause are each read by their own name, the focus kept on them", async () => {
     await focusOn(".topbar .focus-round.is-solid");
     await focusedNamed("Start", "the timer");
