@@ -6,6 +6,7 @@ import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { promisify } from "node:util";
+import { accessibilityProblems } from "./support/accessibility.mjs";
 import { listenToBus } from "./support/accessibility_bus.mjs";
 import { useSession } from "./support/session.mjs";
 
@@ -53,6 +54,7 @@ describe("the accessibility bus", () => {
         { since: mark, what: `the failed save's notice after "${words}"` },
       );
     }
+    assert.deepEqual(await accessibilityProblems(driver), [], "axe on the notes with a notice");
     await run("chattr", ["-i", folder]);
   });
 
@@ -69,6 +71,7 @@ describe("the accessibility bus", () => {
     await app.key("Tab");
     const discard = await focusedNamed("Discard", "the template editor's Discard");
     assert.equal(discard.description, "Throw this template away?");
+    assert.deepEqual(await accessibilityProblems(driver), [], "axe on the template editor's question");
     await app.key("Return");
     await pages.gone(".template-editor");
   });
@@ -124,6 +127,7 @@ describe("the accessibility bus", () => {
     await (await pages.find(".card-menu-popup [role=menuitem]")).click();
     const no = await bus.focusedWhen((f) => f.name === "No", "the card's delete question");
     assert.equal(no.description, "Deleting Mara here also removes them from Notes. Continue?");
+    assert.deepEqual(await accessibilityProblems(driver), [], "axe on the cast with the card's question");
     await app.key("Escape");
     await pages.gone(".card-menu-popup");
   });
