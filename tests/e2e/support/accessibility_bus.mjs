@@ -19,9 +19,6 @@ const here = dirname(fileURLToPath(import.meta.url));
 // Debian's python3, the one python3-pyatspi is installed for (not a python3 earlier on PATH).
 const PYTHON = "/usr/bin/python3";
 
-/** An event that a control took the focus (either kind WebKit sends). */
-export const isFocusEvent = (e) => (e.event.startsWith("object:state-changed:focused") && e.detail1 === 1) || e.event.startsWith("focus:");
-
 /** Starts the listener on the program's session bus; answers {events, mark, waitForEvent, focused, stop}. */
 export async function listenToBus(app) {
   if (!app.busAddress) throw new Error("the program was not started with accessibilityBus");
@@ -72,8 +69,10 @@ export async function listenToBus(app) {
           alive();
           return events.slice(since).find(match);
         },
-        { what: `${what}; heard: ${JSON.stringify(events.slice(since).slice(-12))}` },
-      ),
+        { what },
+      ).catch((error) => {
+        throw new Error(`${error.message}; heard last: ${JSON.stringify(events.slice(since).slice(-12))}`);
+      }),
     /** The object that last took the focus, as the bus describes it now (null before any). */
     focused: () => ask("focused"),
     /** The focused object once `match` holds for it. */
@@ -84,7 +83,7 @@ export async function listenToBus(app) {
           last = await ask("focused");
           return last && match(last) ? last : null;
         },
-        { what: `${what}; last: ${JSON.stringify(last)}` },
+        { what },
       ).catch((error) => {
         throw new Error(`${error.message} (focused: ${JSON.stringify(last)})`);
       });
