@@ -61,7 +61,7 @@ describe("keys in a note", () => {
     await app.key("ctrl+Return");
     const chevron = await page.find(".note-details-chevron");
     await waitFor(async () => (await chevron.getAttribute("aria-expanded")) === "true", { what: "the toggle to open" });
-    assert.equal(await chevron.getAttribute("aria-label"), "Open or close this toggle");
+    assert.equal(await chevron.getAttribute("aria-label"), "Open or close Clue");
     await app.key("Down");
     await type("inside");
     await waitFor(async () => (await html()) === `<p>Lead</p>${toggle(true, "inside")}`, { what: "the words in the toggle's body" }).catch(() => undefined);

@@ -6,6 +6,7 @@ import { sendFeedback } from "../ipc";
 import { interfaceText } from "../text";
 import { copyText } from "../widgets/copyText";
 import { useModalFocus } from "../widgets/modalFocus";
+import { useFocusCarried } from "../widgets/useFocusCarried";
 import { useEscapeToClose } from "../widgets/useEscapeToClose";
 
 const COPIED_MS = 2000;
@@ -23,6 +24,8 @@ export function FeedbackDialog({ onClose }: { onClose: () => void }) {
   }, []);
 
   const [copied, setCopied] = useState(false);
+  // "Copy address" and "Copied" are two controls, one drawn at a time (see useFocusCarried).
+  const copyCarried = useFocusCarried<HTMLButtonElement>(copied);
   useEffect(() => {
     if (copies === 0) return;
     const timer = window.setTimeout(() => setCopied(false), COPIED_MS);
@@ -63,7 +66,7 @@ export function FeedbackDialog({ onClose }: { onClose: () => void }) {
         <p className="feedback-body">{texts.body}</p>
         <p className="feedback-address">{texts.address}</p>
         <div className="dialog-actions">
-          <button type="button" className="button-quiet feedback-copy" onClick={() => void copy()}>
+          <button key={copied ? "copied" : "copy"} type="button" className="button-quiet feedback-copy" onClick={() => void copy()} {...copyCarried}>
             {copied ? texts.copied : texts.copy}
           </button>
           <button type="button" className="button-primary feedback-open" onClick={() => void openMail()}>

@@ -24,19 +24,19 @@ export function LeaveDialog({ error, onAnswer }: { error: string; onAnswer: (lea
 
   return (
     <div className="dialog-scrim">
-      <div ref={dialog} className="leave paper" role="alertdialog" aria-modal="true" aria-labelledby="leave-title" aria-describedby="leave-error">
+      <div ref={dialog} className="leave paper" role="alertdialog" aria-modal="true" aria-labelledby="leave-title" aria-describedby="leave-error leave-question">
         <h2 id="leave-title" className="eyebrow leave-title">
           {texts.leave.title}
         </h2>
         <p id="leave-error" className="leave-error">
           {fillTemplate(texts.saveFailed, { error })}
         </p>
-        <p className="leave-question">{texts.leave.question}</p>
+        <p id="leave-question" className="leave-question">{texts.leave.question}</p>
         <div className="dialog-actions">
-          <button type="button" className="button-quiet leave-go-on" onClick={() => onAnswer(true)}>
+          <button type="button" className="button-quiet leave-go-on" aria-describedby="leave-error leave-question" onClick={() => onAnswer(true)}>
             {texts.leave.goOn}
           </button>
-          <button ref={stay} type="button" className="button-primary leave-stay" onClick={() => onAnswer(false)}>
+          <button ref={stay} type="button" className="button-primary leave-stay" aria-describedby="leave-error leave-question" onClick={() => onAnswer(false)}>
             {texts.leave.stay}
           </button>
         </div>

@@ -1,7 +1,7 @@
 // The fields of a card inside its note, one labelled line each: editing one edits the card
 // itself, so the cast and world pages show it too.
 
-import { useEffect, useRef } from "react";
+import { useEffect, useId, useRef } from "react";
 import type { CastMember, Place } from "../book";
 import { AutoGrowText } from "../widgets/AutoGrowText";
 import { interfaceText } from "../text";
@@ -25,6 +25,8 @@ interface CardFieldLinesProps {
 
 export function CardFieldLines({ lines, values, focusName, onChange }: CardFieldLinesProps) {
   const first = useRef<HTMLInputElement | HTMLTextAreaElement | null>(null);
+  // Each field is named by its label alone, not by the label with the words written in it.
+  const labelIds = useId();
   useEffect(() => {
     if (focusName) first.current?.focus();
   }, [focusName]);
@@ -36,10 +38,13 @@ export function CardFieldLines({ lines, values, focusName, onChange }: CardField
         const ref = index === 0 ? (element: HTMLInputElement | HTMLTextAreaElement | null) => void (first.current = element) : undefined;
         return (
           <label key={line.key} className="notes-line">
-            <span className="notes-line-label">{line.label}</span>
+            <span className="notes-line-label" id={`${labelIds}-${line.key}`}>
+              {line.label}
+            </span>
             {line.long || line.wrap ? (
               <AutoGrowText
                 ref={ref}
+                aria-labelledby={`${labelIds}-${line.key}`}
                 className={`notes-line-input${line.long ? " is-long" : ""}`}
                 oneLine={!line.long}
                 value={value}
@@ -49,6 +54,7 @@ export function CardFieldLines({ lines, values, focusName, onChange }: CardField
             ) : (
               <input
                 ref={ref}
+                aria-labelledby={`${labelIds}-${line.key}`}
                 type="text"
                 className={`notes-line-input${index === 0 ? " is-name" : ""}`}
                 value={value}

@@ -137,16 +137,21 @@ describe("NotesEditor", () => {
     expect(editor.state.selection.$from.parent.type.name).toBe("detailsSummary");
   });
 
-  test("the chevron, a button named for what it does with the toggle's state, opens and closes it in the stored HTML, keeping its text", () => {
+  test("the chevron, a button named for its toggle, opens and closes it in the stored HTML, keeping its text, and each change is announced", () => {
     const { onChange } = mount('<details><summary>Act</summary><div data-type="detailsContent"><p>body</p></div></details><p></p>');
-    const chevron = screen.getByRole("button", { name: "Open or close this toggle", expanded: false });
+    const chevron = screen.getByRole("button", { name: "Open or close Act", expanded: false });
     fireEvent.click(chevron);
     expect(chevron).toHaveAttribute("aria-expanded", "true");
+    const announced = () => [...document.querySelectorAll(".note-toggle-live[aria-live=polite] > *")].map((line) => line.textContent);
+    expect(announced()).toEqual(["Act, expanded"]);
+    const first = document.querySelector(".note-toggle-live > *");
     expect(lastReport(onChange)).toBe('<details open=""><summary>Act</summary><div data-type="detailsContent"><p>body</p></div></details><p></p>');
     expect(document.querySelector(".note-details")).toHaveClass("is-open");
     fireEvent.click(chevron);
     expect(lastReport(onChange)).toBe('<details><summary>Act</summary><div data-type="detailsContent"><p>body</p></div></details><p></p>');
     expect(document.querySelector(".note-details")).not.toHaveClass("is-open");
+    expect(announced()).toEqual(["Act, collapsed"]);
+    expect(document.querySelector(".note-toggle-live > *")).not.toBe(first);
   });
 });
 

@@ -152,10 +152,10 @@ describe("NotesPage", { timeout: 30_000 }, () => {
     await user.click(screen.getByRole("button", { name: "+ Create a template" }));
     await user.type(screen.getByLabelText("Name it"), "Arc");
     await user.keyboard("{Escape}");
-    expect(screen.getByRole("alert")).toHaveTextContent("Throw this template away?");
+    expect(screen.getByRole("button", { name: "Keep editing" })).toHaveAccessibleDescription("Throw this template away?");
     expect(screen.getByRole("button", { name: "Keep editing" })).toHaveFocus();
     await user.keyboard("{Escape}");
-    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.queryByText("Throw this template away?")).toBeNull();
     expect(screen.getByLabelText("Name it")).toHaveFocus();
     await user.keyboard("{Escape}");
     await user.click(screen.getByRole("button", { name: "Keep editing" }));

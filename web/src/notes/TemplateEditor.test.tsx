@@ -43,11 +43,11 @@ describe("TemplateEditor", () => {
     fireEvent.change(screen.getByLabelText("Name it"), { target: { value: "Arc" } });
     const area = dialogEditor().view.dom;
     fireEvent.keyDown(area, { key: "Escape" });
-    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.queryByText("Throw this template away?")).toBeNull();
     expect(fireEvent.keyDown(area, { key: "Tab" })).toBe(true);
     fireEvent.keyDown(area, { key: "Escape" });
     fireEvent.keyDown(area, { key: "Escape" });
-    expect(screen.getByRole("alert")).toHaveTextContent("Throw this template away?");
+    expect(screen.getByRole("button", { name: "Keep editing" })).toHaveAccessibleDescription("Throw this template away?");
     expect(onClose).not.toHaveBeenCalled();
   });
 });

@@ -103,9 +103,10 @@ export function TemplateEditor({ editing, outlineHtml, onSave, onClose }: Templa
             {editing ? text.editTitle : text.title}
           </p>
           <label className="template-editor-name">
-            {text.nameLabel}
+            <span id="template-editor-name-label">{text.nameLabel}</span>
             <input
               ref={nameInput}
+              aria-labelledby="template-editor-name-label"
               type="text"
               maxLength={NAME_MAX}
               placeholder={text.namePlaceholder}
@@ -146,25 +147,36 @@ export function TemplateEditor({ editing, outlineHtml, onSave, onClose }: Templa
           />
         </div>
         <div className="template-editor-foot">
+          {/* Each answer is a control of its own (a key per state), never one relabelled: the
+              engine tells assistive technology nothing of a name changed in place. */}
           {asking ? (
             <>
-              <p className="template-editor-ask" role="alert">
+              <p key="ask" className="template-editor-ask" id="template-editor-ask">
                 {editing ? text.confirmDiscardEdit : text.confirmDiscard}
               </p>
-              <button type="button" className="button-quiet" ref={keepEditing} onClick={() => setAsking(false)}>
+              <button
+                key="keep-editing"
+                type="button"
+                className="button-quiet"
+                ref={keepEditing}
+                aria-describedby="template-editor-ask"
+                onClick={() => setAsking(false)}
+              >
                 {text.keepEditing}
               </button>
-              <button type="button" className="button-primary" onClick={onClose}>
+              <button key="discard-now" type="button" className="button-primary" aria-describedby="template-editor-ask" onClick={onClose}>
                 {text.discard}
               </button>
             </>
           ) : (
             <>
-              <button type="button" className="button-quiet" onClick={askToClose}>
+              <button key="discard" type="button" className="button-quiet" onClick={askToClose}>
                 {text.discard}
               </button>
-              <p className="template-editor-note">{text.note}</p>
-              <button type="button" className="button-primary" onClick={save}>
+              <p key="note" className="template-editor-note">
+                {text.note}
+              </p>
+              <button key="save" type="button" className="button-primary" onClick={save}>
                 {text.save}
               </button>
             </>

@@ -150,3 +150,24 @@ describe("a card's edit", () => {
     expect(props.container.querySelector('[data-card="c1"] .card-tile-name')).toHaveTextContent(shownName);
   });
 });
+
+test("the open card's tile is the current one, and only it", () => {
+  const { rerender, ...props } = renderGrid(cards("NNN"));
+  rerender(<CardGrid {...props} selectedId="c1" />);
+  const current = [...document.querySelectorAll(".card-tile-main")].map((tile) => tile.getAttribute("aria-current"));
+  expect(current).toEqual([null, "true", null]);
+});
+
+describe("a card's tile as its name changes", () => {
+  test("is a new control for each name, read by its new name, and the old one goes", () => {
+    const items = cards("_");
+    const { rerender, ...props } = renderGrid(items);
+    const unnamed = screen.getByRole("button", { name: "Unnamed" });
+    const named = items.map((card) => ({ ...card, name: "Mara" }));
+    rerender(<CardGrid {...props} items={named} />);
+    const now = screen.getByRole("button", { name: "Mara" });
+    expect(now).not.toBe(unnamed);
+    expect(unnamed.isConnected).toBe(false);
+    expect(screen.queryByRole("button", { name: "Unnamed" })).toBeNull();
+  });
+});

@@ -86,7 +86,15 @@ const CardTile = memo(function CardTile({ id, index, labels, wide, selected, pic
       onDrop={(event) => events.drop(index, event)}
       onDragEnd={events.dragEnd}
     >
-      <button type="button" className="card-tile-main" onClick={() => events.select(id)}>
+      {/* A new element for each name (a key per name): the engine tells assistive technology
+          nothing of a name changed in place, so "Unnamed" would go on being read once named. */}
+      <button
+        key={`main ${shownName}`}
+        type="button"
+        className="card-tile-main"
+        aria-current={selected ? "true" : undefined}
+        onClick={() => events.select(id)}
+      >
         {picture ? (
           <span className="card-tile-frame">
             <img src={picture} alt="" draggable={false} />
@@ -100,6 +108,7 @@ const CardTile = memo(function CardTile({ id, index, labels, wide, selected, pic
         {sub !== "" && <span className="card-tile-role">{sub}</span>}
       </button>
       <CardMenu
+        key={`menu ${shownName}`}
         label={fillTemplate(labels.menu.more, { name: shownName })}
         deleteLabel={labels.menu.delete}
         confirmQuestion={{

@@ -12,6 +12,7 @@ import { FocusClock } from "../widgets/FocusClock";
 import { NOTICE_ROOM } from "../widgets/noticePlace";
 import { fitFocusWindow, setKeepOnTop, workAreaHeight } from "./focusMode";
 import { useFocusTimer } from "../widgets/focusTimer";
+import { useFocusCarried } from "../widgets/useFocusCarried";
 import { cassetteLabel, isPlaylistLink, mixLabel, openPlaylist, type Say } from "./moodPlaylist";
 
 export type ExpandTarget = { to: "back" } | { to: "mood"; link?: boolean } | { to: "cast"; id: string };
@@ -81,6 +82,8 @@ interface FocusWindowProps {
 export function FocusWindow({ draft, onExpand, say }: FocusWindowProps) {
   const [pinned, setPinned] = useState(true);
   const [collapsed, setCollapsed] = useState(false);
+  // "Show less" and "Show everything" are two controls, one drawn at a time (see useFocusCarried).
+  const collapseCarried = useFocusCarried<HTMLButtonElement>(collapsed);
   const [pictureHeight, setPictureHeight] = useState(PICTURE_HEIGHT);
   const [shown, setShown] = useState(0);
   const timer = useFocusTimer();
@@ -177,8 +180,10 @@ export function FocusWindow({ draft, onExpand, say }: FocusWindowProps) {
               <PinIcon />
             </button>
             <button
+              key={collapsed ? "uncollapse" : "collapse"}
               type="button"
               className="focus-window-tool"
+              {...collapseCarried}
               aria-label={collapsed ? text.uncollapse : text.collapse}
               data-tip={collapsed ? text.uncollapse : text.collapse}
               onClick={() => setCollapsed((value) => !value)}

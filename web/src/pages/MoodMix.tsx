@@ -33,9 +33,12 @@ export function MoodMix({ title, playlist, onPlaylist, focusLink, say }: MoodMix
     <div className="mood-mix">
       <label className="mood-mix-name">
         <CassetteIcon size={24} />
-        <span className="mood-mix-label">{text.mixNameLabel}</span>
+        <span className="mood-mix-label" id="mood-mix-name-label">
+          {text.mixNameLabel}
+        </span>
         <input
           className="mood-mix-name-input"
+          aria-labelledby="mood-mix-name-label"
           value={playlist.label ?? ""}
           maxLength={MIX_NAME_MAX}
           placeholder={mixPlaceholder(title)}

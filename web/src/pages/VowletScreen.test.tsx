@@ -35,3 +35,25 @@ test("own words drop the picked preset; Enter sets the trimmed words", async () 
   expect(screen.getByRole("radio", { name: "We love hills." })).toHaveAttribute("aria-checked", "false");
   expect(onSet).toHaveBeenCalledWith("Keep going");
 }, 20_000);
+
+test("the presets are one tab stop, and the arrow keys move the choice along them and round", async () => {
+  render(<VowletScreen current={null} onSet={vi.fn()} onSkip={vi.fn()} />);
+  const user = userEvent.setup();
+  const radios = screen.getAllByRole("radio");
+  const stops = () => radios.filter((radio) => radio.tabIndex === 0);
+  expect(stops()).toHaveLength(1);
+  const [stop] = stops();
+  stop?.focus();
+  const first = radios.indexOf(stop as HTMLElement);
+  await user.keyboard("{ArrowRight}");
+  const next = radios[(first + 1) % radios.length];
+  expect(next).toHaveFocus();
+  expect(next).toHaveAttribute("aria-checked", "true");
+  expect(stops()).toEqual([next]);
+  await user.keyboard("{ArrowLeft}{ArrowLeft}");
+  const back = radios[(first - 1 + radios.length) % radios.length];
+  expect(back).toHaveFocus();
+  expect(back).toHaveAttribute("aria-checked", "true");
+  await user.tab();
+  expect(radios).not.toContain(document.activeElement);
+});

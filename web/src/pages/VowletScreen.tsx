@@ -1,11 +1,12 @@
 // The vowlet screen: the book's guiding phrase, picked from six presets or written in at most
 // eight words. Shown the first time a notebook is opened and whenever the board asks to change it.
 
-import { useState } from "react";
+import { useRef, useState, type KeyboardEvent } from "react";
 import "../style_sheet/vowlet.css";
 import { FitDesk } from "../widgets/FitDesk";
 import { NextIcon } from "../widgets/icons";
 import { TopBar } from "../widgets/TopBar";
+import { radioStep, radioTabIndex } from "../widgets/radioKeys";
 import { fillTemplate, interfaceText } from "../text";
 import { initialVowletPick, vowletChoice, type VowletPick } from "./vowlet";
 import { trimSpace } from "../book";
@@ -20,6 +21,17 @@ export function VowletScreen({ current, onSet, onSkip }: VowletScreenProps) {
   const page = interfaceText.vowlet;
   const text = interfaceText.ui.vowlet;
   const [pick, setPick] = useState<VowletPick>(() => initialVowletPick(current));
+  // The presets are one tab stop; the arrow keys move the choice along them, as in any radio group.
+  const presets = useRef<HTMLDivElement>(null);
+  const pickByKey = (event: KeyboardEvent) => {
+    // From the preset that has the focus (the first, while none is chosen).
+    const radios = [...(presets.current?.querySelectorAll<HTMLElement>("[role=radio]") ?? [])];
+    const to = radioStep(event.key, radios.indexOf(event.target as HTMLElement), radios.length);
+    if (to === null) return;
+    event.preventDefault();
+    setPick({ preset: to, own: "" });
+    radios[to]?.focus();
+  };
   const choice = vowletChoice(pick);
 
   const set = () => {
@@ -38,7 +50,7 @@ export function VowletScreen({ current, onSet, onSkip }: VowletScreenProps) {
           <p className="vowlet-body">
             {page.body.map((run, index) => (run.italic ? <em key={index}>{run.text}</em> : <span key={index}>{run.text}</span>))}
           </p>
-          <div className="vowlet-presets" role="radiogroup" aria-labelledby="vowlet-heading">
+          <div className="vowlet-presets" role="radiogroup" aria-labelledby="vowlet-heading" ref={presets} onKeyDown={pickByKey}>
             {page.presets.map((preset, index) => {
               const picked = pick.preset === index;
               return (
@@ -47,6 +59,7 @@ export function VowletScreen({ current, onSet, onSkip }: VowletScreenProps) {
                   type="button"
                   role="radio"
                   aria-checked={picked}
+                  tabIndex={radioTabIndex(index, pick.preset ?? -1)}
                   className={`vowlet-preset${picked ? " is-picked" : ""}`}
                   onClick={() => setPick({ preset: index, own: "" })}
                 >

@@ -8,6 +8,7 @@ import { ClosedNotebook } from "../widgets/ClosedNotebook";
 import { FolderIcon, NextIcon } from "../widgets/icons";
 import { openedAgo } from "./openedAgo";
 import { TopBar } from "../widgets/TopBar";
+import { radioStep } from "../widgets/radioKeys";
 
 interface StartScreenProps {
   wipNumber: number;
@@ -58,11 +59,10 @@ export function StartScreen({
   // Arrow keys move the pick along the swatches, as in any radio group.
   const swatches = useRef<HTMLDivElement>(null);
   const pickByKey = (event: KeyboardEvent) => {
-    const step = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[event.key];
-    if (step === undefined) return;
+    const to = radioStep(event.key, styles.findIndex((choice) => choice.id === style), styles.length);
+    if (to === null) return;
     event.preventDefault();
-    const at = styles.findIndex((choice) => choice.id === style);
-    const next = styles[(at + step + styles.length) % styles.length];
+    const next = styles[to];
     if (!next) return;
     pick(next.id);
     swatches.current?.querySelector<HTMLElement>(`[data-style="${next.id}"]`)?.focus();
@@ -75,9 +75,12 @@ export function StartScreen({
         <form className="start-new paper" onSubmit={submit}>
           <p className="eyebrow">{texts.newEyebrow}</p>
           <label className="start-field">
-            <span className="start-label">{texts.titleLabel}</span>
+            <span className="start-label" id="start-title-label">
+              {texts.titleLabel}
+            </span>
             <input
               className="start-title"
+              aria-labelledby="start-title-label"
               value={title}
               placeholder={defaultTitle}
               maxLength={40}
@@ -86,9 +89,12 @@ export function StartScreen({
             />
           </label>
           <label className="start-field">
-            <span className="start-label">{texts.authorLabel}</span>
+            <span className="start-label" id="start-author-label">
+              {texts.authorLabel}
+            </span>
             <input
               className="start-author"
+              aria-labelledby="start-author-label"
               value={author}
               placeholder={texts.authorPlaceholder}
               maxLength={60}

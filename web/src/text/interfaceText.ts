@@ -498,7 +498,9 @@ function buildText(optionKey: string, modKey = "Ctrl") {
         },
         slashHint: "Type / for headings, lists and toggles",
         toggleTitle: "Toggle",
-        toggleChevron: "Open or close this toggle",
+        toggleChevron: "Open or close {title}",
+        toggleOpened: "{title}, expanded",
+        toggleClosed: "{title}, collapsed",
         keysHint: `Tab and Shift-Tab indent and outdent a list item. To leave the note, press Escape, then Tab. ${modKey}-Enter in a toggle's title opens or closes it.`,
         newEntry: "New entry · {date}",
         outline: {

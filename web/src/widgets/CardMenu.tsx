@@ -19,12 +19,13 @@
 // menu closes it. Closing by a key or an answer gives the focus back to the button; once the card
 // is deleted, the focus goes to the next item of its list (see `neighbourAfterDelete`).
 
-import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
+import { useEffect, useId, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
 import { createPortal } from "react-dom";
 import "../style_sheet/card_menu.css";
 import { useDismiss } from "./useDismiss";
 import { focusIsLost, focusQuietly, isTabKey, neighbourAfterDelete, tabStops, useFocusTrap } from "./modalFocus";
 import { popupPlace, popupRoom, type Box } from "./popupPlace";
+import { useFocusCarried } from "./useFocusCarried";
 
 export interface ConfirmQuestion {
   text: string;
@@ -87,6 +88,9 @@ export function CardMenu({ label, deleteLabel, confirmDeleteLabel, confirmQuesti
   );
 
   const asking = open && confirming && confirmQuestion !== undefined;
+  const questionId = useId();
+  // The delete item and its confirming item are two controls, one drawn at a time (see useFocusCarried).
+  const deleteCarried = useFocusCarried<HTMLButtonElement>(confirming);
   useEffect(() => {
     if (asking) focusQuietly(noButton.current);
   }, [asking]);
@@ -155,7 +159,6 @@ export function CardMenu({ label, deleteLabel, confirmDeleteLabel, confirmQuesti
         className={`card-menu-button${open ? " is-open" : ""}`}
         aria-label={label}
         data-tip={label}
-        aria-haspopup="menu"
         aria-expanded={open}
         onClick={(event) => {
           event.stopPropagation();
@@ -181,21 +184,25 @@ export function CardMenu({ label, deleteLabel, confirmDeleteLabel, confirmQuesti
           >
             {asking ? (
               <div className="card-menu-question" role="alertdialog" aria-label={confirmQuestion.text}>
-                <p className="card-menu-question-text">{confirmQuestion.text}</p>
+                <p className="card-menu-question-text" id={questionId}>
+                  {confirmQuestion.text}
+                </p>
                 <div className="card-menu-answers">
-                  <button ref={noButton} type="button" onClick={closeToButton}>
+                  <button ref={noButton} type="button" aria-describedby={questionId} onClick={closeToButton}>
                     {confirmQuestion.no}
                   </button>
-                  <button type="button" className="is-danger" onClick={confirmed}>
+                  <button type="button" className="is-danger" aria-describedby={questionId} onClick={confirmed}>
                     {confirmQuestion.yes}
                   </button>
                 </div>
               </div>
             ) : (
               <button
+                key={confirming ? "confirm-delete" : "delete"}
                 type="button"
                 role="menuitem"
                 className="is-danger"
+                {...deleteCarried}
                 onClick={() => (confirming ? confirmed() : setConfirming(true))}
               >
                 {confirming ? (confirmDeleteLabel ?? deleteLabel) : deleteLabel}

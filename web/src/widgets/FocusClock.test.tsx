@@ -138,3 +138,18 @@ describe("closing the picker by key", () => {
     expect(screen.getByRole("button", { name: /left\. Change the timer/ })).toHaveFocus();
   });
 });
+
+describe("Start and Pause", () => {
+  test.each(["header", "slim", "card"] as const)("are two controls in the %s clock, the focus carried from one to the other", async (variant) => {
+    render(<FocusClock variant={variant} />);
+    const user = userEvent.setup();
+    const start = screen.getByRole("button", { name: "Start" });
+    start.focus();
+    await user.keyboard("{Enter}");
+    const pause = screen.getByRole("button", { name: "Pause" });
+    expect(pause).not.toBe(start);
+    expect(pause).toHaveFocus();
+    await user.keyboard("{Enter}");
+    expect(screen.getByRole("button", { name: "Start" })).toHaveFocus();
+  });
+});

@@ -15,6 +15,7 @@ import {
   type FocusState,
 } from "./focusTimer";
 import { focusQuietly } from "./modalFocus";
+import { useFocusCarried } from "./useFocusCarried";
 import { useEscapeToClose } from "./useEscapeToClose";
 
 export type FocusClockVariant = "header" | "slim" | "card";
@@ -161,6 +162,8 @@ function Picker({ state, onDone }: { state: FocusState; onDone: () => void }) {
 }
 
 function Controls({ state, untouched }: { state: FocusState; untouched: boolean }) {
+  // Start and Pause are two controls, one drawn at a time (see useFocusCarried).
+  const carried = useFocusCarried<HTMLButtonElement>(state.running);
   return (
     <div className="focus-controls">
       {!untouched && (
@@ -175,11 +178,11 @@ function Controls({ state, untouched }: { state: FocusState; untouched: boolean 
         </button>
       )}
       {state.running ? (
-        <button type="button" className="focus-round" aria-label={text.pause} onClick={focusTimer.pause}>
+        <button key="pause" type="button" className="focus-round" aria-label={text.pause} onClick={focusTimer.pause} {...carried}>
           <PauseIcon />
         </button>
       ) : (
-        <button type="button" className="focus-round is-solid" aria-label={text.start} onClick={focusTimer.start}>
+        <button key="start" type="button" className="focus-round is-solid" aria-label={text.start} onClick={focusTimer.start} {...carried}>
           <PlayIcon />
         </button>
       )}

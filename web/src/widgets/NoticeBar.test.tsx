@@ -1,4 +1,6 @@
 import { render, screen } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+import { useState } from "react";
 import { expect, test, vi } from "vitest";
 import { NoticeRegions } from "./NoticeBar";
 
@@ -19,4 +21,44 @@ test("each notice comes into a live region that was there before it: errors inte
   expect(container.querySelector("[aria-live=polite]")).toBe(polite);
   expect(polite).toContainElement(screen.getByRole("status"));
   expect(screen.queryByRole("alert")).toBeNull();
+});
+
+test.each([
+  ["the same words said again", { text: "Couldn't save: disk full", kind: "error" as const }],
+  ["a notice that replaces one and carries the failed save's line", { text: "Couldn't open it", kind: "error" as const, standing: "Couldn't save: disk full" }],
+])("%s comes as a new element, so it is announced", (_name, next) => {
+  const first = { text: "Couldn't save: disk full", kind: "error" as const };
+  const { container, rerender } = render(<NoticeRegions notice={first} onDismiss={vi.fn()} />);
+  const before = container.querySelector(".notice");
+  rerender(<NoticeRegions notice={next} onDismiss={vi.fn()} />);
+  expect(container.querySelector(".notice")).not.toBe(before);
+  expect(container.querySelector(".notice")).toHaveTextContent(next.text);
+});
+
+test("a notice whose failed save's line alone goes stays the element it was", () => {
+  const { container, rerender } = render(
+    <NoticeRegions notice={{ text: "Saved your record", kind: "error", standing: "Couldn't save: disk full" }} onDismiss={vi.fn()} />,
+  );
+  const before = container.querySelector(".notice");
+  rerender(<NoticeRegions notice={{ text: "Saved your record", kind: "error" }} onDismiss={vi.fn()} />);
+  expect(container.querySelector(".notice")).toBe(before);
+  expect(container.querySelector(".notice-standing")).toBeNull();
+});
+
+test("Dismiss gives the focus back to where the writer was when the notice came", async () => {
+  const field = document.createElement("input");
+  document.body.append(field);
+  field.focus();
+  const Shown = () => {
+    const [notice, setNotice] = useState<{ text: string; kind: "error" } | null>({ text: "Couldn't save: disk full", kind: "error" });
+    return <NoticeRegions notice={notice} onDismiss={() => setNotice(null)} />;
+  };
+  render(<Shown />);
+  const user = userEvent.setup();
+  await user.tab();
+  expect(screen.getByRole("button", { name: "Dismiss" })).toHaveFocus();
+  await user.keyboard("{Enter}");
+  expect(screen.queryByRole("alert")).toBeNull();
+  expect(field).toHaveFocus();
+  field.remove();
 });

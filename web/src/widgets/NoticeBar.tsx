@@ -4,8 +4,9 @@
 // failed save's notice that this one replaced while the changes are still not saved, shown as a
 // second line under it.
 
-import { useLayoutEffect, useRef } from "react";
+import { useLayoutEffect, useRef, useState } from "react";
 import { interfaceText } from "../text";
+import { focusIsLost, focusQuietly } from "./modalFocus";
 import { placeNotice, releaseNoticeRoom } from "./noticePlace";
 
 interface NoticeBarProps {
@@ -74,10 +75,55 @@ export interface NoticeRegionsProps {
   onDismiss: () => void;
 }
 
+type ShownNotice = NoticeRegionsProps["notice"];
+
+/** Whether `next` is `before` with its standing line gone (the same notice, not a new one). */
+export function standingLineWent(before: ShownNotice, next: ShownNotice): boolean {
+  return before !== null && next !== null && before.text === next.text && before.kind === next.kind && before.standing !== undefined && next.standing === undefined;
+}
+
+/**
+ * A key for the notice shown: a new one for each notice, even with the text of the one before, so
+ * that every notice comes into its live region as an element of its own (which a screen reader
+ * announces; a text changed in place sends assistive technology nothing). A notice whose standing
+ * line alone went keeps its key.
+ */
+function useNoticeKey(notice: ShownNotice): number {
+  const [seen, setSeen] = useState({ notice, key: 0 });
+  if (seen.notice === notice) return seen.key;
+  const next = { notice, key: standingLineWent(seen.notice, notice) ? seen.key : seen.key + 1 };
+  setSeen(next);
+  return next.key;
+}
+
+/**
+ * A notice takes no focus, so where the writer was when it came is where they are; its Dismiss,
+ * once used, takes its own focus with it. The answer (to call in place of `onDismiss`) gives the
+ * focus back to that place, when it is still there and the focus went nowhere else.
+ */
+function useFocusBackAfterDismiss(key: number, onDismiss: () => void): () => void {
+  const writerAt = useRef<HTMLElement | null>(null);
+  const dismissed = useRef(false);
+  useLayoutEffect(() => {
+    if (dismissed.current) {
+      dismissed.current = false;
+      if (focusIsLost()) focusQuietly(writerAt.current);
+    }
+    const active = document.activeElement;
+    if (active instanceof HTMLElement && active !== document.body && !active.closest(".notice-live")) writerAt.current = active;
+  }, [key]);
+  return () => {
+    dismissed.current = true;
+    onDismiss();
+  };
+}
+
 /** The notice, if any, inside one of two live regions that are always present: errors interrupt, info waits its turn. */
 export function NoticeRegions({ notice, onDismiss }: NoticeRegionsProps) {
+  const key = useNoticeKey(notice);
+  const dismiss = useFocusBackAfterDismiss(key, onDismiss);
   const shown = (kind: "error" | "info") =>
-    notice?.kind === kind && <NoticeBar message={notice.text} kind={kind} standing={notice.standing} onDismiss={onDismiss} />;
+    notice?.kind === kind && <NoticeBar key={key} message={notice.text} kind={kind} standing={notice.standing} onDismiss={dismiss} />;
   return (
     <>
       <div className="notice-live" aria-live="assertive">

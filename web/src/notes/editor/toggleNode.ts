@@ -7,7 +7,8 @@ import { Details, DetailsContent, DetailsSummary } from "@tiptap/extension-detai
 import type { Node as PMNode, ResolvedPos } from "@tiptap/pm/model";
 import { Plugin, PluginKey, Selection, TextSelection } from "@tiptap/pm/state";
 import type { EditorView, ViewMutationRecord } from "@tiptap/pm/view";
-import { interfaceText } from "../../text";
+import { fillTemplate, interfaceText } from "../../text";
+import { announceToggle, ensureToggleRegion } from "./toggleAnnounce";
 import { nodeType } from "./schemaTypes";
 
 /** True when the position lies inside the body of a closed toggle (at any depth). */
@@ -58,17 +59,20 @@ const NotesDetails = Details.extend({
       chevron.className = "note-details-chevron";
       chevron.contentEditable = "false";
       // Out of the Tab order, which belongs to the text: from the keyboard the title's
-      // Mod-Enter opens and closes the toggle; a screen reader finds the button by its name.
+      // Mod-Enter opens and closes the toggle; a screen reader finds the button by its name,
+      // and hears each change of the toggle (announceToggle).
       chevron.tabIndex = -1;
-      chevron.setAttribute("aria-label", interfaceText.ui.notes.toggleChevron);
+      ensureToggleRegion();
       const content = document.createElement("div");
       content.className = "note-details-main";
       dom.append(chevron, content);
 
+      const title = () => node.firstChild?.textContent || interfaceText.ui.notes.toggleTitle;
       const draw = () => {
         const open = Boolean(node.attrs.open);
         dom.classList.toggle("is-open", open);
         chevron.setAttribute("aria-expanded", String(open));
+        chevron.setAttribute("aria-label", fillTemplate(interfaceText.ui.notes.toggleChevron, { title: title() }));
       };
       draw();
 
@@ -93,8 +97,13 @@ const NotesDetails = Details.extend({
         },
         update(updated: PMNode) {
           if (updated.type !== node.type) return false;
+          const wasOpen = Boolean(node.attrs.open);
           node = updated;
           draw();
+          if (wasOpen !== Boolean(node.attrs.open)) {
+            const said = node.attrs.open ? interfaceText.ui.notes.toggleOpened : interfaceText.ui.notes.toggleClosed;
+            announceToggle(fillTemplate(said, { title: title() }));
+          }
           return true;
         },
       };

@@ -1,0 +1,24 @@
+// What a screen reader is told when a toggle opens or closes: a polite live region of the page,
+// made once the first toggle is drawn (a region must be there before what it announces), with a
+// new element for each change, since a text changed in place is not announced.
+
+let region: HTMLElement | null = null;
+
+/** Makes the live region if the page has none; never more than one. */
+export function ensureToggleRegion(): void {
+  if (region?.isConnected) return;
+  region = document.createElement("div");
+  region.className = "note-toggle-live";
+  region.setAttribute("aria-live", "polite");
+  // Out of sight: only assistive technology reads it.
+  region.style.cssText = "position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);white-space:nowrap;";
+  document.body.append(region);
+}
+
+/** Announces `text` as a new element of the live region. */
+export function announceToggle(text: string): void {
+  ensureToggleRegion();
+  const line = document.createElement("p");
+  line.textContent = text;
+  region?.replaceChildren(line);
+}
