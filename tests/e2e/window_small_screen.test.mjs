@@ -47,8 +47,15 @@ describe("a 1366 × 768 screen", () => {
     // window: the minimum it gets fits the work area, frame and all.
     await ask("set_min_size", { value: { width: 1240, height: 780, logical: true } });
     await ask("set_size", { value: { width: 600, height: 400, logical: true } });
-    await new Promise((resolve) => setTimeout(resolve, 700));
-    assert.deepEqual(await minimum(), least);
-    assert.ok(inside(await frame()), `the window at its minimum fits the work area: ${JSON.stringify(await frame())}`);
+    // The minimum waits for the size to be carried out (or a while): waited for, not slept on.
+    await waitFor(async () => {
+      const now = await minimum();
+      return now.width === least.width && now.height === least.height;
+    }, { what: `the minimum ${JSON.stringify(least)} set again` }).catch(async (error) => {
+      assert.fail(`${error.message}: ${JSON.stringify(await minimum())}`);
+    });
+    await waitFor(async () => inside(await frame()), { what: "the window at its minimum inside the work area" }).catch(async (error) => {
+      assert.fail(`${error.message}: ${JSON.stringify(await frame())}`);
+    });
   });
 });
