@@ -8,10 +8,11 @@ let region: HTMLElement | null = null;
 export function ensureToggleRegion(): void {
   if (region?.isConnected) return;
   region = document.createElement("div");
-  region.className = "note-toggle-live";
+  // Out of sight: only assistive technology reads it. Placed at the page's top corner, so that it
+  // never lengthens the page (at the end of the body it made every screen scroll by a pixel).
+  region.className = "note-toggle-live sr-only";
   region.setAttribute("aria-live", "polite");
-  // Out of sight: only assistive technology reads it.
-  region.style.cssText = "position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);white-space:nowrap;";
+  region.style.cssText = "top:0;left:0;";
   document.body.append(region);
 }
 
