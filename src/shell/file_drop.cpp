@@ -82,11 +82,11 @@ void deliver(WebKitWebView* view, const std::vector<std::string>& paths) {
   GVariantBuilder arguments;
   g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
   g_variant_builder_add(&arguments, "{sv}", "files", g_variant_new_string(text.c_str()));
+  const CallArguments taken = call_arguments(arguments);
   webkit_web_view_call_async_javascript_function(view,
                                                  "const bridge = window.__VESPERLINE__;\n"
                                                  "if (bridge) bridge.deliverDroppedFiles(JSON.parse(files));",
-                                                 -1, g_variant_builder_end(&arguments), nullptr, nullptr, nullptr,
-                                                 nullptr, nullptr);
+                                                 -1, taken.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 void data_received(GtkWidget* widget, GdkDragContext* context, int, int, GtkSelectionData* data, guint, guint,

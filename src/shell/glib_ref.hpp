@@ -25,6 +25,16 @@ using GOwned = std::unique_ptr<T, ReleaseWith<Release>>;
 // Text the caller must g_free.
 using GText = GOwned<char, g_free>;
 
+// The arguments of a call into the page, held by the caller until the call has returned: WebKit
+// takes a reference of its own where it keeps them and does not consume a floating reference on
+// every path, so a variant handed over floating can leak.
+using CallArguments = GOwned<GVariant, g_variant_unref>;
+
+// Ends `builder` and holds what it built.
+inline CallArguments call_arguments(GVariantBuilder& builder) {
+  return CallArguments(g_variant_ref_sink(g_variant_builder_end(&builder)));
+}
+
 // One reference to a GObject, released with g_object_unref.
 template <class T>
 class GObjectRef {

@@ -33,9 +33,6 @@ namespace vesperline::shell {
 namespace {
 
 using HeldEvent = GOwned<GdkEvent, gdk_event_free>;
-// The arguments of a call into the page, held here until the call has taken its own reference
-// (WebKit does not consume a floating reference on every path).
-using Arguments = GOwned<GVariant, g_variant_unref>;
 
 // Moves a pointer event by `shift`.
 void move_by(GdkEvent* event, PointShift shift) {
@@ -157,7 +154,7 @@ class InputOrder final : public InputQueue<HeldEvent>::Port {
     g_variant_builder_add(&arguments, "{sv}", "press", g_variant_new_uint32(press));
     g_variant_builder_add(&arguments, "{sv}", "x", g_variant_new_double(event->button.x / zoom));
     g_variant_builder_add(&arguments, "{sv}", "y", g_variant_new_double(event->button.y / zoom));
-    const Arguments taken(g_variant_ref_sink(g_variant_builder_end(&arguments)));
+    const CallArguments taken = call_arguments(arguments);
     webkit_web_view_call_async_javascript_function(
         view_, "const bridge = window.__VESPERLINE__;\nif (bridge) bridge.notePress(press, x, y);", -1, taken.get(),
         nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -169,7 +166,7 @@ class InputOrder final : public InputQueue<HeldEvent>::Port {
     GVariantBuilder arguments;
     g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&arguments, "{sv}", "press", g_variant_new_uint32(press));
-    const Arguments taken(g_variant_ref_sink(g_variant_builder_end(&arguments)));
+    const CallArguments taken = call_arguments(arguments);
     webkit_web_view_call_async_javascript_function(
         view_, "const bridge = window.__VESPERLINE__;\nreturn bridge ? bridge.pressShift(press) : [0, 0];", -1,
         taken.get(), nullptr, nullptr, nullptr, found_press, this);

@@ -43,8 +43,9 @@ void PageEvents::send(unsigned ticket, const std::string& event, const nlohmann:
   const std::string payload_text = payload.dump();
   g_variant_builder_add(&arguments, "{sv}", "event", g_variant_new_string(event.c_str()));
   g_variant_builder_add(&arguments, "{sv}", "payload", g_variant_new_string(payload_text.c_str()));
+  const CallArguments taken = call_arguments(arguments);
   webkit_web_view_call_async_javascript_function(
-      view, BODY, -1, g_variant_builder_end(&arguments), nullptr, nullptr, nullptr,
+      view, BODY, -1, taken.get(), nullptr, nullptr, nullptr,
       [](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<std::function<void(int)>> done(static_cast<std::function<void(int)>*>(data));
         GErrorSlot error;
