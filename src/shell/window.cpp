@@ -85,6 +85,16 @@ struct Shell::WindowSignals {
   }
 
   static void web_view_close(WebKitWebView*, gpointer data) { static_cast<Shell*>(data)->destroy_window(); }
+
+  // The window is named as the page names the screen it shows, so that the desktop's window list
+  // and a screen reader read the same name; a page without a title leaves the program's name.
+  static void title_changed(WebKitWebView* view, GParamSpec*, gpointer data) {
+    auto* shell = static_cast<Shell*>(data);
+    if (shell->window_ == nullptr) return;
+    const gchar* title = webkit_web_view_get_title(view);
+    const std::string fallback(shell->configuration_.window.title);
+    gtk_window_set_title(shell->window_, title != nullptr && *title != '\0' ? title : fallback.c_str());
+  }
 };
 
 void Shell::create_main_window() {
@@ -116,6 +126,7 @@ void Shell::create_main_window() {
   g_signal_connect(web_view_, "load-changed", G_CALLBACK(WindowSignals::load_changed), this);
   g_signal_connect(web_view_, "web-process-terminated", G_CALLBACK(WindowSignals::web_process_terminated), this);
   g_signal_connect(web_view_, "close", G_CALLBACK(WindowSignals::web_view_close), this);
+  g_signal_connect(web_view_, "notify::title", G_CALLBACK(WindowSignals::title_changed), this);
   forward_dropped_files(web_view_);
   choose_files_for_fields(web_view_);
   keep_input_order(

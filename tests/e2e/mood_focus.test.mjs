@@ -10,7 +10,7 @@ import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import { promisify } from "node:util";
 import { By, Key } from "selenium-webdriver";
-import { SHOTS, waitFor } from "./support/app.mjs";
+import { PROGRAM_WINDOW_NAME, SHOTS, waitFor } from "./support/app.mjs";
 import { buildDragSource, centreOf, dragFromDesktop, dragInPage, pageOffset } from "./support/desktop.mjs";
 import { focusPanelFitted } from "./support/focus_window.mjs";
 import { sqlite, storedBook } from "./support/notebook.mjs";
@@ -36,7 +36,7 @@ describe("mood board, board and focus mode", () => {
     // small one behind): window main is the largest of them.
     app.windowId = async () => {
       const ids = await waitFor(
-        async () => (await app.x("xdotool", "search", "--onlyvisible", "--name", "^VESPERLINE$")).trim().split("\n").filter(Boolean),
+        async () => (await app.x("xdotool", "search", "--onlyvisible", "--name", PROGRAM_WINDOW_NAME)).trim().split("\n").filter(Boolean),
         { what: "the window main" },
       );
       let best = { id: ids[0], area: -1 };

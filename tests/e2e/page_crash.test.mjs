@@ -14,6 +14,7 @@ import { join } from "node:path";
 import { promisify } from "node:util";
 import {
   PROGRAM,
+  PROGRAM_WINDOW_NAME,
   SHOTS,
   endGroup,
   focusWindow,
@@ -75,7 +76,7 @@ async function launch(root, groups, { windowManager = false } = {}) {
   };
   const listens = async () => (await events()).filter((e) => e.listen === "close-requested").length;
   await waitFor(async () => (await listens()) === 1, { timeout: 60_000, what: "the page to start" });
-  const window = async () => (await x("xdotool", "search", "--onlyvisible", "--name", "^VESPERLINE$")).trim().split("\n")[0];
+  const window = async () => (await x("xdotool", "search", "--onlyvisible", "--name", PROGRAM_WINDOW_NAME)).trim().split("\n")[0];
   return {
     display: xvfb.display,
     env,

@@ -114,4 +114,15 @@ describe("a place far off every monitor", () => {
       }, { what: "the window where it can be grabbed" }).catch((error) => assert.fail(`${error.message}: ${JSON.stringify(last)}`));
     });
   }
+
+  test("the window is named as the page names its screen", async () => {
+    const windowName = async () => (await app.x("xdotool", "getwindowname", await app.windowId())).trim();
+    const pageTitle = () => app.driver.executeScript("return document.title");
+    await waitFor(async () => (await pageTitle()) !== "VESPERLINE", { what: "the page's title for its screen" });
+    await waitFor(async () => (await windowName()) === (await pageTitle()), { what: "the window named as the page" }).catch(async (error) =>
+      assert.fail(`${error.message}: "${await windowName()}" beside "${await pageTitle()}"`),
+    );
+    await app.driver.executeScript('document.title = "Cast · VESPERLINE"');
+    await waitFor(async () => (await windowName()) === "Cast · VESPERLINE", { what: "the window renamed with the page" });
+  });
 });

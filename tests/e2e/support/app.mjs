@@ -21,6 +21,9 @@ const here = dirname(fileURLToPath(import.meta.url));
 export const REPO = resolve(here, "../../..");
 export const PROGRAM = process.env.VESPERLINE_PROGRAM ?? join(REPO, "build/dev/src/shell/vesperline");
 export const SHOTS = join(REPO, "build/e2e-shots");
+// The program's window as xdotool finds it by name (an extended regular expression): the window
+// carries the page's title, "{screen} · VESPERLINE", or the program's name before the page has one.
+export const PROGRAM_WINDOW_NAME = "(^| · )VESPERLINE$";
 
 // Generous bounds: a loaded two-core machine starts WebKit slowly.
 export const START_TIMEOUT = 60_000;
@@ -414,7 +417,7 @@ export async function startApp({ accessibilityBus = false, windowManager = false
 
   /** The X window of window main. */
   app.windowId = async () =>
-    (await waitFor(async () => (await app.x("xdotool", "search", "--onlyvisible", "--name", "^VESPERLINE$")).trim().split("\n")[0], {
+    (await waitFor(async () => (await app.x("xdotool", "search", "--onlyvisible", "--name", PROGRAM_WINDOW_NAME)).trim().split("\n")[0], {
       what: "the window main",
     }));
 
