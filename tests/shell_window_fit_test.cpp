@@ -119,6 +119,11 @@ TEST(WindowFit, AwaitsTheLastSizeAskedUntilItOrALaterOneIsCarriedOut) {
       {"two asked, the first carried out", {asked(ENTRY), asked(PANEL), configured(ENTRY)}, PANEL},
       {"two asked, the last carried out", {asked(ENTRY), asked(PANEL), configured(PANEL)}, std::nullopt},
       {"another size shown", {asked(ENTRY), configured({380, 500})}, ENTRY},
+      // The window manager answers a size asked again with no configure of its own.
+      {"the same size asked twice, carried out once", {asked(ENTRY), asked(ENTRY), configured(ENTRY)}, std::nullopt},
+      {"a size asked again after another, the first of them carried out",
+       {asked(ENTRY), asked(PANEL), asked(ENTRY), configured(ENTRY)},
+       ENTRY},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -31,6 +31,8 @@ class WindowFit {
  public:
   // The keeper asked the window manager for `content` (for a fit or for any other reason).
   void asked(Size content) {
+    // The same size asked again brings no configure of its own: it is awaited once.
+    if (!awaited_.empty() && awaited_.back() == content) return;
     awaited_.push_back(content);
     // A window manager that never answers some of them leaves no more than a few behind.
     while (awaited_.size() > AWAITED_AT_MOST) awaited_.pop_front();
