@@ -27,7 +27,7 @@ import { useMenuEvents } from "./useMenuEvents";
 import { useNotebookFlows } from "./useNotebookFlows";
 import { useScreenFlow } from "./useScreenFlow";
 import { useScreenHold } from "./useScreenHold";
-import { useScreenStart } from "./useScreenStart";
+import { shownScreenStart, useScreenStart } from "./useScreenStart";
 import { useShownStyle } from "./useShownStyle";
 import { useLatest } from "../widgets/useLatest";
 import { useOneAtATime } from "../widgets/oneAtATime";
@@ -104,6 +104,7 @@ export function App() {
       closeDialog: () => setShowWorkOpen(false),
       flush: controller.flush,
       say: controller.say,
+      focusInstead: shownScreenStart,
     }),
   );
 

@@ -27,6 +27,12 @@ export function screenStart(main: HTMLElement): HTMLElement {
   return main;
 }
 
+/** Where the shown screen begins (see `screenStart`), or null while no screen shows. */
+export function shownScreenStart(): HTMLElement | null {
+  const main = document.querySelector<HTMLElement>("main.screen");
+  return main && screenStart(main);
+}
+
 /** Names the shown screen in the document's title and takes the focus to where it begins. */
 export function useScreenStart(screen: ScreenId): void {
   const first = useRef(true);

@@ -1,25 +1,9 @@
 import { fireEvent, render, screen, within } from "@testing-library/react";
 import { describe, expect, test, vi } from "vitest";
 import { defaultBook, newCastMember, newMoodPicture, newPlace, type BookDocument } from "../book";
-import { Board, type BoardProps } from "./Board";
+import { boardHandlers } from "../../test/support/boardHandlers";
+import { Board } from "./Board";
 import { slotMove } from "./BoardSlotRow";
-
-function handlers(): Omit<BoardProps, "draft"> {
-  return {
-    onEditVowlet: vi.fn(),
-    onRename: vi.fn(),
-    onAuthor: vi.fn(),
-    onStory: vi.fn(),
-    onMood: vi.fn(),
-    onCast: vi.fn(),
-    onWorld: vi.fn(),
-    onAddPictures: vi.fn(),
-    onMoveMood: vi.fn(),
-    onMoveCast: vi.fn(),
-    onMoveWorld: vi.fn(),
-    say: vi.fn(),
-  };
-}
 
 function draft(fields: Partial<BookDocument> = {}): BookDocument {
   return { ...defaultBook(2), workingTitle: "Night Ferry", ...fields };
@@ -29,7 +13,7 @@ const member = (name: string, image: string | null = null) => ({ ...newCastMembe
 
 describe("the board", () => {
   test("an empty book: five empty picture slots, the empty texts, and the cassette leads to the link field", () => {
-    const on = handlers();
+    const on = boardHandlers();
     render(<Board draft={draft()} {...on} />);
     expect(screen.getAllByRole("button", { name: "Add a picture" })).toHaveLength(5);
     expect(screen.getAllByRole("button", { name: "Add someone" })).toHaveLength(4);
@@ -45,7 +29,7 @@ describe("the board", () => {
     const mood = Array.from({ length: 7 }, (_, i) => ({ ...newMoodPicture(`p${i}`), position: i }));
     const images = Object.fromEntries(mood.map((m, i) => [m.image, `blob:${i}`]));
     const cast = [member("Ada"), member(""), member("", "p0"), member("Bo"), member("Cy"), member("Di")];
-    const on = handlers();
+    const on = boardHandlers();
     render(<Board draft={draft({ mood, images, cast, vowlet: "Simplify.", author: " ann lee " })} {...on} />);
     const frames = within(document.querySelector(".board-mosaic") as HTMLElement).getAllByRole("button");
     expect(frames.map((frame) => [frame.getAttribute("aria-label"), frame.querySelector("img")?.getAttribute("src")])).toEqual(
@@ -63,7 +47,7 @@ describe("the board", () => {
   });
 
   test("three people of whom one is blank: two chips and two empty slots; one place cannot be dragged", () => {
-    render(<Board draft={draft({ cast: [member("Ada"), member("  "), member("Bo")], world: [{ ...newPlace(), name: "Pier" }] })} {...handlers()} />);
+    render(<Board draft={draft({ cast: [member("Ada"), member("  "), member("Bo")], world: [{ ...newPlace(), name: "Pier" }] })} {...boardHandlers()} />);
     const strip = document.querySelector(".board-cast") as HTMLElement;
     expect(within(strip).getAllByRole("button", { name: "Add someone" })).toHaveLength(2);
     expect(strip.querySelector(".board-slot")).toHaveAttribute("draggable", "true");
@@ -72,7 +56,7 @@ describe("the board", () => {
 });
 
 test("a person dragged onto an empty slot moves to the place of the last person shown", () => {
-  const on = handlers();
+  const on = boardHandlers();
   const cast = [member("Ada"), member(""), member("Bo"), member("Cy")];
   render(<Board draft={draft({ cast })} {...on} />);
   const slots = document.querySelectorAll(".board-cast .board-slot");

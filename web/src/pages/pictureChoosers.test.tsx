@@ -2,6 +2,10 @@ import { act, fireEvent, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import * as imports from "../pictures/importPictures";
+import { useState } from "react";
+import { defaultBook, newMoodPicture } from "../book";
+import { boardHandlers } from "../../test/support/boardHandlers";
+import { Board } from "./Board";
 import { MoodBoard } from "./MoodBoard";
 import { PhotoButton } from "../widgets/PhotoButton";
 
@@ -66,4 +70,81 @@ describe.each(controls)("%s", (_name, draw, label) => {
     await user.click(button);
     expect(asked).toHaveLength(3);
   });
+});
+
+// Each control that opens the chooser, as its page draws it, for where the focus goes afterwards.
+const openers: [string, () => void, () => HTMLElement][] = [
+  [controls[0]![0], controls[0]![1], () => screen.getByRole("button", { name: "Add a photo" })],
+  [controls[1]![0], controls[1]![1], () => screen.getByRole("button", { name: "Add pictures" })],
+  [
+    "the board's Add a picture",
+    () => render(<Board draft={defaultBook(2)} {...boardHandlers()} />),
+    () => screen.getAllByRole("button", { name: "Add a picture" })[0]!,
+  ],
+];
+
+// How the chooser is answered: a choice (answered once its pictures are taken in) or a cancel.
+const answers: [string, (field: HTMLInputElement) => Promise<void>][] = [
+  [
+    "a choice",
+    async (field) => {
+      choose(field);
+      await act(async () => imported());
+    },
+  ],
+  ["a cancel", async (field) => act(async () => void fireEvent(field, new Event("cancel")))],
+];
+
+describe.each(openers)("after the chooser of %s", (_name, draw, opener) => {
+  const open = () => {
+    draw();
+    render(<button type="button">Elsewhere</button>);
+    const button = opener();
+    button.focus();
+    fireEvent.click(button);
+    expect(asked).toHaveLength(1);
+    const focused = vi.fn();
+    button.addEventListener("focus", focused);
+    return { button, focused, field: asked[0]! };
+  };
+
+  test.each(answers)("answered by %s, the control that opened it is focused anew, so that the focus is announced", async (_answer, answer) => {
+    const { button, focused, field } = open();
+    await answer(field);
+    expect(document.activeElement).toBe(button);
+    expect(focused).toHaveBeenCalledTimes(1);
+  });
+
+  test.each(answers)("answered by %s with the page's focus gone, the control that opened it has it again", async (_answer, answer) => {
+    const { button, field } = open();
+    button.blur();
+    expect(document.activeElement).toBe(document.body);
+    await answer(field);
+    expect(document.activeElement).toBe(button);
+  });
+
+  test.each(answers)("answered by %s after the writer went elsewhere, the focus stays there", async (_answer, answer) => {
+    const { focused, field } = open();
+    const elsewhere = screen.getByRole("button", { name: "Elsewhere" });
+    elsewhere.focus();
+    await answer(field);
+    expect(document.activeElement).toBe(elsewhere);
+    expect(focused).not.toHaveBeenCalled();
+  });
+});
+
+test("when the board's empty slot that opened the chooser becomes the picture chosen, that picture has the focus", async () => {
+  function TakingBoard() {
+    const [book, setBook] = useState(defaultBook(2));
+    const add = (images: string[]) =>
+      setBook((before) => ({ ...before, mood: images.map((_, n) => newMoodPicture(`p${n}`)), images: Object.fromEntries(images.map((url, n) => [`p${n}`, url])) }));
+    return <Board draft={book} {...boardHandlers()} onAddPictures={add} />;
+  }
+  render(<TakingBoard />);
+  const slot = screen.getAllByRole("button", { name: "Add a picture" })[0]!;
+  slot.focus();
+  fireEvent.click(slot);
+  await answers[0]![1](asked[0]!);
+  expect(slot.isConnected).toBe(false);
+  expect(document.activeElement).toBe(screen.getByRole("button", { name: "Picture 1" }));
 });

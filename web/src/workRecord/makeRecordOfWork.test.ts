@@ -28,6 +28,7 @@ function context(fields: Partial<RecordOfWorkContext> = {}) {
       return true;
     },
     say: (text, kind, scope) => said.push([text, kind, scope]),
+    focusInstead: () => null,
     ...fields,
   };
   return { ctx, order, said };

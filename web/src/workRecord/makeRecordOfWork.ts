@@ -4,6 +4,7 @@
 import { failureText, type BookDocument, type NoticeKind, type NoticeScope } from "../book";
 import { logOpenerFailure } from "../ipc";
 import { fillTemplate, interfaceText } from "../text";
+import { focusBackAfterDialog } from "../widgets/focusAfterDialog";
 import { markStep } from "./runSteps";
 
 export interface RecordOfWorkContext {
@@ -16,6 +17,8 @@ export interface RecordOfWorkContext {
   flush(): Promise<boolean>;
   /** Shows a notice; one about the notebook (`scope`) goes when the notebook is left. */
   say(text: string, kind?: NoticeKind, scope?: NoticeScope): void;
+  /** Where the focus goes after the save dialog when what had it before is gone (the screen's start). */
+  focusInstead(): HTMLElement | null;
 }
 
 // While a record is made and saved the page shows it is busy (the progress pointer, and
@@ -53,6 +56,8 @@ export async function makeRecordOfWork(full: boolean, context: RecordOfWorkConte
   }
   markBusy(true);
   markStep("begin");
+  // Set once the dialog of Show Your Work has closed and given the focus back.
+  let focusBack = () => {};
   try {
     // The pending save runs first, so that the history holds the latest changes. When it fails,
     // the record is made from the history as it stands, and the save's error notice stays
@@ -60,6 +65,7 @@ export async function makeRecordOfWork(full: boolean, context: RecordOfWorkConte
     const savedAll = await context.flush();
     markStep("flushed");
     const { showYourWork } = await import("./showYourWork");
+    focusBack = focusBackAfterDialog(context.focusInstead);
     const saved = await showYourWork(path, context.book, full);
     if (saved?.opened) {
       if (savedAll) context.say(texts.saved, "info");
@@ -73,5 +79,6 @@ export async function makeRecordOfWork(full: boolean, context: RecordOfWorkConte
     context.say(failureText(texts.failed, error), "error", "notebook");
   } finally {
     markBusy(false);
+    focusBack();
   }
 }
