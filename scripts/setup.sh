@@ -11,7 +11,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libsimdjson-dev libssl-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libglib2.0-bin
   webkit2gtk-driver xvfb xauth xdotool x11-utils openbox imagemagick webp hunspell-en-us xdg-utils poppler-utils sqlite3
-  dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+  dbus-daemon at-spi2-core python3-pyatspi
   curl ca-certificates
 )
 missing=()

@@ -19,11 +19,11 @@ const here = dirname(fileURLToPath(import.meta.url));
 // Debian's python3, the one python3-pyatspi is installed for (not a python3 earlier on PATH).
 const PYTHON = "/usr/bin/python3";
 
-/** Starts the listener on the program's session bus; answers {events, mark, waitForEvent, focused, stop}. */
+/** Starts the listener on the program's accessibility bus; answers {events, mark, waitForEvent, focused, stop}. */
 export async function listenToBus(app) {
-  if (!app.busAddress) throw new Error("the program was not started with accessibilityBus");
+  if (!app.env?.AT_SPI_BUS_ADDRESS) throw new Error("the program was not started with accessibilityBus");
   const listener = spawn(PYTHON, [join(here, "atspi_listen.py")], {
-    env: { ...app.env, DBUS_SESSION_BUS_ADDRESS: app.busAddress },
+    env: app.env,
     stdio: ["pipe", "pipe", "pipe"],
   });
   const events = [];

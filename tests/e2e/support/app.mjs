@@ -263,8 +263,7 @@ export async function startAccessibilityBus(env, processes) {
  *  `quit({ keepFolders: true })`: the same HOME, application data and web storage. `screen` is
  *  the display's size, "WIDTHxHEIGHT". `program` is the program to start, the built one unless
  *  given. With `accessibilityBus`, the program shows itself on an accessibility bus of its own
- *  (see startAccessibilityBus) and runs in a session bus of its own (dbus-run-session), whose
- *  address is in `app.busAddress` (see accessibility_bus.mjs). */
+ *  (see startAccessibilityBus; its address is in `app.env`). */
 export async function startApp({ accessibilityBus = false, windowManager = false, fakeOpener = false, root: reused = null, screen = "1600x1000", program = PROGRAM } = {}) {
   if (!existsSync(program)) throw new Error(`the program is not built: ${program}`);
   const root = reused ?? (await mkdtemp(join(tmpdir(), "vesperline-e2e-")));
@@ -327,24 +326,10 @@ export async function startApp({ accessibilityBus = false, windowManager = false
     // The window manager's process, for a test that holds it up a while (SIGSTOP, SIGCONT).
     if (windowManager) app.windowManager = await startWindowManager(env, processes);
     const port = await freePort();
-    const addressFile = join(root, "bus-address");
-    await rm(addressFile, { force: true });
-    const webdriver = accessibilityBus
-      ? spawn(
-          "dbus-run-session",
-          ["--", "sh", "-c", 'printf "%s\\n" "$DBUS_SESSION_BUS_ADDRESS" > "$0" && exec WebKitWebDriver --port="$1"', addressFile, String(port)],
-          { env, detached: true, stdio: "ignore" },
-        )
-      : spawn("WebKitWebDriver", [`--port=${port}`], { env, detached: true, stdio: "ignore" });
+    const webdriver = spawn("WebKitWebDriver", [`--port=${port}`], { env, detached: true, stdio: "ignore" });
     await remember(webdriver.pid);
     processes.push(webdriver.pid);
     app.driverGroup = webdriver.pid;
-    if (accessibilityBus) {
-      app.busAddress = await waitFor(async () => (await readFile(addressFile, "utf8").catch(() => "")).trim(), {
-        timeout: START_TIMEOUT,
-        what: "the session bus",
-      });
-    }
     await waitFor(() => accepts(port), { timeout: START_TIMEOUT, what: "WebKitWebDriver" });
     driver = await new Builder()
       .usingServer(`http://127.0.0.1:${port}`)
