@@ -209,7 +209,8 @@ test("a notebook made and gone through by keyboard alone", async () => {
     what: "a closed toggle in the outline",
   });
 
-  // A closed toggle: the caret goes down into its title, and Ctrl+Enter opens it.
+  // A closed toggle: the caret goes down into its title, which says it is collapsed, and
+  // Ctrl+Enter opens it.
   await expectFocus(".note-text", "the outline picked");
   await press("ctrl+Home");
   const caretToggle = () =>
@@ -218,7 +219,7 @@ test("a notebook made and gone through by keyboard alone", async () => {
        const element = at && (at.nodeType === 1 ? at : at.parentElement);
        const toggle = element?.closest(".note-details");
        if (!toggle || !element.closest(".note-details-main > :first-child")) return null;
-       return { open: toggle.classList.contains("is-open"), expanded: toggle.querySelector(":scope > .note-details-chevron").getAttribute("aria-expanded") };`,
+       return { open: toggle.classList.contains("is-open"), expanded: element.closest("summary").getAttribute("aria-expanded") };`,
     );
   for (let i = 0; i < 12 && (await caretToggle())?.open !== false; i += 1) await press("Down");
   assert.deepEqual(await caretToggle(), { open: false, expanded: "false" }, "the caret reaches a closed toggle's title");

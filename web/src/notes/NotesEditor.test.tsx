@@ -153,6 +153,60 @@ describe("NotesEditor", () => {
     expect(announced()).toEqual(["Act, collapsed"]);
     expect(document.querySelector(".note-toggle-live > *")).not.toBe(first);
   });
+
+  // The web view reports a note's lines to a screen reader from its editable text: a control inside
+  // that text (the chevron, a button that is no text) put those lines out of step with the text.
+  describe("toggles in the editable text", () => {
+    const toggle = (title: string, open: boolean, body = "<p>body</p>") =>
+      `<details${open ? " open" : ""}><summary>${title}</summary><div data-type="detailsContent">${body}</div></details>`;
+    const outline = toggle("Act", true, "<p>intro</p>" + toggle("Call", false, toggle("Hidden", true)) + toggle("Mentor", true)) + "<p>end</p>";
+
+    test("hold nothing but the note's text: each chevron lies outside it, one for each toggle that shows", () => {
+      const { editor } = mount(outline);
+      const text = editor.view.dom;
+      expect(text.querySelectorAll("button, [contenteditable=false]")).toHaveLength(0);
+      const chevrons = [...document.querySelectorAll(".note-editor-wrap .note-details-chevron")];
+      expect(chevrons.map((chevron) => [chevron.getAttribute("aria-label"), chevron.getAttribute("aria-expanded")])).toEqual([
+        ["Open or close Act", "true"],
+        ["Open or close Call", "false"],
+        ["Open or close Mentor", "true"],
+      ]);
+      expect(chevrons.every((chevron) => !text.contains(chevron) && chevron.getAttribute("tabindex") === "-1")).toBe(true);
+    });
+
+    test("each title is a button that is expanded or collapsed with its toggle, which the stored HTML does not hold", () => {
+      const { editor, onChange } = mount(outline);
+      const titles = () => [...editor.view.dom.querySelectorAll("summary")].map((title) => [title.textContent, title.getAttribute("role"), title.getAttribute("aria-expanded")]);
+      expect(titles()).toEqual([
+        ["Act", "button", "true"],
+        ["Call", "button", "false"],
+        ["Hidden", "button", "true"],
+        ["Mentor", "button", "true"],
+      ]);
+      fireEvent.click(screen.getByRole("button", { name: "Open or close Call" }));
+      expect(titles()[1]).toEqual(["Call", "button", "true"]);
+      expect(lastReport(onChange)).toBe(outline.replace("<details><summary>Call", '<details open=""><summary>Call').replace(/<details open>/g, '<details open="">'));
+      // The body that now shows brings its own toggle's chevron.
+      expect(screen.getByRole("button", { name: "Open or close Hidden", expanded: true })).toBeInTheDocument();
+    });
+
+    test("a toggle keeps its chevron while the text before it changes; retitled, its chevron is a new button named by the new title", () => {
+      const { editor } = mount("<p>Lead</p>" + toggle("Act", true));
+      const before = screen.getByRole("button", { name: "Open or close Act" });
+      act(() => {
+        caretAt(editor, "Lead", 4);
+        typeText(editor, "ing");
+      });
+      expect(screen.getByRole("button", { name: "Open or close Act" })).toBe(before);
+      act(() => {
+        caretAt(editor, "Act", 3);
+        typeText(editor, "s");
+      });
+      const after = screen.getByRole("button", { name: "Open or close Acts" });
+      expect(after).not.toBe(before);
+      expect(before.isConnected).toBe(false);
+    });
+  });
 });
 
 describe("NotesEditor with settleMs", () => {

@@ -23,6 +23,7 @@ import { useEffect, useId, useRef, useState } from "react";
 import { heldReport } from "../book/heldEdits";
 import { interfaceText } from "../text";
 import { BlockDragHandle } from "./BlockDragHandle";
+import { ToggleChevrons } from "./ToggleChevrons";
 import { notesExtensions } from "./editor/editorExtensions";
 import { NOTE_PARSE_OPTIONS, noteHtml } from "./editor/noteHtml";
 import "./notesEditor.css";
@@ -92,6 +93,7 @@ export function NotesEditor({ html, placeholder = "", label, onChange, settleMs,
       <span id={keysHintId} hidden>
         {interfaceText.ui.notes.keysHint}
       </span>
+      {editor && wrap && <ToggleChevrons editor={editor} wrap={wrap} />}
       {editor && wrap && <BlockDragHandle editor={editor} wrap={wrap} />}
     </div>
   );

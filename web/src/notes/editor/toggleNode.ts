@@ -7,6 +7,7 @@ import { Details, DetailsContent, DetailsSummary } from "@tiptap/extension-detai
 import type { Node as PMNode, ResolvedPos } from "@tiptap/pm/model";
 import { Plugin, PluginKey, Selection, TextSelection } from "@tiptap/pm/state";
 import type { EditorView, ViewMutationRecord } from "@tiptap/pm/view";
+import { Decoration, DecorationSet } from "@tiptap/pm/view";
 import { fillTemplate, interfaceText } from "../../text";
 import { announceToggle, ensureToggleRegion } from "./toggleAnnounce";
 import { nodeType } from "./schemaTypes";
@@ -22,6 +23,28 @@ export function isInClosedToggleBody($pos: ResolvedPos): boolean {
 /** The selection one step past the toggle whose title holds `$head`, skipping its hidden body. */
 function selectionBelowToggle(doc: PMNode, $head: ResolvedPos): Selection {
   return Selection.near(doc.resolve($head.after(-1)), 1);
+}
+
+/** The toggle's title as it is read out: its text, or the word for an untitled toggle. */
+export function toggleTitle(details: PMNode): string {
+  return details.firstChild?.textContent || interfaceText.ui.notes.toggleTitle;
+}
+
+/**
+ * Each toggle's title is read as what it is, a button that is expanded or collapsed: the caret in
+ * a title finds the toggle's state there, as in the title of a page's own disclosure.
+ */
+function titleStates(doc: PMNode): DecorationSet {
+  const marks: Decoration[] = [];
+  doc.descendants((node, pos) => {
+    if (node.type.name !== "details") return true;
+    const title = node.firstChild;
+    if (title?.type.name === "detailsSummary") {
+      marks.push(Decoration.node(pos + 1, pos + 1 + title.nodeSize, { role: "button", "aria-expanded": String(Boolean(node.attrs.open)) }));
+    }
+    return true;
+  });
+  return DecorationSet.create(doc, marks);
 }
 
 /** Opens or closes the toggle at `pos`; the selection is kept. */
@@ -49,51 +72,27 @@ const NotesDetails = Details.extend({
   },
 
   addNodeView() {
-    return ({ node: first, getPos, editor }) => {
+    return ({ node: first }) => {
       let node = first;
+      // Only the toggle's own text lives here: its chevron is drawn beside it, outside the editable
+      // text (see ToggleChevrons), for a control inside the editable text puts the lines the web
+      // view reports to a screen reader out of step with the text it reads them from.
       const dom = document.createElement("div");
       dom.className = "note-details";
       dom.setAttribute("data-type", "details");
-      const chevron = document.createElement("button");
-      chevron.type = "button";
-      chevron.className = "note-details-chevron";
-      chevron.contentEditable = "false";
-      // Out of the Tab order, which belongs to the text: from the keyboard the title's
-      // Mod-Enter opens and closes the toggle; a screen reader finds the button by its name,
-      // and hears each change of the toggle (announceToggle).
-      chevron.tabIndex = -1;
       ensureToggleRegion();
       const content = document.createElement("div");
       content.className = "note-details-main";
-      dom.append(chevron, content);
-
-      const title = () => node.firstChild?.textContent || interfaceText.ui.notes.toggleTitle;
-      const draw = () => {
-        const open = Boolean(node.attrs.open);
-        dom.classList.toggle("is-open", open);
-        chevron.setAttribute("aria-expanded", String(open));
-        chevron.setAttribute("aria-label", fillTemplate(interfaceText.ui.notes.toggleChevron, { title: title() }));
-      };
+      dom.append(content);
+      const draw = () => dom.classList.toggle("is-open", Boolean(node.attrs.open));
       draw();
-
-      // The mousedown would move the caret and take the focus; the click alone turns the toggle.
-      chevron.addEventListener("mousedown", (event) => event.preventDefault());
-      chevron.addEventListener("click", (event) => {
-        event.preventDefault();
-        const pos = getPos();
-        if (typeof pos !== "number") return;
-        setToggleOpen(editor.view, pos, !node.attrs.open);
-      });
 
       return {
         dom,
         contentDOM: content,
         ignoreMutation(mutation: ViewMutationRecord) {
           if (mutation.type === "selection") return false;
-          return chevron.contains(mutation.target) || mutation.target === dom;
-        },
-        stopEvent(event: Event) {
-          return chevron.contains(event.target as Node);
+          return mutation.target === dom;
         },
         update(updated: PMNode) {
           if (updated.type !== node.type) return false;
@@ -102,7 +101,7 @@ const NotesDetails = Details.extend({
           draw();
           if (wasOpen !== Boolean(node.attrs.open)) {
             const said = node.attrs.open ? interfaceText.ui.notes.toggleOpened : interfaceText.ui.notes.toggleClosed;
-            announceToggle(fillTemplate(said, { title: title() }));
+            announceToggle(fillTemplate(said, { title: toggleTitle(node) }));
           }
           return true;
         },
@@ -142,9 +141,21 @@ const NotesDetails = Details.extend({
   },
 
   addProseMirrorPlugins() {
-    // The caret never rests in a closed toggle's body: it goes to that toggle's title, at its start
-    // when it moved forwards and at its end when it moved backwards.
     return [
+      new Plugin<DecorationSet>({
+        key: new PluginKey("toggleTitleStates"),
+        state: {
+          init: (_, state) => titleStates(state.doc),
+          apply: (tr, states) => (tr.docChanged ? titleStates(tr.doc) : states),
+        },
+        props: {
+          decorations(state) {
+            return this.getState(state);
+          },
+        },
+      }),
+      // The caret never rests in a closed toggle's body: it goes to that toggle's title, at its
+      // start when it moved forwards and at its end when it moved backwards.
       new Plugin({
         key: new PluginKey("toggleSelection"),
         appendTransaction(transactions, oldState, newState) {
