@@ -9,6 +9,7 @@ import { promisify } from "node:util";
 import { accessibilityProblems } from "./support/accessibility.mjs";
 import { listenToBus } from "./support/accessibility_bus.mjs";
 import { useSession } from "./support/session.mjs";
+import { waitFor } from "./support/app.mjs";
 
 const run = promisify(execFile);
 
@@ -92,6 +93,75 @@ describe("the accessibility bus", () => {
         what: `"${title}, ${state}" announced`,
       });
     }
+  });
+
+  test("an outline with toggles open and closed is read line by line as written, each title with its toggle's state", async () => {
+    // The hero's journey in an empty outline: its acts open, its stages closed toggles inside
+    // them, and a line written under the first act's title.
+    const editor = await pages.find(".note-text");
+    await editor.click();
+    await app.key("ctrl+a");
+    await app.key("BackSpace");
+    await pages.gone(".note-text .note-details");
+    await (await pages.withText(".notes-head-button", "Use a template")).click();
+    await (await pages.withText(".templates-popup .templates-item", "Hero")).click();
+    await (await pages.withText(".note-text summary", "Act one: departure")).click();
+    await app.key("Down");
+    await editor.sendKeys("A letter under the door");
+    await pages.withText(".note-text p", "A letter under the door");
+
+    // The lines the writer sees, top to bottom, and where the caret is among them.
+    const shown = () =>
+      driver.executeScript(
+        `const blocks = [...document.querySelectorAll(".note-text p, .note-text summary")].filter((b) => b.getClientRects().length > 0);
+         const at = getSelection().anchorNode;
+         const block = at && (at.nodeType === 1 ? at : at.parentElement).closest("p, summary");
+         const toggle = block?.tagName === "SUMMARY" ? block.closest(".note-details") : null;
+         return { count: blocks.length, index: blocks.indexOf(block), text: block?.textContent ?? null,
+                  title: toggle ? { open: toggle.classList.contains("is-open") } : null };`,
+      );
+    /** The bus's reading once the caret it reports has moved on from `before`. */
+    const heard = (before, step) => bus.focusedWhen((f) => f.role === "entry" && f.caret !== undefined && f.caret !== before, step);
+
+    let before = (await bus.focused())?.caret;
+    await (await pages.withText(".note-text summary", "Act one: departure")).click();
+    await app.key("Home");
+    await waitFor(async () => (await shown()).index === 0, { what: "the caret on the outline's first line" });
+    // Each line as shown and as read; a title with its toggle's state, as shown and as the
+    // accessible at the caret reports it (a button, expandable, expanded or not).
+    const seen = [];
+    const read = [];
+    for (let index = 0; ; index += 1) {
+      const line = await shown();
+      assert.equal(line.index, index, `the caret on line ${index + 1}`);
+      const reading = await heard(before, `the bus's caret on "${line.text}"`);
+      before = reading.caret;
+      const lineRead = (reading.line ?? "").replace(/\n$/, "");
+      if (line.title) {
+        const at = reading.at_caret;
+        const state = at?.role === "push button" && at.states.includes("expandable") ? (at.states.includes("expanded") ? "expanded" : "collapsed") : "no state";
+        seen.push(`${line.text} (title, ${line.title.open ? "expanded" : "collapsed"})`);
+        read.push(`${lineRead} (${at?.role === "push button" && at.name === line.text ? "title" : JSON.stringify(at)}, ${state})`);
+      } else {
+        seen.push(line.text);
+        read.push(lineRead);
+      }
+      if (index === line.count - 1) break;
+      await app.key("Down");
+      await waitFor(async () => (await shown()).index === index + 1, { what: `Down from line ${index + 1}` });
+    }
+    assert.deepEqual(read, seen, "each line as the bus reads it at the caret, against the line shown");
+
+    // Opening a closed stage from its title: the title at the caret reads expanded, then collapsed.
+    await (await pages.withText(".note-text summary", "Refusing the call")).click();
+    for (const expanded of [true, false]) {
+      await app.key("ctrl+Return");
+      await bus.focusedWhen(
+        (f) => f.at_caret?.name === "Refusing the call" && f.at_caret.states.includes("expanded") === expanded,
+        `"Refusing the call" ${expanded ? "expanded" : "collapsed"} at the caret`,
+      );
+    }
+    assert.deepEqual(await accessibilityProblems(driver), [], "axe on the outline with toggles");
   });
 
   test("a timer's Start and Pause are each read by their own name, the focus kept on them", async () => {

@@ -7,7 +7,8 @@
 # Events: {"event": type, "detail1", "name", "role", "description", "text", "any_data"}.
 # Requests:
 #   {"ask": "focused"}: the object that last took the focus (name, role, description, states,
-#                       relations, and for text its text and the line at the caret);
+#                       relations, and for text its text, the caret, the line at the caret and
+#                       the innermost object holding the caret, at_caret: {name, role, states});
 #   {"ask": "ping"}:    answered once the listener hears events.
 import json
 import sys
@@ -70,16 +71,19 @@ def flat_text(obj, depth=0):
     return shown
 
 
-def describe(obj):
+def states_of(obj):
+    return sorted(pyatspi.stateToString(s) for s in safe(lambda: obj.getState().getStates(), []))
+
+
+def describe(obj, caret_holder=False):
+    """What the bus tells of `obj`; with `caret_holder`, also the innermost object holding its caret."""
     if obj is None:
         return None
     record = {
         "name": safe(lambda: obj.name),
         "role": safe(obj.getRoleName),
         "description": safe(lambda: obj.description),
-        "states": sorted(
-            pyatspi.stateToString(s) for s in safe(lambda: obj.getState().getStates(), [])
-        ),
+        "states": states_of(obj),
     }
     relations = {}
     for relation in safe(obj.getRelationSet, []):
@@ -96,7 +100,22 @@ def describe(obj):
             line = safe(lambda: text.getTextAtOffset(caret, pyatspi.TEXT_BOUNDARY_LINE_START), None)
             if line is not None:
                 record["line"] = line[0]
+            inner = innermost_at_caret(obj) if caret_holder else None
+            if inner is not None:
+                record["at_caret"] = {"name": safe(lambda: inner.name), "role": safe(inner.getRoleName), "states": states_of(inner)}
     return record
+
+
+def innermost_at_caret(obj, depth=0):
+    """The innermost object under `obj` whose own text holds the caret (None when none is)."""
+    if depth > 8:
+        return None
+    for i in range(safe(lambda: obj.childCount, 0)):
+        child = safe(lambda: obj.getChildAtIndex(i), None)
+        text = safe(child.queryText, None) if child is not None else None
+        if text is not None and safe(lambda: text.caretOffset, -1) >= 0:
+            return innermost_at_caret(child, depth + 1) or child
+    return None
 
 
 def on_event(event):
@@ -129,7 +148,7 @@ def on_request(channel, condition):
     request = json.loads(line)
     ask = request.get("ask")
     if ask == "focused":
-        out({"reply": describe(last_focused)})
+        out({"reply": describe(last_focused, caret_holder=True)})
     elif ask == "ping":
         out({"reply": "pong"})
     else:
