@@ -5,7 +5,7 @@ import { installHostDouble, type HostDouble } from "../../test/support/hostDoubl
 import { importPictures } from "../pictures/importPictures";
 import { windowStepsDone } from "../pages/focusMode";
 import type { Editor } from "@tiptap/core";
-import { typeText } from "../notes/editor/testEditor";
+import { typeText } from "../../test/support/testEditor";
 import { App } from "./App";
 
 // The Record of Work's own run is tested beside it; here only App's part is.

@@ -6,7 +6,7 @@ import { useState } from "react";
 import { writeHeldEdits } from "../book/heldEdits";
 import { NotesEditor } from "./NotesEditor";
 import { NotesToolbar } from "./NotesToolbar";
-import { caretAt, typeText } from "./editor/testEditor";
+import { caretAt, typeText } from "../../test/support/testEditor";
 import { noteHtml, setNoteContent } from "./editor/noteHtml";
 
 function mount(html: string, placeholder = "Say something") {
