@@ -6,7 +6,6 @@ import { act, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, test } from "vitest";
 import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
-import { lastNotesSection } from "../notes/lastNotesSection";
 import { windowStepsDone } from "../pages/focusMode";
 import { App } from "./App";
 
@@ -94,7 +93,6 @@ let stored: Stored;
 
 beforeEach(() => {
   localStorage.clear();
-  lastNotesSection.set("synopsis");
   host = installHostDouble((command) => {
     switch (command) {
       case "recent_books":

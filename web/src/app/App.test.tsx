@@ -2,10 +2,9 @@ import { act, fireEvent, render, screen, waitFor } from "@testing-library/react"
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
-import { importPictures } from "../pictures/importPictures";
 import { windowStepsDone } from "../pages/focusMode";
 import type { Editor } from "@tiptap/core";
-import { typeText } from "../notes/editor/testEditor";
+import { typeText } from "../../test/support/testEditor";
 import { App } from "./App";
 
 // The Record of Work's own run is tested beside it; here only App's part is.
@@ -107,10 +106,15 @@ test("a document loaded again after its page process ended says so, once", async
 });
 
 test("pictures that cannot be read show the picture notice", async () => {
-  await startApp();
-  await act(async () => {
-    await importPictures([new Blob(["not a picture"], { type: "image/png" }), new Blob(["nor this"], { type: "image/png" })]);
-  });
+  const user = await startApp();
+  await menu("open-notebook");
+  await screen.findByRole("heading", { level: 1, name: /Night Train/ });
+  await user.click(screen.getByRole("button", { name: "Open Notebook" }));
+  await user.click(screen.getByRole("button", { name: "MOOD" }));
+  const picker = document.querySelector<HTMLInputElement>('input[type="file"]')!;
+  const unreadable = [new File(["not a picture"], "a.png", { type: "image/png" }), new File(["nor this"], "b.png", { type: "image/png" })];
+  fireEvent.change(picker, { target: { files: unreadable } });
+  await screen.findByRole("alert");
   expect(screen.getByRole("alert")).toHaveTextContent(
     "Couldn’t open that picture. Try another, or save a copy to your computer first.",
   );

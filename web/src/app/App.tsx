@@ -2,21 +2,21 @@
 // (`useScreenFlow`) decides which screen shows, `ScreenView` builds its page, the notebook flows
 // (`useNotebookFlows`) create, open and close notebook files, and the menu dispatch (`menuAction`)
 // turns the host's menu events into the actions carried out here; every way out of the open
-// notebook passes the leave guard (`useLeaveGuard`).
+// notebook passes the leave guard (`useLeaveGuard`). What the page keeps for the run and for the
+// notebook shown reaches the screens through `PageOwners`.
 
 import { useCallback, useEffect, useMemo, useState } from "react";
 import { defaultBook, failureText, useBookController, type BookChange, type BookDocument } from "../book";
 import { readableBook } from "../book/readable";
 import { revealItemInDir, takeRestartMark } from "../ipc";
-import { onTemplateStoreTrouble } from "../notes/outlineTemplates";
 import { useDisplayImages } from "../pictures/displayImages";
-import { onPictureTrouble } from "../pictures/importPictures";
 import { interfaceText } from "../text";
 import { makeRecordOfWork, prepareRecordOfWork } from "../workRecord/makeRecordOfWork";
 import { ShowWorkDialog } from "../workRecord/ShowWorkDialog";
 import { FeedbackDialog } from "./FeedbackDialog";
 import { LeaveDialog } from "./LeaveDialog";
 import { menuAction, type MenuAction } from "./menu";
+import { PageOwners, useProgramOwners } from "./pageOwners";
 import { NoticeRegions } from "../widgets/NoticeBar";
 import { PlacesContext } from "../widgets/PlacesContext";
 import { ScreenBoundary } from "./ScreenBoundary";
@@ -37,8 +37,9 @@ const firstBook = () => defaultBook(1);
 export function App() {
   const [feedbackOpen, setFeedbackOpen] = useState(false);
   const [showWorkOpen, setShowWorkOpen] = useState(false);
+  const program = useProgramOwners();
   const controller = useBookController(firstBook);
-  const { book, notebook, edit } = controller;
+  const { book, notebook, session, edit } = controller;
   const say = useLatest(controller.say);
 
   // Every edit belongs to the notebook shown when what makes it was drawn: the screen below is
@@ -56,8 +57,7 @@ export function App() {
   useShownStyle(flow.screen, notebooks.previewStyle, book.binderStyle);
   useScreenStart(flow.screen);
 
-  useEffect(() => onPictureTrouble(() => say.current(interfaceText.ui.files.pictureTrouble, "error")), [say]);
-  useEffect(() => onTemplateStoreTrouble((message) => say.current(message, "error")), [say]);
+  useEffect(() => program.outlineTemplates.onTrouble((message) => say.current(message, "error")), [program, say]);
   useEffect(() => {
     if (takeRestartMark()) say.current(interfaceText.ui.files.restarted, "error");
   }, [say]);
@@ -114,11 +114,13 @@ export function App() {
 
   return (
     <PlacesContext.Provider value={flow.places}>
-      <div ref={screenPlace} className="screen-place">
-        <ScreenBoundary screen={flow.screen} onFail={screenFailed}>
-          <ScreenView key={notebook} {...screenProps} />
-        </ScreenBoundary>
-      </div>
+      <PageOwners program={program} session={session}>
+        <div ref={screenPlace} className="screen-place">
+          <ScreenBoundary screen={flow.screen} onFail={screenFailed}>
+            <ScreenView key={notebook} {...screenProps} />
+          </ScreenBoundary>
+        </div>
+      </PageOwners>
       <NoticeRegions notice={controller.notice} onDismiss={controller.dismissNotice} />
       {feedbackOpen && <FeedbackDialog onClose={() => setFeedbackOpen(false)} />}
       {showWorkOpen && (

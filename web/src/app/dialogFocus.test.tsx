@@ -1,4 +1,4 @@
-import { fireEvent, render, screen } from "@testing-library/react";
+import { fireEvent, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState, type ReactNode } from "react";
 import { describe, expect, test, vi } from "vitest";
@@ -8,6 +8,9 @@ import { TemplateEditor } from "../notes/TemplateEditor";
 import { PictureViewer } from "../pages/MoodPictureViewer";
 import { ShowWorkDialog } from "../workRecord/ShowWorkDialog";
 import { CardMenu } from "../widgets/CardMenu";
+import { ownersPerTest } from "../../test/support/pageOwners";
+
+const { render } = ownersPerTest();
 
 type Dialog = (close: () => void) => ReactNode;
 

@@ -3,8 +3,7 @@ import { installHostDouble, type HostDouble } from "../../test/support/hostDoubl
 import { newCastMember, newMoodPicture } from "./cards";
 import { AUTOSAVE_DELAY_MS, BookController, type Notice } from "./controller";
 import { defaultBook, type BookDocument } from "./document";
-import { heldReport, holdEdit, TYPING_PAUSE_MS } from "./heldEdits";
-import { pasteCounter } from "./pasteCounter";
+import { TYPING_PAUSE_MS } from "./heldEdits";
 import type { SaveRequest } from "./bookCommands";
 
 const PATH = "/home/w/Salt Road.vesperline";
@@ -89,7 +88,6 @@ let fake: ReturnType<typeof bookHost>;
 
 beforeEach(() => {
   vi.useFakeTimers();
-  pasteCounter.reset();
 });
 
 afterEach(() => {
@@ -230,7 +228,7 @@ describe("the autosave of keys a field holds back", () => {
     const c = await openBook();
     await vi.advanceTimersByTimeAsync(AUTOSAVE_DELAY_MS);
     const saved = fake.saves().length;
-    const field = heldReport();
+    const field = c.controller.session.held.report();
     const events = [
       ...keys.map((at, i) => ({ at, act: () => field.hold(() => c.edit((d) => ({ ...d, author: `typed ${i}` })), TYPING_PAUSE_MS) })),
       ...(direct === null ? [] : [{ at: direct, act: () => c.edit((d) => ({ ...d, vowlet: "Go." })) }]),
@@ -255,7 +253,7 @@ describe("the autosave of keys a field holds back", () => {
   test("a key typed while no notebook is open starts no save", async () => {
     fake = bookHost();
     const c = makeController();
-    heldReport().hold(() => c.edit((d) => ({ ...d, author: "typed" })), TYPING_PAUSE_MS);
+    c.controller.session.held.report().hold(() => c.edit((d) => ({ ...d, author: "typed" })), TYPING_PAUSE_MS);
     await vi.advanceTimersByTimeAsync(5_000);
     expect(fake.saves()).toHaveLength(0);
     expect(c.doc().author).toBe("typed");
@@ -287,7 +285,7 @@ describe("the save chain", () => {
 
   test("an edit a page held back is in the save a flush sends: writing it hands it over at once", async () => {
     const c = await openBook();
-    const release = holdEdit(() => {
+    const release = c.controller.session.held.hold(() => {
       release();
       c.edit((d) => ({ ...d, author: "held back" }));
     });
@@ -316,7 +314,7 @@ describe("the save chain", () => {
     expect(failed2!.pasted).toBe(7);
     expect(third!.changes).toEqual(["author", "vowlet", "storyStep"]);
     expect(third!.pasted).toBe(7);
-    expect(pasteCounter.pending()).toBe(0);
+    expect(c.controller.pastes.pending()).toBe(0);
   });
 
   test.each([
@@ -393,7 +391,7 @@ describe("the save chain", () => {
     addPasted(2);
     fake.release();
     await first;
-    expect(pasteCounter.pending()).toBe(2);
+    expect(c.controller.pastes.pending()).toBe(2);
 
     fake.succeedSaves();
     await c.controller.flush();
@@ -407,12 +405,49 @@ describe("the save chain", () => {
 function addPasted(n: number) {
   const field = document.createElement("textarea");
   document.body.append(field);
-  pasteCounter.listen();
   const event = new Event("paste", { bubbles: true, cancelable: true }) as ClipboardEvent;
   Object.defineProperty(event, "clipboardData", { value: { getData: () => "x".repeat(n) } });
   field.dispatchEvent(event);
   field.remove();
 }
+
+describe("what the page holds for one notebook", () => {
+  const TYPED = "typed in the first notebook";
+  const OTHER = "/home/w/Other.vesperline";
+
+  // Each row: how the first notebook is left, and whether its last changes are saved into it first.
+  test.each<[string, (c: ReturnType<typeof makeController>) => Promise<unknown>, boolean]>([
+    ["another notebook is opened, the changes given up", (c) => c.controller.openPath(OTHER, { discardUnsaved: true }), false],
+    ["another notebook is made, the changes given up", (c) => c.controller.create(OTHER, defaultBook(5), { discardUnsaved: true }), false],
+    ["the notebook is closed, the changes given up", (c) => c.controller.close({ discardUnsaved: true }), false],
+    ["another notebook is opened", (c) => c.controller.openPath(OTHER), true],
+  ])("once %s, nothing typed or pasted in the first one reaches the next", async (_, leave, savedFirst) => {
+    const c = await openBook();
+    const first = c.controller.session;
+    // A key held back by a field that writes into whichever notebook is open when it is written.
+    first.held.report().hold(() => c.edit((d) => ({ ...d, vowlet: TYPED })), TYPING_PAUSE_MS);
+    first.live.set("story sentence", TYPED);
+    addPasted(4);
+    await leave(c);
+    expect(c.controller.session).not.toBe(first);
+    expect(c.controller.session.live.get("story sentence")).toBeUndefined();
+
+    await vi.advanceTimersByTimeAsync(10 * TYPING_PAUSE_MS + AUTOSAVE_DELAY_MS);
+    c.edit((d) => ({ ...d, author: "next" }));
+    await c.controller.flush();
+    expect(c.doc().vowlet).not.toBe(TYPED);
+    const saves = fake.host.calls
+      .filter((call) => call.command === "book_save")
+      .map((call) => ({ path: call.args.path, request: call.args.request as SaveRequest }));
+    const intoFirst = saves.filter((save) => save.path === PATH);
+    expect(intoFirst.map((save) => JSON.parse(save.request.state).vowlet)).toEqual(savedFirst ? [TYPED] : []);
+    expect(intoFirst.map((save) => save.request.pasted)).toEqual(savedFirst ? [4] : []);
+    for (const { request } of saves.filter((save) => save.path !== PATH)) {
+      expect(JSON.parse(request.state).vowlet).not.toBe(TYPED);
+      expect(request.pasted).toBe(0);
+    }
+  });
+});
 
 describe("the Save command", () => {
   test.each([

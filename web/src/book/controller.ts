@@ -1,18 +1,18 @@
 // The page-side owner of the open notebook: its path, the state last saved and the pictures the
 // file holds. Saves the document 800 ms after the last change, one save at a time, and creates,
 // opens and closes notebooks through the host. What a save sends is composed in `saveRequest`,
-// the notice line is `NoticeLine`; `useBookController` wraps the controller for React.
-import { abandonPictureImports } from "../pictures/importPictures";
+// the notice line is `NoticeLine`; `useBookController` wraps the controller for React. What the
+// page holds for the notebook shown lives in its `NotebookSession`, made here for each notebook.
 import { interfaceText } from "../text/interfaceText";
 import { bookCommands } from "./bookCommands";
 import { migrateBook, stripImages, type BookDocument } from "./document";
 import { nowIso } from "./ids";
-import { onHeldTyping, writeHeldEdits, writingHeldEdit } from "./heldEdits";
 import { freezeDeep } from "./immutable";
 import { errorText, failureText } from "./errorText";
 import { NoticeLine, type Notice, type NoticeKind, type NoticeScope } from "./notices";
-import { pasteCounter } from "./pasteCounter";
+import { PasteCounter } from "./pasteCounter";
 import { composeSave, partTexts, type PartTexts } from "./saveRequest";
+import { NotebookSession } from "./session";
 
 export { INFO_NOTICE_MS } from "./notices";
 export type { Notice, NoticeKind, NoticeScope } from "./notices";
@@ -30,8 +30,11 @@ export interface BookControllerEvents {
   onNotice(notice: Notice | null): void;
   /** The document changed (an edit, or a notebook created or opened): the App shows it. */
   onDocument(doc: BookDocument): void;
-  /** Another notebook (or none) is now the one edits go to: see `BookController.notebook`. */
-  onNotebook(notebook: number): void;
+  /**
+   * Another notebook (or none) is now the one edits go to, with its session: see
+   * `BookController.notebook` and `BookController.session`.
+   */
+  onNotebook(notebook: number, session: NotebookSession): void;
 }
 
 /** How an action that leaves the open notebook treats its last changes. */
@@ -54,7 +57,11 @@ export class BookController {
   private readonly notices: NoticeLine;
   /** The error of the last save while it failed, and the notice that told of it. */
   private failedSave: { error: string } | null = null;
-  private readonly stopHearingTyping: () => void;
+  private shownSession: NotebookSession;
+  /** The characters pasted and not yet saved, counted anew for each notebook file. */
+  readonly pastes = new PasteCounter();
+  /** Whether typing held back restarts the autosave: until the controller's owner goes away. */
+  private hearingTyping = true;
 
   constructor(
     initial: BookDocument,
@@ -62,8 +69,7 @@ export class BookController {
   ) {
     this.current = freezeDeep(initial);
     this.notices = new NoticeLine((notice) => events.onNotice(notice));
-    // A key a field holds back is a change when it is typed: the autosave counts from it.
-    this.stopHearingTyping = onHeldTyping(() => this.restartAutosave());
+    this.shownSession = this.newSession();
   }
 
   /** The open notebook's path; null while none is open. */
@@ -88,6 +94,11 @@ export class BookController {
    */
   get notebook(): number {
     return this.shown;
+  }
+
+  /** What the page holds for the notebook that edits go to; a new one with every number. */
+  get session(): NotebookSession {
+    return this.shownSession;
   }
 
   /** The newest document: every edit so far, and what the next save reads. */
@@ -124,7 +135,7 @@ export class BookController {
    */
   flush(): Promise<boolean> {
     // What a page holds back comes in first: each held edit reaches `edit` at once.
-    writeHeldEdits();
+    this.shownSession.held.writeAll();
     this.cancelAutosave();
     const save = this.chain
       .then(() => this.saveChanges())
@@ -217,11 +228,12 @@ export class BookController {
     this.notices.dismiss();
   }
 
-  /** Stops the timers (the controller's owner is going away). */
+  /** Stops the timers and the paste listener (the controller's owner is going away). */
   dispose(): void {
-    this.stopHearingTyping();
+    this.hearingTyping = false;
     this.cancelAutosave();
     this.notices.dispose();
+    this.pastes.stop();
   }
 
   private async saveChanges(): Promise<boolean> {
@@ -233,7 +245,7 @@ export class BookController {
       return true;
     }
 
-    const pasted = pasteCounter.pending();
+    const pasted = this.pastes.pending();
     try {
       await bookCommands.save(path, {
         state: delta.pieces,
@@ -247,7 +259,7 @@ export class BookController {
       return this.saveFailed(error);
     }
     this.saveSucceeded();
-    pasteCounter.saved(pasted);
+    this.pastes.saved(pasted);
     this.savedParts = delta.parts;
     for (const id of Object.keys(delta.add)) this.storedImages.add(id);
     for (const id of delta.remove) this.storedImages.delete(id);
@@ -291,10 +303,25 @@ export class BookController {
     this.events.onDocument(doc);
   }
 
-  /** Edits made until now belong to a notebook that is left: from now on they change nothing. */
+  /**
+   * Edits made until now belong to a notebook that is left: from now on they change nothing, and
+   * what its session held (edits held back, pictures being imported) is given up with it.
+   */
   private nextNotebook(): void {
     this.shown += 1;
-    this.events.onNotebook(this.shown);
+    this.shownSession.end();
+    this.shownSession = this.newSession();
+    this.events.onNotebook(this.shown, this.shownSession);
+  }
+
+  private newSession(): NotebookSession {
+    return new NotebookSession({
+      // A key a field holds back is a change when it is typed: the autosave counts from it.
+      onTyping: () => {
+        if (this.hearingTyping) this.restartAutosave();
+      },
+      onPictureTrouble: () => this.say(interfaceText.ui.files.pictureTrouble, "error"),
+    });
   }
 
   /**
@@ -304,7 +331,7 @@ export class BookController {
    */
   private take(doc: BookDocument): void {
     this.current = freezeDeep(doc);
-    if (writingHeldEdit() && this.autosaveTimer !== null) return;
+    if (this.shownSession.held.writingHeld && this.autosaveTimer !== null) return;
     this.restartAutosave();
   }
 
@@ -319,16 +346,14 @@ export class BookController {
   }
 
   /**
-   * A new path (or none) starts a new count of pasted characters, and gives up the pictures still
-   * being imported and the notice about the notebook left: they belong to the notebook they were
-   * started in, which is no longer open.
+   * A new path (or none) starts a new count of pasted characters, and gives up the notice about
+   * the notebook left: it belongs to the notebook it was shown in, which is no longer open.
    */
   private setPath(path: string | null): void {
-    abandonPictureImports();
     if (this.notices.notice?.scope === "notebook") this.notices.dismiss();
     this.filePath = path;
-    pasteCounter.reset();
-    pasteCounter.listen();
+    this.pastes.reset();
+    this.pastes.listen();
     this.events.onPath(path);
   }
 

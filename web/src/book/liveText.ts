@@ -1,38 +1,44 @@
 // A field's text as it is typed, while the book does not have it yet (a field holds its edit back
 // until typing pauses: see `useHeldText`). The displays that show a field's text as it is typed
 // (a tile's name and role, the story's nutshell) read it here beside the book: a key draws the
-// field and the one display that follows it, not everything that reads the book.
+// field and the one display that follows it, not everything that reads the book. The texts are
+// one notebook's: each notebook session has its own (`useLiveText` reads the session it is drawn in).
 import { useCallback, useSyncExternalStore } from "react";
-
-const texts = new Map<string, string>();
-const listeners = new Map<string, Set<() => void>>();
+import { useNotebookSession } from "./sessionContext";
 
 /** The key of a card's field. */
 export const cardFieldKey = (id: string, field: string) => `card ${id} ${field}`;
 /** The key of a story step. */
 export const storyStepKey = (step: string) => `story ${step}`;
 
-/** The text typed under `key` that the book does not have yet; undefined when there is none. */
-export function liveText(key: string): string | undefined {
-  return texts.get(key);
-}
+/** The texts typed and not yet in one notebook's book, by key. */
+export class LiveTexts {
+  private readonly texts = new Map<string, string>();
+  private readonly listeners = new Map<string, Set<() => void>>();
 
-/** Sets the text typed under `key` (undefined: the book has it), and tells who shows it. */
-export function setLiveText(key: string, text: string | undefined): void {
-  if (texts.get(key) === text) return;
-  if (text === undefined) texts.delete(key);
-  else texts.set(key, text);
-  for (const listener of [...(listeners.get(key) ?? [])]) listener();
-}
+  /** The text typed under `key` that the book does not have yet; undefined when there is none. */
+  get(key: string): string | undefined {
+    return this.texts.get(key);
+  }
 
-function subscribe(key: string, listener: () => void): () => void {
-  let set = listeners.get(key);
-  if (!set) listeners.set(key, (set = new Set()));
-  set.add(listener);
-  return () => {
-    set.delete(listener);
-    if (set.size === 0) listeners.delete(key);
-  };
+  /** Sets the text typed under `key` (undefined: the book has it), and tells who shows it. */
+  set(key: string, text: string | undefined): void {
+    if (this.texts.get(key) === text) return;
+    if (text === undefined) this.texts.delete(key);
+    else this.texts.set(key, text);
+    for (const listener of [...(this.listeners.get(key) ?? [])]) listener();
+  }
+
+  /** Calls `listener` whenever the text under `key` changes; the returned function stops it. */
+  subscribe(key: string, listener: () => void): () => void {
+    let set = this.listeners.get(key);
+    if (!set) this.listeners.set(key, (set = new Set()));
+    set.add(listener);
+    return () => {
+      set.delete(listener);
+      if (set.size === 0) this.listeners.delete(key);
+    };
+  }
 }
 
 /**
@@ -64,19 +70,20 @@ function onNextFrame(listener: () => void): { tell: () => void; stop: () => void
  * drawn once.
  */
 export function useLiveValue<T>(key: string, pick: (text: string | undefined) => T, nextFrame = false): T {
+  const { live } = useNotebookSession();
   const listen = useCallback(
     (listener: () => void) => {
-      if (!nextFrame) return subscribe(key, listener);
+      if (!nextFrame) return live.subscribe(key, listener);
       const later = onNextFrame(listener);
-      const stop = subscribe(key, later.tell);
+      const stop = live.subscribe(key, later.tell);
       return () => {
         stop();
         later.stop();
       };
     },
-    [key, nextFrame],
+    [live, key, nextFrame],
   );
-  const read = useCallback(() => pick(texts.get(key)), [key, pick]);
+  const read = useCallback(() => pick(live.get(key)), [live, key, pick]);
   return useSyncExternalStore(listen, read);
 }
 

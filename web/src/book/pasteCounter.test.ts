@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, test } from "vitest";
-import { pasteCounter } from "./pasteCounter";
+import { PasteCounter } from "./pasteCounter";
 
 function paste(target: Element | Node, text: string | null) {
   const event = new Event("paste", { bubbles: true, cancelable: true }) as ClipboardEvent;
@@ -9,12 +9,15 @@ function paste(target: Element | Node, text: string | null) {
   target.dispatchEvent(event);
 }
 
+let pasteCounter: PasteCounter;
+
 beforeEach(() => {
-  pasteCounter.reset();
+  pasteCounter = new PasteCounter();
   pasteCounter.listen();
 });
 
 afterEach(() => {
+  pasteCounter.stop();
   document.body.innerHTML = "";
 });
 
@@ -64,4 +67,18 @@ test("saved subtracts without going below zero; reset clears", () => {
   paste(document.getElementById("t")!, "ab");
   pasteCounter.reset();
   expect(pasteCounter.pending()).toBe(0);
+});
+
+test("a counter stopped hears no paste, and one that never listened counts nothing", () => {
+  document.body.innerHTML = "<input id=t>";
+  const field = document.getElementById("t")!;
+  const other = new PasteCounter();
+  pasteCounter.stop();
+  paste(field, "abc");
+  expect(pasteCounter.pending()).toBe(0);
+  expect(other.pending()).toBe(0);
+  pasteCounter.listen();
+  paste(field, "ab");
+  expect(pasteCounter.pending()).toBe(2);
+  expect(other.pending()).toBe(0);
 });

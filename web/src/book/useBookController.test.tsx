@@ -52,3 +52,17 @@ test("once the screen that holds the controller is gone, a pending autosave neve
   await act(() => vi.advanceTimersByTimeAsync(10_000));
   expect(host.commands()).not.toContain("book_save");
 });
+
+test("hands out the session of the notebook edits go to: another notebook opened, a new one, and the one left holds nothing", async () => {
+  const { view } = await renderController();
+  const first = view.result.current.session;
+  const firstNumber = view.result.current.notebook;
+  const report = first.held.report();
+  report.hold(() => undefined, 300);
+  await act(async () => {
+    await view.result.current.openPath("/home/w/Other.vesperline", { discardUnsaved: true });
+  });
+  expect(view.result.current.notebook).not.toBe(firstNumber);
+  expect(view.result.current.session).not.toBe(first);
+  expect(report.holding).toBe(false);
+});

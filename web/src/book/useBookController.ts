@@ -3,12 +3,15 @@
 import { useEffect, useMemo, useState } from "react";
 import { BookController, type BookChange, type LeaveOptions, type Notice, type NoticeKind, type NoticeScope } from "./controller";
 import type { BookDocument } from "./document";
+import type { NotebookSession } from "./session";
 
 export interface BookControllerApi {
   /** The newest document: the one to show. */
   book: BookDocument;
   /** The notebook edits go to now (see `BookController.notebook`). */
   notebook: number;
+  /** What the page holds for that notebook (see `BookController.session`). */
+  session: NotebookSession;
   /** An edit made in the notebook numbered `notebook`; one made in another changes nothing. */
   edit(notebook: number, change: BookChange): void;
   /** The open notebook's path; null while none is open. */
@@ -41,7 +44,7 @@ export function useBookController(initial: () => BookDocument): BookControllerAp
   const [path, setPath] = useState<string | null>(null);
   const [notice, setNotice] = useState<Notice | null>(null);
   const [book, setBook] = useState<BookDocument>(initial);
-  const [notebook, setNotebook] = useState(0);
+  const [shown, setShown] = useState<{ notebook: number; session: NotebookSession } | null>(null);
 
   const [controller] = useState(
     () =>
@@ -49,7 +52,7 @@ export function useBookController(initial: () => BookDocument): BookControllerAp
         onPath: setPath,
         onNotice: setNotice,
         onDocument: setBook,
-        onNotebook: setNotebook,
+        onNotebook: (notebook, session) => setShown({ notebook, session }),
       }),
   );
 
@@ -70,5 +73,6 @@ export function useBookController(initial: () => BookDocument): BookControllerAp
     [controller],
   );
 
-  return useMemo(() => ({ ...members, book, notebook, path, notice }), [members, book, notebook, path, notice]);
+  const { notebook, session } = shown ?? { notebook: controller.notebook, session: controller.session };
+  return useMemo(() => ({ ...members, book, notebook, session, path, notice }), [members, book, notebook, session, path, notice]);
 }

@@ -4,7 +4,7 @@ import type { Node as PMNode } from "@tiptap/pm/model";
 import { MOVE_CONTAINERS, blockAt } from "./editor/blockMove";
 import type { Box } from "./pointerDrag";
 import { dropTarget } from "./BlockDragHandle";
-import { makeEditor } from "./editor/testEditor";
+import { makeEditor } from "../../test/support/testEditor";
 
 let editor: Editor | null = null;
 

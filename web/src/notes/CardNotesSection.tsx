@@ -4,7 +4,7 @@
 
 import { useEffect, type ReactNode } from "react";
 import { trimSpace, type BookDocument, type CastMember, type Note, type Place } from "../book";
-import { importPictures } from "../pictures/importPictures";
+import { useNotebookSession } from "../book/sessionContext";
 import { interfaceText } from "../text";
 import { localFrame } from "../widgets/fitScale";
 import { CardPhoto } from "./CardPhoto";
@@ -36,6 +36,7 @@ interface CardNotesSectionProps {
 export function CardNotesSection(props: CardNotesSectionProps) {
   const { kind, draft, images, onChangeNote, onDeleteNote, onChangeCard, onAddImage, onMoveCard, bringIntoView, renderEditor } = props;
   const text = interfaceText.ui.notes;
+  const session = useNotebookSession();
   const cards: readonly (CastMember | Place)[] = kind === "character" ? draft.cast : draft.world;
   const notes = cardNotesInOrder(draft, kind);
   const cardOf = (note: Note) => cards.find((card) => card.id === note.linkedCardId);
@@ -59,7 +60,7 @@ export function CardNotesSection(props: CardNotesSectionProps) {
   };
 
   const pickPhoto = async (card: CastMember | Place, file: File) => {
-    const [dataUrl] = await importPictures([file]);
+    const [dataUrl] = await session.importPictures([file]);
     if (dataUrl) onChangeCard(card.id, { image: onAddImage(dataUrl) });
   };
 

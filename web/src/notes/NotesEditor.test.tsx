@@ -1,13 +1,16 @@
 import { afterEach, describe, expect, test, vi } from "vitest";
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, screen } from "@testing-library/react";
 import type { Editor } from "@tiptap/core";
 import { TextSelection } from "@tiptap/pm/state";
 import { useState } from "react";
-import { writeHeldEdits } from "../book/heldEdits";
 import { NotesEditor } from "./NotesEditor";
 import { NotesToolbar } from "./NotesToolbar";
-import { caretAt, typeText } from "./editor/testEditor";
+import { caretAt, typeText } from "../../test/support/testEditor";
 import { noteHtml, setNoteContent } from "./editor/noteHtml";
+import { ownersPerTest } from "../../test/support/pageOwners";
+
+const { owners, render } = ownersPerTest();
+const writeHeldEdits = () => owners().session.held.writeAll();
 
 function mount(html: string, placeholder = "Say something") {
   const onChange = vi.fn<(html: string) => void>();

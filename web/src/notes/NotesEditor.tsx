@@ -20,7 +20,7 @@
 import type { Editor } from "@tiptap/core";
 import { EditorContent, useEditor } from "@tiptap/react";
 import { useEffect, useId, useRef, useState } from "react";
-import { heldReport } from "../book/heldEdits";
+import { useNotebookSession } from "../book/sessionContext";
 import { interfaceText } from "../text";
 import { BlockDragHandle } from "./BlockDragHandle";
 import { ToggleChevrons } from "./ToggleChevrons";
@@ -42,7 +42,8 @@ export interface NotesEditorProps {
 
 export function NotesEditor({ html, placeholder = "", label, onChange, settleMs, onFocus, autoFocus = false, onReady }: NotesEditorProps) {
   const handlers = useLatest({ onChange, onFocus, onReady, settleMs });
-  const [report] = useState(heldReport);
+  const { held } = useNotebookSession();
+  const [report] = useState(() => held.report());
   const [wrap, setWrap] = useState<HTMLDivElement | null>(null);
   // Built once: the editor is made once per mounted component. Its options stay the same objects
   // from one drawing to the next (the body is read once), so drawing the component again, as every

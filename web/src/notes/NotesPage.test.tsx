@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, fireEvent, screen, within } from "@testing-library/react";
 import type { Editor } from "@tiptap/core";
 import { useState } from "react";
 import userEvent from "@testing-library/user-event";
@@ -7,9 +7,12 @@ import { driveClock } from "../../test/support/drivenClock";
 import { defaultBook, newCastMember, type BookDocument } from "../book";
 import { NotesPage, SAVED_LINE_MS, type NotesPageProps } from "./NotesPage";
 import { entryDate, newNote, normalizeNotes, type CardNoteKind } from "../book/notesModel";
-import { lastNotesSection } from "./lastNotesSection";
 import { moveCard } from "../book/notesEdits";
-import { outlineTemplates } from "./outlineTemplates";
+import { ownersPerTest } from "../../test/support/pageOwners";
+
+const { owners, render } = ownersPerTest();
+const outlineTemplates = () => owners().program.outlineTemplates;
+const lastNotesSection = () => owners().program.lastNotesSection;
 
 function setup(draft: BookDocument = normalizeNotes(defaultBook())) {
   const handlers = {
@@ -54,9 +57,7 @@ afterAll(() => {
 });
 
 beforeEach(() => {
-  lastNotesSection.set("synopsis");
   localStorage.clear();
-  outlineTemplates.reload();
 });
 afterEach(() => {
   vi.useRealTimers();
@@ -90,7 +91,7 @@ describe("NotesPage", { timeout: 30_000 }, () => {
   });
 
   test("New entry reports a dated toggle first in the thoughts", async () => {
-    lastNotesSection.set("thoughts");
+    lastNotesSection().set("thoughts");
     const draft = normalizeNotes(defaultBook());
     const thoughts = draft.notes.find((n) => n.kind === "thoughts")!;
     const { user, onChangeNote } = setup(draft);
@@ -104,7 +105,7 @@ describe("NotesPage", { timeout: 30_000 }, () => {
 
   test("a template is saved with its trimmed name and confirmed for five seconds", async () => {
     driveClock();
-    lastNotesSection.set("outline");
+    lastNotesSection().set("outline");
     const { user } = setup();
     await user.click(screen.getByRole("button", { name: "+ Create a template" }));
     const dialog = screen.getByRole("dialog", { name: "Create a template" });
@@ -115,13 +116,13 @@ describe("NotesPage", { timeout: 30_000 }, () => {
     expect(within(dialog).getByRole("alert")).toHaveTextContent("Give it a name to save it.");
     expect(name).toHaveAttribute("aria-invalid", "true");
     expect(name).toHaveFocus();
-    expect(outlineTemplates.list()).toEqual([]);
+    expect(outlineTemplates().list()).toEqual([]);
 
     await user.type(name, "  Plot  ");
     expect(within(dialog).queryByRole("alert")).toBeNull();
     await user.click(within(dialog).getByRole("button", { name: "Save template" }));
     expect(screen.queryByRole("dialog")).toBeNull();
-    expect(outlineTemplates.list().map((t) => [t.name, t.html])).toEqual([["Plot", ""]]);
+    expect(outlineTemplates().list().map((t) => [t.name, t.html])).toEqual([["Plot", ""]]);
     expect(screen.getByRole("status")).toHaveTextContent("Saved “Plot”. It’s under Use a template, in every book.");
     act(() => {
       vi.advanceTimersByTime(SAVED_LINE_MS);
@@ -130,7 +131,7 @@ describe("NotesPage", { timeout: 30_000 }, () => {
   });
 
   test("a template that cannot be stored is not confirmed as saved", async () => {
-    lastNotesSection.set("outline");
+    lastNotesSection().set("outline");
     const { user } = setup();
     vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
       throw new Error("The quota has been exceeded.");
@@ -143,7 +144,7 @@ describe("NotesPage", { timeout: 30_000 }, () => {
   });
 
   test("closing a changed template asks first; Escape or Keep editing hides the question, the focus back where it was", async () => {
-    lastNotesSection.set("outline");
+    lastNotesSection().set("outline");
     const { user } = setup();
     await user.click(screen.getByRole("button", { name: "+ Create a template" }));
     await user.keyboard("{Escape}");
@@ -163,13 +164,13 @@ describe("NotesPage", { timeout: 30_000 }, () => {
     await user.click(screen.getByRole("button", { name: "Discard" }));
     await user.click(screen.getByRole("button", { name: "Discard" }));
     expect(screen.queryByRole("dialog")).toBeNull();
-    expect(outlineTemplates.list()).toEqual([]);
+    expect(outlineTemplates().list()).toEqual([]);
   });
 
   test("a template picked into an outline that has text follows it, exactly as the template holds it, caret at the end", async () => {
-    lastNotesSection.set("outline");
+    lastNotesSection().set("outline");
     const template = '<details open=""><summary>Beat  one</summary><div data-type="detailsContent"><p data-hint="Why  now?"></p></div></details><p> after</p>';
-    outlineTemplates.save({ name: "Beats", html: template });
+    outlineTemplates().save({ name: "Beats", html: template });
     const base = normalizeNotes(defaultBook());
     const outline = base.notes.find((n) => n.kind === "outline")!;
     const draft = { ...base, notes: base.notes.map((n) => (n === outline ? { ...n, body: "<p>My  plan</p>" } : n)) };
@@ -185,7 +186,7 @@ describe("NotesPage", { timeout: 30_000 }, () => {
   });
 
   test("Alt+Shift+Up and Down on a card note's name move its card, nothing at the ends, and the name keeps the focus", async () => {
-    lastNotesSection.set("characters");
+    lastNotesSection().set("characters");
     const cast = ["Ada", "Ben", "Cy"].map((name, position) => ({ ...newCastMember(), name, position }));
     const start = normalizeNotes({ ...defaultBook(), cast });
     const moves: [string, number, number][] = [];
@@ -233,7 +234,7 @@ describe("NotesPage", { timeout: 30_000 }, () => {
   });
 
   test("card notes: named toggles in cast order, a faded Unnamed, an orphan last with only its editor; add and delete", async () => {
-    lastNotesSection.set("characters");
+    lastNotesSection().set("characters");
     const ada = { ...newCastMember(), name: "Ada" };
     const blank = newCastMember();
     const base = normalizeNotes({ ...defaultBook(), cast: [blank, ada] });

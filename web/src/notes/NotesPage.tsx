@@ -6,7 +6,8 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import type { Editor } from "@tiptap/core";
 import { nowIso, type BookDocument, type CastMember, type Note, type Place } from "../book";
-import { TYPING_PAUSE_MS, writeHeldEdits } from "../book/heldEdits";
+import { TYPING_PAUSE_MS } from "../book/heldEdits";
+import { useNotebookSession } from "../book/sessionContext";
 import { InsidePages } from "../widgets/InsidePages";
 import { focusIsLost, focusQuietly } from "../widgets/modalFocus";
 import { fillTemplate, interfaceText } from "../text";
@@ -16,8 +17,8 @@ import { NotesEditor } from "./NotesEditor";
 import { NotesToolbar } from "./NotesToolbar";
 import { addEntry, addTemplate } from "./notesPageActions";
 import { entryDate, NOTE_SECTIONS, shortDate, toggleHtml, type CardNoteKind, type SectionKind } from "../book/notesModel";
-import { lastNotesSection } from "./lastNotesSection";
-import { outlineTemplates, type OutlineTemplate, type TemplateDraft } from "./outlineTemplates";
+import { useLastNotesSection } from "./lastNotesSection";
+import { useOutlineTemplateStore, type OutlineTemplate, type TemplateDraft } from "./outlineTemplates";
 import { StoryParagraphLine } from "./StoryParagraphLine";
 import { TemplateEditor } from "./TemplateEditor";
 import { TemplatePicker } from "./TemplatePicker";
@@ -61,6 +62,9 @@ export function NotesPage(props: NotesPageProps) {
   const { draft, images, onChangeNote, onDeleteNote, onChangeCast, onChangePlace, onChangeParagraph, onAddImage, onAddCard, onMoveCard } =
     props;
   const text = interfaceText.ui.notes;
+  const lastNotesSection = useLastNotesSection();
+  const outlineTemplates = useOutlineTemplateStore();
+  const { held } = useNotebookSession();
   const [section, setSection] = useState<SectionKind>(lastNotesSection.get);
   const [toolbarEditor, setToolbarEditor] = useState<Editor | null>(null);
   const [broughtIntoView, setBroughtIntoView] = useState<BroughtIntoView | null>(null);
@@ -128,7 +132,7 @@ export function NotesPage(props: NotesPageProps) {
     if (!editor) return;
     addEntry(editor, toggleHtml(entryDate()));
     // What a button does is no typing: it is written into the book at once.
-    writeHeldEdits();
+    held.writeAll();
     if (scroll.current) scroll.current.scrollTop = 0;
   };
 
@@ -156,7 +160,7 @@ export function NotesPage(props: NotesPageProps) {
                 const editor = editorOf("outline");
                 if (!editor) return;
                 addTemplate(editor, html);
-                writeHeldEdits();
+                held.writeAll();
               }}
               onEdit={(template) => setTemplateEditor({ editing: template })}
             />

@@ -1,7 +1,10 @@
 import { describe, expect, test, vi } from "vitest";
-import { fireEvent, render, screen } from "@testing-library/react";
+import { fireEvent, screen } from "@testing-library/react";
 import type { Editor } from "@tiptap/core";
 import { TemplateEditor } from "./TemplateEditor";
+import { ownersPerTest } from "../../test/support/pageOwners";
+
+const { render } = ownersPerTest();
 
 const dialogEditor = () => (document.querySelector(".template-editor .note-text") as HTMLElement & { editor: Editor }).editor;
 

@@ -1,13 +1,15 @@
-import { fireEvent, render, screen } from "@testing-library/react";
+import { fireEvent, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, test, vi } from "vitest";
-import { outlineTemplates } from "./outlineTemplates";
 import { TemplatePicker } from "./TemplatePicker";
 import { BUILT_IN_TEMPLATES } from "./templates";
+import { ownersPerTest } from "../../test/support/pageOwners";
+
+const { owners, render } = ownersPerTest();
+const outlineTemplates = () => owners().program.outlineTemplates;
 
 beforeEach(() => {
   localStorage.clear();
-  outlineTemplates.reload();
 });
 
 function setup(outlineHasText = false) {
@@ -43,8 +45,8 @@ describe("TemplatePicker", () => {
   });
 
   test("own templates can be picked, edited, and deleted after a question", async () => {
-    const plot = outlineTemplates.save({ name: "Plot", html: "<p>p</p>" }).template;
-    outlineTemplates.save({ name: "Arc", html: "<p>a</p>" });
+    const plot = outlineTemplates().save({ name: "Plot", html: "<p>p</p>" }).template;
+    outlineTemplates().save({ name: "Arc", html: "<p>a</p>" });
     const { onPick, onEdit, button, user } = setup();
     await user.click(button);
     expect(screen.getByText("Your templates")).toBeInTheDocument();
@@ -57,11 +59,11 @@ describe("TemplatePicker", () => {
     expect(screen.getByRole("button", { name: "No" })).toHaveFocus();
     await user.click(screen.getByRole("button", { name: "No" }));
     expect(question).not.toBeInTheDocument();
-    expect(outlineTemplates.list()).toHaveLength(2);
+    expect(outlineTemplates().list()).toHaveLength(2);
 
     await user.click(screen.getByRole("button", { name: "Delete Plot" }));
     await user.click(screen.getByRole("button", { name: "Yes" }));
-    expect(outlineTemplates.list().map((t) => t.name)).toEqual(["Arc"]);
+    expect(outlineTemplates().list().map((t) => t.name)).toEqual(["Arc"]);
     expect(screen.queryByRole("button", { name: "Plot" })).toBeNull();
 
     await user.click(screen.getByRole("button", { name: "Arc" }));

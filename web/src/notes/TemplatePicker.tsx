@@ -4,7 +4,7 @@
 import { useEffect, useRef, useState } from "react";
 import { fillTemplate, interfaceText } from "../text";
 import "../style_sheet/templates.css";
-import { outlineTemplates, useOutlineTemplates, type OutlineTemplate } from "./outlineTemplates";
+import { useOutlineTemplates, useOutlineTemplateStore, type OutlineTemplate } from "./outlineTemplates";
 import { BUILT_IN_TEMPLATES } from "./templates";
 import { useDismiss } from "../widgets/useDismiss";
 
@@ -16,6 +16,7 @@ interface TemplatePickerProps {
 
 export function TemplatePicker({ outlineHasText, onPick, onEdit }: TemplatePickerProps) {
   const text = interfaceText.ui.notes.outline;
+  const outlineTemplates = useOutlineTemplateStore();
   const own = useOutlineTemplates();
   const [open, setOpen] = useState(false);
   const [asking, setAsking] = useState<string | null>(null);

@@ -1,12 +1,16 @@
 import { act, renderHook } from "@testing-library/react";
+import { createElement, type ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
-import { OUTLINE_TEMPLATES_ASIDE_KEY, OUTLINE_TEMPLATES_KEY, onTemplateStoreTrouble, outlineTemplates, useOutlineTemplates } from "./outlineTemplates";
+import { OUTLINE_TEMPLATES_ASIDE_KEY, OUTLINE_TEMPLATES_KEY, OutlineTemplates, OutlineTemplatesContext, useOutlineTemplates } from "./outlineTemplates";
 
 const stored = () => JSON.parse(localStorage.getItem(OUTLINE_TEMPLATES_KEY) ?? "null");
 
+/** The store of the run under test; a new one is the next run's, which reads storage again. */
+let outlineTemplates: OutlineTemplates;
+
 beforeEach(() => {
   localStorage.clear();
-  outlineTemplates.reload();
+  outlineTemplates = new OutlineTemplates();
 });
 afterEach(() => vi.restoreAllMocks());
 
@@ -51,7 +55,7 @@ describe("saving and removing", () => {
 
   test("a failed write is reported and not called written; the template lasts for this run", () => {
     const messages: string[] = [];
-    const stop = onTemplateStoreTrouble((m) => messages.push(m));
+    const stop = outlineTemplates.onTrouble((m) => messages.push(m));
     vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
       throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
     });
@@ -68,7 +72,7 @@ describe("saving and removing", () => {
     let stop = () => {};
     beforeEach(() => {
       messages = [];
-      stop = onTemplateStoreTrouble((m) => messages.push(m));
+      stop = outlineTemplates.onTrouble((m) => messages.push(m));
     });
     afterEach(() => stop());
 
@@ -82,7 +86,7 @@ describe("saving and removing", () => {
       expect(outlineTemplates.save({ name: "Arc", html: "" }).written).toBe(true);
       expect(stored().map((t: { name: string }) => t.name)).toEqual(["Plot", "Arc"]);
       expect(messages).toEqual([UNREADABLE]);
-      outlineTemplates.reload();
+      outlineTemplates = new OutlineTemplates();
       expect(outlineTemplates.list().map((t) => t.name)).toEqual(["Plot", "Arc"]);
       expect(localStorage.getItem(OUTLINE_TEMPLATES_ASIDE_KEY)).toBe(text);
     });
@@ -115,7 +119,8 @@ describe("saving and removing", () => {
   });
 
   test("subscribers render again after every change", () => {
-    const { result } = renderHook(() => useOutlineTemplates());
+    const wrapper = ({ children }: { children: ReactNode }) => createElement(OutlineTemplatesContext.Provider, { value: outlineTemplates }, children);
+    const { result } = renderHook(() => useOutlineTemplates(), { wrapper });
     expect(result.current).toEqual([]);
     act(() => {
       outlineTemplates.save({ name: "Plot", html: "" });

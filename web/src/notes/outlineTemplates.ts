@@ -1,10 +1,11 @@
 // The user's own outline templates: one list in the page's local storage, shared by every book,
-// read once per run and written back whole after every change. A change that cannot be written
-// still holds for this run, and is reported to the store's trouble listeners so that the user
-// hears of it. Stored text this page cannot read is never lost: the first write moves it, as it
-// is, to a key of its own (and says so once) before the new list takes its place.
+// read once per run (by the store the App makes, `OutlineTemplatesContext`) and written back whole
+// after every change. A change that cannot be written still holds for this run, and is reported
+// to the store's trouble listeners so that the user hears of it. Stored text this page cannot
+// read is never lost: the first write moves it, as it is, to a key of its own (and says so once)
+// before the new list takes its place.
 
-import { useSyncExternalStore } from "react";
+import { createContext, useContext, useSyncExternalStore } from "react";
 import { isRecord, newId } from "../book";
 import { fillTemplate, interfaceText } from "../text";
 
@@ -67,15 +68,6 @@ function read(): Loaded {
   return { list: parsed.filter(isTemplate), others: parsed.filter((item) => !isTemplate(item)), unreadable: null };
 }
 
-let loaded: Loaded | null = null;
-const listeners = new Set<Listener>();
-const troubleListeners = new Set<TroubleListener>();
-
-function current(): Loaded {
-  loaded ??= read();
-  return loaded;
-}
-
 /** Puts the text under the first aside key that is free (or already holds it); throws when storage refuses. */
 function keepAside(text: string): void {
   for (let n = 1; ; n++) {
@@ -94,90 +86,103 @@ function messageOf(error: unknown): string {
   return typeof message === "string" && message !== "" ? message : String(error);
 }
 
-function tell(message: string): void {
-  for (const listener of [...troubleListeners]) listener(message);
-}
+/** The store of own outline templates: the list as read once from storage, and every change of it. */
+export class OutlineTemplates {
+  private loaded: Loaded | null = null;
+  private readonly listeners = new Set<Listener>();
+  private readonly troubleListeners = new Set<TroubleListener>();
 
-/**
- * Remembers the list and writes it, moving unreadable stored text aside first; tells the
- * listeners. Returns the failure's text, or null when the list was written.
- */
-function write(list: OutlineTemplate[]): string | null {
-  const state = current();
-  let { unreadable } = state;
-  let failure: string | null = null;
-  let movedAside = false;
-  try {
-    if (unreadable !== null) {
-      keepAside(unreadable);
-      unreadable = null;
-      movedAside = true;
-    }
-    window.localStorage.setItem(OUTLINE_TEMPLATES_KEY, JSON.stringify([...list, ...state.others]));
-  } catch (error) {
-    failure = messageOf(error);
-  }
-  loaded = { ...state, list, unreadable };
-  for (const listener of [...listeners]) listener();
-  if (movedAside) tell(interfaceText.ui.notes.outline.unreadable);
-  return failure;
-}
-
-function complain(template: string, name: string, error: string): void {
-  tell(fillTemplate(template, { name, error }));
-}
-
-/** The store of own outline templates. */
-export const outlineTemplates = {
   /** The current list, in the order of creation. */
-  list(): readonly OutlineTemplate[] {
-    return current().list;
-  },
+  readonly list = (): readonly OutlineTemplate[] => this.current().list;
 
   /** Replaces the template of the draft's id in its place, or appends a new one. */
   save(draft: TemplateDraft): SavedTemplate {
-    const list = [...current().list];
+    const list = [...this.current().list];
     const at = draft.id ? list.findIndex((t) => t.id === draft.id) : -1;
     const template: OutlineTemplate = { id: at >= 0 ? draft.id! : newId(), name: draft.name, html: draft.html };
     if (at >= 0) list[at] = template;
     else list.push(template);
-    const failure = write(list);
-    if (failure !== null) complain(interfaceText.ui.notes.outline.notStored, template.name, failure);
+    const failure = this.write(list);
+    if (failure !== null) this.complain(interfaceText.ui.notes.outline.notStored, template.name, failure);
     return { template, written: failure === null };
-  },
+  }
 
   /** Removes the templates of that id; false when that could not be written to storage. */
   remove(id: string): boolean {
-    const list = current().list;
+    const list = this.current().list;
     const gone = list.find((t) => t.id === id);
     if (!gone) return true;
-    const failure = write(list.filter((t) => t.id !== id));
-    if (failure !== null) complain(interfaceText.ui.notes.outline.notRemoved, gone.name, failure);
+    const failure = this.write(list.filter((t) => t.id !== id));
+    if (failure !== null) this.complain(interfaceText.ui.notes.outline.notRemoved, gone.name, failure);
     return failure === null;
-  },
+  }
 
-  subscribe(listener: Listener): () => void {
-    listeners.add(listener);
+  readonly subscribe = (listener: Listener): (() => void) => {
+    this.listeners.add(listener);
     return () => {
-      listeners.delete(listener);
+      this.listeners.delete(listener);
     };
-  },
-
-  /** Forgets the remembered list, so the next use reads storage again (tests only). */
-  reload(): void {
-    loaded = null;
-  },
-};
-
-/** Calls `listener` with a message whenever a change of the templates could not be stored. */
-export function onTemplateStoreTrouble(listener: TroubleListener): () => void {
-  troubleListeners.add(listener);
-  return () => {
-    troubleListeners.delete(listener);
   };
+
+  /** Calls `listener` with a message whenever a change of the templates could not be stored. */
+  onTrouble(listener: TroubleListener): () => void {
+    this.troubleListeners.add(listener);
+    return () => {
+      this.troubleListeners.delete(listener);
+    };
+  }
+
+  private current(): Loaded {
+    this.loaded ??= read();
+    return this.loaded;
+  }
+
+  private tell(message: string): void {
+    for (const listener of [...this.troubleListeners]) listener(message);
+  }
+
+  private complain(template: string, name: string, error: string): void {
+    this.tell(fillTemplate(template, { name, error }));
+  }
+
+  /**
+   * Remembers the list and writes it, moving unreadable stored text aside first; tells the
+   * listeners. Returns the failure's text, or null when the list was written.
+   */
+  private write(list: OutlineTemplate[]): string | null {
+    const state = this.current();
+    let { unreadable } = state;
+    let failure: string | null = null;
+    let movedAside = false;
+    try {
+      if (unreadable !== null) {
+        keepAside(unreadable);
+        unreadable = null;
+        movedAside = true;
+      }
+      window.localStorage.setItem(OUTLINE_TEMPLATES_KEY, JSON.stringify([...list, ...state.others]));
+    } catch (error) {
+      failure = messageOf(error);
+    }
+    this.loaded = { ...state, list, unreadable };
+    for (const listener of [...this.listeners]) listener();
+    if (movedAside) this.tell(interfaceText.ui.notes.outline.unreadable);
+    return failure;
+  }
+}
+
+/** The page's store of own templates, given by the App (and by a test around what it draws). */
+export const OutlineTemplatesContext = createContext<OutlineTemplates | null>(null);
+
+/** The page's store of own templates, to change. */
+export function useOutlineTemplateStore(): OutlineTemplates {
+  const store = useContext(OutlineTemplatesContext);
+  if (store === null) throw new Error("drawn outside the page's outline templates");
+  return store;
 }
 
 /** The current own templates; the component renders again after every change. */
 export function useOutlineTemplates(): readonly OutlineTemplate[] {
-  return useSyncExternalStore(outlineTemplates.subscribe, outlineTemplates.list);
+  const store = useOutlineTemplateStore();
+  return useSyncExternalStore(store.subscribe, store.list);
 }

@@ -1,9 +1,12 @@
-import { fireEvent, render, screen, within } from "@testing-library/react";
+import { fireEvent, screen, within } from "@testing-library/react";
 import { describe, expect, test, vi } from "vitest";
 import { defaultBook, newCastMember, newMoodPicture, newPlace, type BookDocument } from "../book";
 import { boardHandlers } from "../../test/support/boardHandlers";
 import { Board } from "./Board";
 import { slotMove } from "./BoardSlotRow";
+import { ownersPerTest } from "../../test/support/pageOwners";
+
+const { render } = ownersPerTest();
 
 function draft(fields: Partial<BookDocument> = {}): BookDocument {
   return { ...defaultBook(2), workingTitle: "Night Ferry", ...fields };

@@ -1,9 +1,12 @@
-import { createEvent, fireEvent, render, screen } from "@testing-library/react";
+import { createEvent, fireEvent, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, test, vi } from "vitest";
 import { newCastMember, type CastMember } from "../book";
 import { interfaceText } from "../text";
 import { CardGrid } from "./CardGrid";
+import { ownersPerTest } from "../../test/support/pageOwners";
+
+const { render } = ownersPerTest();
 
 const labels = { ...interfaceText.ui.cast, add: interfaceText.ui.cast.addSomeone };
 

@@ -1,12 +1,15 @@
-import { act, render, screen, waitFor } from "@testing-library/react";
+import { act, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { expect, test, vi } from "vitest";
 import { driveClock } from "../../test/support/drivenClock";
 import { newCastMember, type CastMember } from "../book";
-import { TYPING_PAUSE_MS, writeHeldEdits } from "../book/heldEdits";
+import { TYPING_PAUSE_MS } from "../book/heldEdits";
 import { CastPage } from "./CastPage";
 import type { CastFields } from "./CastDetail";
+import { ownersPerTest } from "../../test/support/pageOwners";
+
+const { owners, render } = ownersPerTest();
 
 const cast: CastMember[] = ["Ann", "Bo"].map((name, position) => ({ ...newCastMember(), id: `c${position}`, position, name, role: "" }));
 
@@ -68,7 +71,7 @@ test("a name and role typed show on the card's tile as typed, and reach the book
   });
   expect(changed).toHaveBeenCalledOnce();
   expect(tile("c1").querySelector(".card-tile-role")).toHaveTextContent("the pilot");
-  act(() => writeHeldEdits());
+  act(() => owners().session.held.writeAll());
   expect(changed).toHaveBeenLastCalledWith("c1", { role: "the pilot" });
   expect(tile("c1").querySelector(".card-tile-role")).toHaveTextContent("the pilot");
   expect(tile("c0").querySelector(".card-tile-name")).toHaveTextContent("Ann");

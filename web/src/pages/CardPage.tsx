@@ -2,7 +2,7 @@
 // page and the selected card's details on the left, or the page's prompt while none is selected.
 
 import type { ComponentType } from "react";
-import type { Card } from "../book";
+import { useNotebookSession, type Card } from "../book";
 import { interfaceText } from "../text";
 import { InsidePages } from "../widgets/InsidePages";
 import { CardGrid, type CardGridLabels, type CardGridProps } from "./CardGrid";
@@ -60,6 +60,7 @@ export function CardPage<C extends Card, F extends { image?: string | null }>({
   builtPages,
   onDone,
 }: Props<C, F>) {
+  const session = useNotebookSession();
   const selected = cards.find((card) => card.id === selectedId);
   const back = kind.page - 1;
 
@@ -70,7 +71,7 @@ export function CardPage<C extends Card, F extends { image?: string | null }>({
       image={selected.image ? images[selected.image] : null}
       onChange={(fields) => onChange(selected.id, fields)}
       onPickImage={(file) =>
-        importCardPicture(file, onAddImage).then((image) => {
+        importCardPicture(session, file, onAddImage).then((image) => {
           if (image !== null) onChange(selected.id, { image } as F);
         })
       }

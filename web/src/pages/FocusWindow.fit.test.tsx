@@ -1,12 +1,14 @@
 // The focus panel fits the window to what it shows, and its pin keeps the window on top or not.
 // The window steps are stood in for; the page's layout is given by fixed heights per element, as
 // the style sheet would draw them.
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { defaultBook, newCastMember, newMoodPicture, type BookDocument } from "../book";
-import { reloadFocusTimer } from "../widgets/focusTimer";
 import { COLLAPSED_MARGIN, FocusWindow, PICTURE_HEIGHT } from "./FocusWindow";
 import { fitFocusWindow, setKeepOnTop, workAreaHeight } from "./focusMode";
+import { ownersPerTest } from "../../test/support/pageOwners";
+
+const { render } = ownersPerTest();
 
 vi.mock("./focusMode", () => ({
   fitFocusWindow: vi.fn(() => Promise.resolve()),
@@ -47,7 +49,6 @@ const usable = vi.mocked(workAreaHeight);
 
 beforeEach(() => {
   localStorage.clear();
-  reloadFocusTimer();
   vi.clearAllMocks();
   usable.mockResolvedValue(2000);
   vi.spyOn(Element.prototype, "getBoundingClientRect").mockImplementation(function (this: Element) {

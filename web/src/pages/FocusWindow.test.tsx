@@ -1,15 +1,16 @@
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { defaultBook, newCastMember, newMoodPicture, type BookDocument } from "../book";
 import { fittedPictureHeight, FocusWindow, PICTURE_ROTATE_MS } from "./FocusWindow";
-import { reloadFocusTimer } from "../widgets/focusTimer";
+import { ownersPerTest } from "../../test/support/pageOwners";
+
+const { render } = ownersPerTest();
 
 beforeEach(() => {
   // A tall screen: the panel fits with the full picture.
   Object.defineProperty(window.screen, "availHeight", { value: 2000, configurable: true });
   vi.useFakeTimers();
   localStorage.clear();
-  reloadFocusTimer();
 });
 afterEach(() => vi.useRealTimers());
 

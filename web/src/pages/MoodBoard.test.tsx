@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, fireEvent, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useState } from "react";
 import { beforeEach, describe, expect, test, vi } from "vitest";
@@ -6,6 +6,9 @@ import { newMoodPicture } from "../book";
 import * as imports from "../pictures/importPictures";
 import { MoodBoard } from "./MoodBoard";
 import { MoodMix } from "./MoodMix";
+import { ownersPerTest } from "../../test/support/pageOwners";
+
+const { render } = ownersPerTest();
 
 const pictures = (n: number) => Array.from({ length: n }, (_, i) => ({ ...newMoodPicture(`p${i}`), position: i }));
 const images = Object.fromEntries(Array.from({ length: 8 }, (_, i) => [`p${i}`, `blob:${i}`]));

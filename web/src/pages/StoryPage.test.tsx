@@ -1,13 +1,16 @@
-import { act, render, screen, waitFor } from "@testing-library/react";
+import { act, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { useCallback, useState } from "react";
 import { expect, test, vi } from "vitest";
 import { driveClock } from "../../test/support/drivenClock";
 import type { Story } from "../book";
-import { TYPING_PAUSE_MS, writeHeldEdits } from "../book/heldEdits";
+import { TYPING_PAUSE_MS } from "../book/heldEdits";
 import { syncStory } from "../book/story";
 import { interfaceText } from "../text";
 import { StoryPage } from "./StoryPage";
+import { ownersPerTest } from "../../test/support/pageOwners";
+
+const { owners, render } = ownersPerTest();
 
 const story = (sentence: string, twoSentences = "", paragraph = ""): Story => ({ sentence, twoSentences, paragraph, firstLine: "" });
 
@@ -144,7 +147,7 @@ test("a step's text reaches the book once typing pauses, or at once when the hel
   });
   expect(last()[0]).toEqual(story("A boy.", "A boy. A map."));
   await user.type(openField(), " Home.");
-  act(() => writeHeldEdits());
+  act(() => owners().session.held.writeAll());
   expect(last()[0]).toEqual(story("A boy.", "A boy. A map. Home."));
   // Then typing pauses, and nothing more is written.
   const seen = last();

@@ -4,8 +4,8 @@
 import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent, type RefObject } from "react";
 import "../style_sheet/story.css";
 import { trimSpace, type Story } from "../book";
-import { writeHeldEdits } from "../book/heldEdits";
-import { liveText, storyStepKey, useLiveText } from "../book/liveText";
+import { storyStepKey, useLiveText, type LiveTexts } from "../book/liveText";
+import { useNotebookSession } from "../book/sessionContext";
 import { useHeldText } from "../widgets/useHeldText";
 import { DownIcon } from "../widgets/icons";
 import { interfaceText } from "../text";
@@ -57,8 +57,8 @@ function withTyped(story: Story, typed: readonly (string | undefined)[]): Story 
 }
 
 /** The story as typed, read now (for an action, not for drawing). */
-function typedStory(story: Story): Story {
-  return withTyped(story, STORY_STEPS.map((key) => liveText(storyStepKey(key))));
+function typedStory(story: Story, live: LiveTexts): Story {
+  return withTyped(story, STORY_STEPS.map((key) => live.get(storyStepKey(key))));
 }
 
 /** The story as typed, drawn again as a step is typed in. */
@@ -335,12 +335,13 @@ export function StoryPage({ story, step, onChange, onStep, onTab, builtPages, on
   const ui = interfaceText.ui.story;
   const fields = useRef<(HTMLTextAreaElement | null)[]>([]);
   const { column: railColumn, line: railLine, fill: railFill, marker: railMarker, dots: railDots } = useRail(step);
+  const { held, live } = useNotebookSession();
 
   const goToStep = (index: number) => {
     if (index === step) return;
     // What the open step holds comes first: the step filled from it has its text as typed.
-    const typed = typedStory(story);
-    writeHeldEdits();
+    const typed = typedStory(story, live);
+    held.writeAll();
     const fillPatch = index > step ? fillFromEarlier(typed, step, index) : null;
     if (fillPatch) onChange(fillPatch);
     onStep(index);

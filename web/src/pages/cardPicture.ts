@@ -2,9 +2,9 @@
 // under a new picture id by the App; null when the file could not be imported (the App has
 // already shown the picture-trouble notice).
 
-import { importPictures } from "../pictures/importPictures";
+import type { NotebookSession } from "../book/session";
 
-export async function importCardPicture(file: File, store: (dataUrl: string) => string): Promise<string | null> {
-  const [dataUrl] = await importPictures([file]);
+export async function importCardPicture(session: NotebookSession, file: File, store: (dataUrl: string) => string): Promise<string | null> {
+  const [dataUrl] = await session.importPictures([file]);
   return dataUrl === undefined ? null : store(dataUrl);
 }

@@ -4,21 +4,24 @@
 // import and hands the data URLs of the pictures that could be read, in order, to `onAdd`.
 
 import { useEffect, useState, type DragEvent } from "react";
-import { imageFilesOf, importPictures } from "../pictures/importPictures";
+import type { NotebookSession } from "../book/session";
+import { useNotebookSession } from "../book/sessionContext";
+import { imageFilesOf } from "../pictures/importPictures";
 import { isFileDrag } from "../pictures/reorderDrag";
 import { useLatest } from "../widgets/useLatest";
 import { usePictureFiles } from "../widgets/usePictureFiles";
 
 type AddPictures = (dataUrls: string[]) => void;
 
-async function addFiles(files: readonly File[], onAdd: AddPictures): Promise<void> {
+async function addFiles(session: NotebookSession, files: readonly File[], onAdd: AddPictures): Promise<void> {
   if (files.length === 0) return;
-  const dataUrls = await importPictures(files);
+  const dataUrls = await session.importPictures(files);
   if (dataUrls.length > 0) onAdd(dataUrls);
 }
 
 /** Files dragged in from outside over an area: its drop handlers and whether files are over it. */
 export function usePictureDrop(onAdd: AddPictures) {
+  const session = useNotebookSession();
   const [filesOver, setFilesOver] = useState(false);
   const add = useLatest(onAdd);
 
@@ -42,7 +45,7 @@ export function usePictureDrop(onAdd: AddPictures) {
       // desktop files carries none, the files follow in a second drop.
       if (!isFileDrag(event)) return;
       event.preventDefault();
-      void addFiles(imageFilesOf(event.dataTransfer?.files), add.current);
+      void addFiles(session, imageFilesOf(event.dataTransfer?.files), add.current);
     },
   };
   return { filesOver, dropProps };
@@ -50,8 +53,9 @@ export function usePictureDrop(onAdd: AddPictures) {
 
 /** A hidden picker of image files; `open` shows it (once at a time, see `usePictureFiles`). */
 export function usePicturePicker(onAdd: AddPictures) {
+  const session = useNotebookSession();
   const add = useLatest(onAdd);
-  return usePictureFiles((files) => addFiles(files, add.current), true);
+  return usePictureFiles((files) => addFiles(session, files, add.current), true);
 }
 
 /** True when a paste goes into a text field or an element that keeps pastes to itself. */
@@ -63,6 +67,7 @@ function pasteIntoField(target: EventTarget | null): boolean {
 /** While mounted: image files pasted anywhere in the document (not into a field) are added; such
  *  a paste pastes nothing else. */
 export function usePicturePaste(onAdd: AddPictures) {
+  const session = useNotebookSession();
   const add = useLatest(onAdd);
   useEffect(() => {
     const onPaste = (event: ClipboardEvent) => {
@@ -70,9 +75,9 @@ export function usePicturePaste(onAdd: AddPictures) {
       const files = imageFilesOf(event.clipboardData?.files);
       if (files.length === 0) return;
       event.preventDefault();
-      void addFiles(files, add.current);
+      void addFiles(session, files, add.current);
     };
     document.addEventListener("paste", onPaste);
     return () => document.removeEventListener("paste", onPaste);
-  }, [add]);
+  }, [add, session]);
 }

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import * as imports from "../pictures/importPictures";
@@ -8,6 +8,9 @@ import { boardHandlers } from "../../test/support/boardHandlers";
 import { Board } from "./Board";
 import { MoodBoard } from "./MoodBoard";
 import { PhotoButton } from "../widgets/PhotoButton";
+import { ownersPerTest } from "../../test/support/pageOwners";
+
+const { render } = ownersPerTest();
 
 const picture = () => new File([new Uint8Array([1, 2, 3])], "shot.png", { type: "image/png" });
 

@@ -1,6 +1,6 @@
 // Opening the playlist from each place that offers it: the link goes to the system opener, and
 // an opener that fails is reported on the notice line in its own words.
-import { render, screen, waitFor } from "@testing-library/react";
+import { screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import type { ReactElement } from "react";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
@@ -10,6 +10,9 @@ import { Board, type BoardProps } from "./Board";
 import { FocusWindow } from "./FocusWindow";
 import { MoodPage } from "./MoodPage";
 import type { Say } from "./moodPlaylist";
+import { ownersPerTest } from "../../test/support/pageOwners";
+
+const { render } = ownersPerTest();
 
 const LINK = "https://music.example.com/list/1";
 const book: BookDocument = { ...defaultBook(2), workingTitle: "Night Ferry", playlist: { url: LINK, label: "Tide" } };

@@ -9,7 +9,7 @@ vi.mock("./pictureCodec", () => ({
 import { hugePng, pngHeader } from "../../test/support/pictureHeaders";
 import { decodePicture, drawPicture, encodeCanvas, type DecodedPicture } from "./pictureCodec";
 import { pictureSizeOf } from "./pictureHeader";
-import { abandonPictureImports, imageFilesOf, importPicture, importPictures, onPictureTrouble } from "./importPictures";
+import { imageFilesOf, importPicture, importPictures } from "./importPictures";
 
 // A file named "w×h" is a PNG of that size (its header; the decoding is a double), any other text
 // a file that is no picture.
@@ -25,8 +25,6 @@ async function sizeText(file: Blob): Promise<string | null> {
 }
 
 let closed: string[];
-let removeListener: (() => void) | undefined;
-
 beforeEach(() => {
   closed = [];
   vi.mocked(decodePicture).mockImplementation(async (file: Blob): Promise<DecodedPicture> => {
@@ -49,8 +47,6 @@ beforeEach(() => {
 });
 
 afterEach(() => {
-  removeListener?.();
-  removeListener = undefined;
   vi.clearAllMocks();
 });
 
@@ -83,42 +79,18 @@ describe("importPicture", () => {
 });
 
 describe("importPictures", () => {
-  test("keeps the pictures that worked, in file order, and reports the batch's trouble once", async () => {
-    const trouble = vi.fn();
-    removeListener = onPictureTrouble(trouble);
+  test("keeps the pictures that worked, in file order", async () => {
     const urls = await importPictures([pictureFile("10×20"), new Blob([hugePng()]), pictureFile("notes.txt"), pictureFile("30×40")]);
     expect(urls).toEqual(["data:image/webp;base64,10x20", "data:image/webp;base64,30x40"]);
-    expect(trouble).toHaveBeenCalledTimes(1);
   });
 
   test.each([
-    ["every file fails", ["x", "y"], 1],
-    ["every file works", ["1×1"], 0],
-    ["no files", [], 0],
-  ])("when %s the listeners are called %i time(s)", async (_, texts, calls) => {
-    const trouble = vi.fn();
-    removeListener = onPictureTrouble(trouble);
+    ["every file fails", ["x", "y"]],
+    ["every file works", ["1×1"]],
+    ["no files", []],
+  ])("when %s, the pictures read come back", async (_, texts) => {
     const urls = await importPictures(texts.map(pictureFile));
     expect(urls).toHaveLength(texts.filter((t) => t.includes("×")).length);
-    expect(trouble).toHaveBeenCalledTimes(calls);
-  });
-
-  test("a removed listener hears nothing", async () => {
-    const trouble = vi.fn();
-    onPictureTrouble(trouble)();
-    await importPictures([pictureFile("broken")]);
-    expect(trouble).not.toHaveBeenCalled();
-  });
-
-  test("a batch given up while it runs brings back nothing and tells nothing; a batch started after is whole", async () => {
-    const trouble = vi.fn();
-    removeListener = onPictureTrouble(trouble);
-    const abandoned = importPictures([pictureFile("10×20"), pictureFile("broken")]);
-    abandonPictureImports();
-    const later = importPictures([pictureFile("30×40")]);
-    await expect(abandoned).resolves.toEqual([]);
-    await expect(later).resolves.toEqual(["data:image/webp;base64,30x40"]);
-    expect(trouble).not.toHaveBeenCalled();
   });
 });
 

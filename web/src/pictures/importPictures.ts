@@ -1,33 +1,12 @@
 // The one import every picture passes through (picked, dropped or pasted): decode, scale down to
 // at most 1,600 px on the longer side, encode again as WebP (PNG where WebP fails) into a data
 // URL. Pictures that cannot be decoded, or whose header gives no size within the pixel budget,
-// are left out and reported once per batch.
+// are left out (the notebook session that asked reports them once per batch).
 
 import { decodePicture, drawPicture, encodeCanvas } from "./pictureCodec";
 import { pictureSizeOf, withinPixelBudget } from "./pictureHeader";
 import { fittedPictureSize } from "./pictureSize";
 import { importInWorker, workersAvailable } from "./workerPool";
-
-type TroubleListener = () => void;
-const troubleListeners = new Set<TroubleListener>();
-
-// Counts the calls of `abandonPictureImports`: a batch started under an older count is given up.
-let importRound = 0;
-
-// Gives up every import under way: their pictures and their failures reach no caller (each such
-// batch comes back empty and untold). The book controller calls it whenever another notebook, or
-// none, takes the open one's place, since an import belongs to the notebook it was started in.
-export function abandonPictureImports(): void {
-  importRound += 1;
-}
-
-// Calls `listener` whenever a batch of imports lost at least one picture; returns its removal.
-export function onPictureTrouble(listener: TroubleListener): () => void {
-  troubleListeners.add(listener);
-  return () => {
-    troubleListeners.delete(listener);
-  };
-}
 
 // Where a picture's header states its size: the start of the file, read alone so a batch of large
 // photos is not held whole just to be sized; the whole file only when the start does not tell
@@ -71,17 +50,11 @@ async function importOnMainThread(file: Blob): Promise<string> {
   return encodeCanvas(canvas);
 }
 
-// Imports all files at once; returns the data URLs of those that succeeded, in file order, and
-// tells the trouble listeners once when any failed. A batch given up while it ran returns none.
+// Imports all files at once; returns the data URLs of those that succeeded, in file order (fewer
+// than the files given when some could not be imported).
 export async function importPictures(files: readonly Blob[]): Promise<string[]> {
-  const round = importRound;
   const results = await Promise.allSettled(files.map((file) => importPicture(file)));
-  if (round !== importRound) return [];
-  const kept = results.flatMap((result) => (result.status === "fulfilled" ? [result.value] : []));
-  if (kept.length < files.length) {
-    for (const listener of [...troubleListeners]) listener();
-  }
-  return kept;
+  return results.flatMap((result) => (result.status === "fulfilled" ? [result.value] : []));
 }
 
 // The files of a list whose MIME type begins with "image/" (none given: none back).

@@ -1,15 +1,19 @@
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { FocusClock } from "./FocusClock";
-import { FOCUS_SETTINGS_KEY, focusState, focusTimer, MINUTE_MS, reloadFocusTimer } from "./focusTimer";
+import { FOCUS_SETTINGS_KEY, MINUTE_MS } from "./focusTimer";
+import { ownersPerTest } from "../../test/support/pageOwners";
+
+const { owners, render } = ownersPerTest();
+const focusTimer = () => owners().program.focusTimer;
+const focusState = () => focusTimer().read();
 
 beforeEach(() => {
   localStorage.clear();
-  reloadFocusTimer();
 });
 afterEach(() => {
-  act(() => reloadFocusTimer());
+  act(() => focusTimer().dispose());
   vi.useRealTimers();
 });
 
@@ -37,8 +41,8 @@ describe("own lengths in the picker", () => {
   ])("%s given %j stores %i and shows it once the field is left", async (name, typed, value, member) => {
     const user = userEvent.setup();
     act(() => {
-      focusTimer.pick("own");
-      focusTimer.openPicker();
+      focusTimer().pick("own");
+      focusTimer().openPicker();
     });
     render(<FocusClock variant="slim" />);
     const field = screen.getByRole("spinbutton", { name });
@@ -79,9 +83,9 @@ describe("the clock", () => {
 
   test("a phase end marks the clock for six seconds", () => {
     vi.useFakeTimers();
-    act(() => focusTimer.setOwn("focus", 1));
+    act(() => focusTimer().setOwn("focus", 1));
     const { container } = render(<FocusClock variant="slim" />);
-    act(() => focusTimer.start());
+    act(() => focusTimer().start());
     act(() => {
       vi.advanceTimersByTime(MINUTE_MS + 250);
     });
@@ -95,16 +99,16 @@ describe("the clock", () => {
 
   test("pomodoro card: the dots count the rounds, all four during the long break", () => {
     vi.useFakeTimers();
-    act(() => focusTimer.pick("pomodoro"));
+    act(() => focusTimer().pick("pomodoro"));
     render(<FocusClock variant="card" />);
     expect(screen.getByRole("img", { name: "0 of 4 rounds before the long break" })).toBeInTheDocument();
     for (let round = 0; round < 4; round++) {
-      act(() => focusTimer.start());
+      act(() => focusTimer().start());
       act(() => {
         vi.advanceTimersByTime(25 * MINUTE_MS + 250);
       });
       if (round < 3) {
-        act(() => focusTimer.start());
+        act(() => focusTimer().start());
         act(() => {
           vi.advanceTimersByTime(5 * MINUTE_MS + 250);
         });
@@ -112,7 +116,7 @@ describe("the clock", () => {
     }
     expect(screen.getByRole("img", { name: "4 of 4 rounds before the long break" })).toBeInTheDocument();
     expect(screen.getByText("BREAK")).toHaveTextContent("BREAK · POMODORO");
-    act(() => focusTimer.start());
+    act(() => focusTimer().start());
     act(() => {
       vi.advanceTimersByTime(15 * MINUTE_MS + 250);
     });

@@ -5,12 +5,12 @@ import { useEffect, useRef, useState } from "react";
 import { fillTemplate, interfaceText } from "../text";
 import "../style_sheet/focus.css";
 import {
-  focusTimer,
   formatClock,
   OWN_BREAK_MAX,
   OWN_FOCUS_MAX,
   remainingMs,
   useFocusTimer,
+  useFocusTimerOwner,
   type FocusMode,
   type FocusState,
 } from "./focusTimer";
@@ -109,6 +109,7 @@ export function MinutesField({ label, value, min, max, onChange }: MinutesFieldP
 
 /** The picker; Done and Escape call `onDone`. */
 function Picker({ state, onDone }: { state: FocusState; onDone: () => void }) {
+  const focusTimer = useFocusTimerOwner();
   useEscapeToClose(onDone);
   return (
     <div className="focus-picker">
@@ -162,6 +163,7 @@ function Picker({ state, onDone }: { state: FocusState; onDone: () => void }) {
 }
 
 function Controls({ state, untouched }: { state: FocusState; untouched: boolean }) {
+  const focusTimer = useFocusTimerOwner();
   // Start and Pause are two controls, one drawn at a time (see useFocusCarried).
   const carried = useFocusCarried<HTMLButtonElement>(state.running);
   return (
@@ -191,6 +193,7 @@ function Controls({ state, untouched }: { state: FocusState; untouched: boolean 
 }
 
 export function FocusClock({ variant }: { variant: FocusClockVariant }) {
+  const focusTimer = useFocusTimerOwner();
   const state = useFocusTimer();
   const left = remainingMs(state);
   const untouched = !state.running && left === state.total;

@@ -1,10 +1,13 @@
-import { render, screen } from "@testing-library/react";
+import { screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { expect, test, vi } from "vitest";
 import { FocusButton } from "./FocusButton";
 import { NoticeBar } from "./NoticeBar";
 import { PlacesContext, type PlaceId } from "./PlacesContext";
 import { TopBar } from "./TopBar";
+import { ownersPerTest } from "../../test/support/pageOwners";
+
+const { render } = ownersPerTest();
 
 function renderBar(show: boolean, current: PlaceId) {
   const places = { show, current, toNotebook: vi.fn(), toBoard: vi.fn(), toFocus: vi.fn() };

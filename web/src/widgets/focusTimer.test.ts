@@ -2,24 +2,32 @@ import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import {
   clampMinutes,
   FOCUS_SETTINGS_KEY,
-  focusState,
-  focusTimer,
+  FocusTimer,
   formatClock,
   loadFocusSettings,
   MINUTE_MS,
-  reloadFocusTimer,
-  remainingMs,
+  remainingMs as remainingOf,
 } from "./focusTimer";
+
+let focusTimer: FocusTimer;
+const focusState = () => focusTimer.read();
+const remainingMs = () => remainingOf(focusState());
+
+/** The timer of a fresh page: the one before goes with its page. */
+function restart() {
+  focusTimer?.dispose();
+  focusTimer = new FocusTimer();
+}
 
 beforeEach(() => {
   vi.useFakeTimers();
   vi.setSystemTime(new Date("2026-03-01T10:00:00Z"));
   localStorage.clear();
-  reloadFocusTimer();
+  restart();
 });
 
 afterEach(() => {
-  reloadFocusTimer();
+  focusTimer.dispose();
   vi.useRealTimers();
 });
 
@@ -62,7 +70,7 @@ describe("settings", () => {
     focusTimer.setOwn("break", 12.6);
     expect(JSON.parse(localStorage.getItem(FOCUS_SETTINGS_KEY)!)).toEqual({ mode: "own", ownFocus: 240, ownBreak: 13 });
     focusTimer.pick("ninety");
-    reloadFocusTimer();
+    restart();
     expect(focusState()).toMatchObject({ mode: "ninety", ownFocus: 240, ownBreak: 13, total: 90 * MINUTE_MS });
   });
 
@@ -89,7 +97,7 @@ describe("settings", () => {
   ] as const)("a timer set to %s is set so again after a restart, at its focus length", (mode, minutes) => {
     focusTimer.pick(mode === "standard" ? "ninety" : "standard");
     focusTimer.pick(mode);
-    reloadFocusTimer();
+    restart();
     expect(focusState()).toMatchObject({ mode, phase: "focus", running: false, total: minutes * MINUTE_MS });
   });
 });
@@ -182,5 +190,17 @@ describe("phases", () => {
     expect(focusState()).toMatchObject({ running: false, picking: false, left: 19 * MINUTE_MS });
     focusTimer.pick("standard");
     expect(focusState()).toMatchObject({ running: false, left: 20 * MINUTE_MS, rounds: 0 });
+  });
+
+  test("a timer whose page has gone ticks no more: its subscribers hear nothing", () => {
+    focusTimer.start();
+    const heard = vi.fn();
+    focusTimer.subscribe(heard);
+    vi.advanceTimersByTime(1_000);
+    expect(heard).toHaveBeenCalled();
+    focusTimer.dispose();
+    heard.mockClear();
+    vi.advanceTimersByTime(30 * MINUTE_MS);
+    expect(heard).not.toHaveBeenCalled();
   });
 });

@@ -1,9 +1,10 @@
-// The one work/break timer of the whole page: a store that lives from the page's start until the
-// window closes, whatever screen or notebook is shown. Every clock view subscribes to it through
-// `useFocusTimer`; only the settings are kept between runs (local storage "vesperline.focus").
-// Time is read through `Date.now()` at each use, never captured, so that a test can move it.
+// The one work/break timer of the whole page: a store that the App makes once and that lives
+// until the window closes, whatever screen or notebook is shown. Every clock view reads it through
+// `useFocusTimer`, from the App's `FocusTimerContext`; only the settings are kept between runs
+// (local storage "vesperline.focus"). Time is read through `Date.now()` at each use, never
+// captured, so that a test can move it.
 
-import { useSyncExternalStore } from "react";
+import { createContext, useContext, useSyncExternalStore } from "react";
 
 export type FocusMode = "standard" | "pomodoro" | "ninety" | "own";
 export type FocusPhase = "focus" | "break";
@@ -114,24 +115,8 @@ export function resetTimer(settings: FocusSettings): FocusState {
   };
 }
 
-let state: FocusState = resetTimer(loadFocusSettings());
-const subscribers = new Set<() => void>();
-let tick: ReturnType<typeof setInterval> | null = null;
-let endMark: ReturnType<typeof setTimeout> | null = null;
-
-function setState(next: FocusState): void {
-  state = next;
-  for (const subscriber of [...subscribers]) subscriber();
-  if (state.running && tick === null) {
-    tick = setInterval(focusTick, FOCUS_TICK_MS);
-  } else if (!state.running && tick !== null) {
-    clearInterval(tick);
-    tick = null;
-  }
-}
-
-/** Milliseconds left in the phase of `of` (default: the current state). */
-export function remainingMs(of: FocusState = state): number {
+/** Milliseconds left in the phase of the state `of`. */
+export function remainingMs(of: FocusState): number {
   return of.running ? Math.max(0, of.endsAt - now()) : of.left;
 }
 
@@ -142,85 +127,117 @@ export function formatClock(ms: number): string {
   return `${pad(Math.floor(seconds / 60))}:${pad(seconds % 60)}`;
 }
 
-/** One tick of a running timer: redraws the clocks, or ends the phase once its time is up. */
-export function focusTick(): void {
-  if (!state.running) return;
-  if (now() < state.endsAt) {
-    setState({ ...state });
-    return;
-  }
-  const completed = state.phase === "focus" ? state.rounds + 1 : state.rounds;
-  const lengths = timerLengths(state, completed);
-  const phase: FocusPhase = state.phase === "focus" && lengths.break > 0 ? "break" : "focus";
-  const total = lengths[phase] * MINUTE_MS;
-  setState({ ...state, phase, rounds: completed, total, left: total, running: false, endsAt: 0, ended: true });
-  if (endMark !== null) clearTimeout(endMark);
-  endMark = setTimeout(() => {
-    endMark = null;
-    setState({ ...state, ended: false });
-  }, PHASE_END_MARK_MS);
-}
-
 function settingsOf(of: FocusState): FocusSettings {
   return { mode: of.mode, ownFocus: of.ownFocus, ownBreak: of.ownBreak };
 }
 
-function resetTo(settings: FocusSettings): void {
-  saveFocusSettings(settings);
-  setState({ ...resetTimer(settings), picking: state.picking });
-}
+/** The timer: its state, starting from the stored settings, and its actions; every action replaces the whole state. */
+export class FocusTimer {
+  private current: FocusState = resetTimer(loadFocusSettings());
+  private readonly subscribers = new Set<() => void>();
+  private tick: ReturnType<typeof setInterval> | null = null;
+  private endMark: ReturnType<typeof setTimeout> | null = null;
 
-/** The timer's actions; every one replaces the whole state. */
-export const focusTimer = {
-  start(): void {
-    setState({ ...state, running: true, endsAt: now() + state.left, ended: false, picking: false });
-  },
-  pause(): void {
-    setState({ ...state, running: false, left: remainingMs(), endsAt: 0 });
-  },
-  startOver(): void {
-    setState({ ...state, running: false, left: state.total, endsAt: 0, ended: false });
-  },
-  openPicker(): void {
-    setState({ ...state, running: false, left: remainingMs(), endsAt: 0, picking: true });
-  },
-  closePicker(): void {
-    setState({ ...state, picking: false });
-  },
+  /** Calls `subscriber` after every change; the returned function stops it. */
+  readonly subscribe = (subscriber: () => void): (() => void) => {
+    this.subscribers.add(subscriber);
+    return () => {
+      this.subscribers.delete(subscriber);
+    };
+  };
+
+  /** The current state, without subscribing. */
+  readonly read = (): FocusState => this.current;
+
+  readonly start = (): void => {
+    const state = this.current;
+    this.setState({ ...state, running: true, endsAt: now() + state.left, ended: false, picking: false });
+  };
+
+  readonly pause = (): void => {
+    this.setState({ ...this.current, running: false, left: remainingMs(this.current), endsAt: 0 });
+  };
+
+  readonly startOver = (): void => {
+    this.setState({ ...this.current, running: false, left: this.current.total, endsAt: 0, ended: false });
+  };
+
+  readonly openPicker = (): void => {
+    this.setState({ ...this.current, running: false, left: remainingMs(this.current), endsAt: 0, picking: true });
+  };
+
+  readonly closePicker = (): void => {
+    this.setState({ ...this.current, picking: false });
+  };
+
   pick(mode: FocusMode): void {
-    resetTo({ ...settingsOf(state), mode });
-  },
+    this.resetTo({ ...settingsOf(this.current), mode });
+  }
+
   setOwn(which: "focus" | "break", minutes: number): void {
-    const settings = settingsOf(state);
+    const settings = settingsOf(this.current);
     if (which === "focus") settings.ownFocus = clampMinutes(minutes, OWN_FOCUS_MAX, 1);
     else settings.ownBreak = clampMinutes(minutes, OWN_BREAK_MAX, 0);
-    resetTo({ ...settings, mode: "own" });
-  },
-};
+    this.resetTo({ ...settings, mode: "own" });
+  }
 
-/** The current state, without subscribing. */
-export function focusState(): FocusState {
-  return state;
+  /** One tick of a running timer: redraws the clocks, or ends the phase once its time is up. */
+  private readonly focusTick = (): void => {
+    const state = this.current;
+    if (!state.running) return;
+    if (now() < state.endsAt) {
+      this.setState({ ...state });
+      return;
+    }
+    const completed = state.phase === "focus" ? state.rounds + 1 : state.rounds;
+    const lengths = timerLengths(state, completed);
+    const phase: FocusPhase = state.phase === "focus" && lengths.break > 0 ? "break" : "focus";
+    const total = lengths[phase] * MINUTE_MS;
+    this.setState({ ...state, phase, rounds: completed, total, left: total, running: false, endsAt: 0, ended: true });
+    if (this.endMark !== null) clearTimeout(this.endMark);
+    this.endMark = setTimeout(() => {
+      this.endMark = null;
+      this.setState({ ...this.current, ended: false });
+    }, PHASE_END_MARK_MS);
+  };
+
+  /** Stops its timers (its owner is going away). */
+  dispose(): void {
+    if (this.tick !== null) clearInterval(this.tick);
+    if (this.endMark !== null) clearTimeout(this.endMark);
+    this.tick = null;
+    this.endMark = null;
+  }
+
+  private setState(next: FocusState): void {
+    this.current = next;
+    for (const subscriber of [...this.subscribers]) subscriber();
+    if (next.running && this.tick === null) {
+      this.tick = setInterval(this.focusTick, FOCUS_TICK_MS);
+    } else if (!next.running && this.tick !== null) {
+      clearInterval(this.tick);
+      this.tick = null;
+    }
+  }
+
+  private resetTo(settings: FocusSettings): void {
+    saveFocusSettings(settings);
+    this.setState({ ...resetTimer(settings), picking: this.current.picking });
+  }
 }
 
-function subscribe(subscriber: () => void): () => void {
-  subscribers.add(subscriber);
-  return () => {
-    subscribers.delete(subscriber);
-  };
+/** The page's timer, given by the App (and by a test around what it draws). */
+export const FocusTimerContext = createContext<FocusTimer | null>(null);
+
+/** The page's timer, to act on. */
+export function useFocusTimerOwner(): FocusTimer {
+  const timer = useContext(FocusTimerContext);
+  if (timer === null) throw new Error("drawn outside the page's focus timer");
+  return timer;
 }
 
 /** The timer's state for a view, which renders again on every change. */
 export function useFocusTimer(): FocusState {
-  return useSyncExternalStore(subscribe, focusState, focusState);
-}
-
-/** Back to the state of a fresh page (stored settings, stopped, no timers); for tests. */
-export function reloadFocusTimer(): void {
-  if (tick !== null) clearInterval(tick);
-  if (endMark !== null) clearTimeout(endMark);
-  tick = null;
-  endMark = null;
-  state = resetTimer(loadFocusSettings());
-  for (const subscriber of [...subscribers]) subscriber();
+  const timer = useFocusTimerOwner();
+  return useSyncExternalStore(timer.subscribe, timer.read, timer.read);
 }

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, screen } from "@testing-library/react";
 import { useState } from "react";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
@@ -6,9 +6,14 @@ import type { SaveRequest } from "../book/bookCommands";
 import { AUTOSAVE_DELAY_MS } from "../book/controller";
 import { defaultBook } from "../book/document";
 import { TYPING_PAUSE_MS } from "../book/heldEdits";
-import { liveText, useLiveText } from "../book/liveText";
-import { useBookController } from "../book/useBookController";
+import { useLiveText } from "../book/liveText";
+import { NotebookSessionContext } from "../book/sessionContext";
+import { useBookController, type BookControllerApi } from "../book/useBookController";
 import { useHeldText } from "./useHeldText";
+import { ownersPerTest } from "../../test/support/pageOwners";
+
+const { owners, render } = ownersPerTest();
+const liveText = (key: string) => owners().session.live.get(key);
 
 const KEY = "story sentence";
 
@@ -111,14 +116,20 @@ describe("a key typed into a held field of an open notebook", () => {
   afterEach(() => host.remove());
 
   test("is saved 800 ms after it was typed, whatever the field's typing pause", async () => {
-    function Notebook() {
-      const controller = useBookController(defaultBook);
+    // As the App draws it: the field drawn anew, in the notebook's session, for each notebook.
+    function Author({ controller }: { controller: BookControllerApi }) {
       const { edit, notebook } = controller;
       const held = useHeldText(String(controller.book.author), (author) => edit(notebook, (d) => ({ ...d, author })));
+      return <input aria-label="author" value={held.text} onChange={(event) => held.change(event.target.value)} />;
+    }
+    function Notebook() {
+      const controller = useBookController(defaultBook);
       return (
         <>
           <button onClick={() => void controller.openPath("/home/w/Book.vesperline")}>open</button>
-          <input aria-label="author" value={held.text} onChange={(event) => held.change(event.target.value)} />
+          <NotebookSessionContext.Provider value={controller.session}>
+            <Author key={controller.notebook} controller={controller} />
+          </NotebookSessionContext.Provider>
         </>
       );
     }

@@ -3,7 +3,7 @@ import type { Editor } from "@tiptap/core";
 import type { Node as PMNode } from "@tiptap/pm/model";
 import { blockAt, movePlacement, moveBlockTo, parentBlock, parentList } from "./blockMove";
 import type { BlockRef } from "./blockMove";
-import { caretAt, makeEditor, press, typeText } from "./testEditor";
+import { caretAt, makeEditor, press, typeText } from "../../../test/support/testEditor";
 import { noteHtml } from "./noteHtml";
 
 let editor: Editor | null = null;

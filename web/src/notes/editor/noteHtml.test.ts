@@ -1,6 +1,6 @@
 import { describe, expect, test } from "vitest";
 import type { Editor } from "@tiptap/core";
-import { makeEditor } from "./testEditor";
+import { makeEditor } from "../../../test/support/testEditor";
 import { noteHtml } from "./noteHtml";
 
 let editor: Editor | null = null;

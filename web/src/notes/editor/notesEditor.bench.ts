@@ -3,7 +3,7 @@
 // a note of 5,000 paragraphs in the program's web view). Run: npx vitest bench --run src/notes/editor/notesEditor.bench.ts
 import { bench, describe } from "vitest";
 import { TextSelection } from "@tiptap/pm/state";
-import { makeEditor } from "./testEditor";
+import { makeEditor } from "../../../test/support/testEditor";
 import { noteHtml } from "./noteHtml";
 
 const paragraph = (index: number) => `<p>Line ${index}: the <strong>harbour</strong> smelled of tar and <em>old rope</em>, and nobody said why.</p>`;

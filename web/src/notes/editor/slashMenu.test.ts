@@ -1,6 +1,6 @@
 import { describe, expect, test } from "vitest";
 import type { Editor } from "@tiptap/core";
-import { caretAt, makeEditor, press, typeText } from "./testEditor";
+import { caretAt, makeEditor, press, typeText } from "../../../test/support/testEditor";
 import { noteHtml } from "./noteHtml";
 
 let editor: Editor | null = null;

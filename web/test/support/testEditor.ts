@@ -2,8 +2,8 @@
 import { Editor } from "@tiptap/core";
 import { TextSelection } from "@tiptap/pm/state";
 import { afterAll, expect, onTestFinished } from "vitest";
-import { notesExtensions } from "./editorExtensions";
-import { NOTE_PARSE_OPTIONS } from "./noteHtml";
+import { notesExtensions } from "../../src/notes/editor/editorExtensions";
+import { NOTE_PARSE_OPTIONS } from "../../src/notes/editor/noteHtml";
 
 /**
  * The editor goes with what made it: a test when one runs, else the file. An editor left alive
