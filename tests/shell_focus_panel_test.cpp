@@ -79,6 +79,9 @@ TEST(FocusTurns, CarriesThePagesStepsOutOneAtATimeInTheOrderAsked) {
        {asked(enter(1), {carry(enter(1))}), asked(fit(2), {}), asked(leave(3), {answer(fit(2))}),
         page_gone({answer(enter(1)), answer(leave(3))}), asked(fit(4), {answer(fit(4))}),
         asked(enter(5), {carry(enter(5))})}},
+      {"the page gone in focus mode: the next page's fit asks nothing, its entry is carried out",
+       {asked(enter(1), {carry(enter(1))}), over({}), asked(fit(2), {carry(fit(2))}), page_gone({answer(fit(2))}),
+        asked(fit(3), {answer(fit(3))}), asked(enter(4), {carry(enter(4))})}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
