@@ -17,6 +17,13 @@ const OPENED = `${BOOKS}/Night Train.vesperline`;
 const RECENT = [{ path: OPENED, openedAt: new Date().toISOString(), title: "Night Train", author: "Ann" }];
 const STORED = { wipNumber: 4, workingTitle: "Night Train", author: "Ann", binderStyle: "forest", vowletScreenSeen: true };
 
+// The room a notice asks for at the window's foot, as placing it finds (jsdom lays nothing out).
+const placing = vi.hoisted(() => ({ room: 0 }));
+vi.mock("../widgets/noticePlace", async (original) => ({
+  ...(await original<typeof import("../widgets/noticePlace")>()),
+  placeNotice: () => placing.room,
+}));
+
 // Where the shell says the focus panel stood when focus mode was left.
 const PANEL_PLACE = { x: 1208, y: 32 };
 
@@ -40,6 +47,7 @@ function answer(overrides: Answers = {}) {
 }
 
 beforeEach(() => {
+  placing.room = 0;
   localStorage.clear();
   document.documentElement.removeAttribute("data-notebook");
   answer();
@@ -550,6 +558,23 @@ describe("a change of screen", () => {
     await user.click(await screen.findByRole("button", { name: "Back to the full Notebook" }));
     await begins("Board · VESPERLINE", title);
   }, 30_000);
+});
+
+describe("focus mode", () => {
+  test("a notice that finds no free place over the panel gets its room at the panel's foot", async () => {
+    const user = await startApp();
+    await menu("open-notebook");
+    await screen.findByRole("heading", { level: 1, name: /Night Train/ });
+    await user.click(screen.getByRole("button", { name: "Board" }));
+    await user.click(screen.getByRole("button", { name: "Focus" }));
+    await screen.findByRole("button", { name: "Back to the full Notebook" });
+    const body = document.querySelector<HTMLElement>(".focus-window-body")!;
+    expect(body.style.getPropertyValue("--notice-room")).toBe("0px");
+    placing.room = 76;
+    await act(async () => host.emit("menu", "save"));
+    await screen.findByRole("status");
+    expect(body.style.getPropertyValue("--notice-room")).toBe("76px");
+  });
 });
 
 describe("tooltips", () => {
