@@ -11,7 +11,7 @@
 namespace vesperline {
 namespace {
 
-TEST(Permissions, AllowListHoldsElevenFamiliesOfOneHundredAndSixCommands) {
+TEST(Permissions, AllowListHoldsElevenFamiliesOfOneHundredAndEightCommands) {
   std::size_t total = 0;
   std::set<std::string> families;
   for (const auto& grant : allowed_shell_commands()) {
@@ -20,7 +20,7 @@ TEST(Permissions, AllowListHoldsElevenFamiliesOfOneHundredAndSixCommands) {
   }
   EXPECT_EQ(families, (std::set<std::string>{"app", "dialog", "event", "image", "menu", "opener", "path", "resources",
                                              "tray", "webview", "window"}));
-  EXPECT_EQ(total, 106u);
+  EXPECT_EQ(total, 108u);
 }
 
 struct Call {
@@ -49,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         Call{"plugin:event|listen", "main", true}, Call{"plugin:event|unlisten", "main", true},
         Call{"plugin:window|destroy", "main", true}, Call{"plugin:window|set_min_size", "main", true},
         Call{"plugin:window|current_monitor", "main", true}, Call{"plugin:window|fit_page", "main", true},
+        Call{"plugin:window|enter_focus", "main", true}, Call{"plugin:window|leave_focus", "main", true},
         Call{"plugin:app|version", "main", true}, Call{"plugin:menu|set_as_windows_menu_for_nsapp", "main", true},
         Call{"plugin:tray|set_visible", "main", true},
         // Offered by the shell but not granted.

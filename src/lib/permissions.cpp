@@ -50,10 +50,10 @@ constexpr std::array WEBVIEW = {
 };
 constexpr std::array WINDOW = {
     "activity_name"sv, "available_monitors"sv, "center"sv, "current_monitor"sv,
-    "cursor_position"sv, "destroy"sv, "fit_page"sv, "get_all_windows"sv, "inner_position"sv, "inner_size"sv,
+    "cursor_position"sv, "destroy"sv, "enter_focus"sv, "fit_page"sv, "get_all_windows"sv, "inner_position"sv, "inner_size"sv,
     "internal_toggle_maximize"sv, "is_always_on_top"sv, "is_closable"sv, "is_decorated"sv,
     "is_enabled"sv, "is_focused"sv, "is_fullscreen"sv, "is_maximizable"sv, "is_maximized"sv,
-    "is_minimizable"sv, "is_minimized"sv, "is_resizable"sv, "is_visible"sv, "maximize"sv,
+    "is_minimizable"sv, "is_minimized"sv, "is_resizable"sv, "is_visible"sv, "leave_focus"sv, "maximize"sv,
     "monitor_from_point"sv, "outer_position"sv, "outer_size"sv, "primary_monitor"sv,
     "scale_factor"sv, "scene_identifier"sv, "set_always_on_top"sv, "set_focus"sv,
     "set_min_size"sv, "set_position"sv, "set_size"sv, "theme"sv, "title"sv, "unmaximize"sv,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -161,6 +162,29 @@ void fit_page(Call call) {
   call.shell.keeper().fit_page(Size{size->first, size->second}, [reply = std::move(call.reply)] { reply(nullptr); });
 }
 
+// Makes the window focus mode's panel, at the place the page stored (`place`: physical, or null)
+// when that is on a work area; answers once the window manager has carried it out.
+void enter_focus(Call call) {
+  std::optional<Point> stored;
+  if (call.value.is_object() && call.value.contains("place") && !call.value["place"].is_null()) {
+    auto place = logical_pair(call.value["place"], "x", "y", call.command, scale_of(call.window));
+    if (!place) return call.reply(fail(place.error()));
+    stored = Point{place->first, place->second};
+  } else if (!call.value.is_object()) {
+    return call.reply(fail(invalid_args_text(call.command, "value", "expected an object")));
+  }
+  call.shell.keeper().enter_focus(stored, [reply = std::move(call.reply)] { reply(nullptr); });
+}
+
+// Gives the window its own form back and answers with the panel's place (physical) for the page to
+// store, or null when the window was not the panel.
+void leave_focus(Call call) {
+  const int scale = scale_of(call.window);
+  call.shell.keeper().leave_focus([reply = std::move(call.reply), scale](std::optional<Point> place) {
+    reply(place ? pair_of("x", place->x * scale, "y", place->y * scale) : Json(nullptr));
+  });
+}
+
 struct WindowCommand {
   std::string_view name;
   // Takes the required argument `value`.
@@ -185,6 +209,8 @@ constexpr std::array WINDOW_COMMANDS = {
     WindowCommand{"set_size", true, set_size},
     WindowCommand{"set_position", true, set_position},
     WindowCommand{"fit_page", true, fit_page},
+    WindowCommand{"enter_focus", true, enter_focus},
+    WindowCommand{"leave_focus", false, leave_focus},
 };
 
 // Answers one window command; false when this build has no such command.

@@ -19,7 +19,8 @@ struct FitStep {
     wait,
     // Ask the window manager for `size` (the content's) and go on waiting.
     ask,
-    // The fit is over (carried out, given another size twice, or not answered): tell the page.
+    // The fit is over (carried out, given another size twice, or not answered), or the sizes
+    // settled: tell the page.
     answer,
   };
   Kind kind = Kind::wait;
@@ -48,6 +49,7 @@ class WindowFit {
   // window has that size and no other is on its way; else asks for it (replacing a fit still
   // waiting, which the keeper answers first).
   FitStep fit(Size content, Size now) {
+    settling_ = false;
     if (now == content && awaited_.empty()) {
       wanted_.reset();
       return FitStep{FitStep::Kind::answer, content};
@@ -66,6 +68,10 @@ class WindowFit {
     const bool asked_earlier = seen != awaited_.end();
     // The window manager carries out what it is asked in order: the ones before it are past.
     if (asked_earlier) awaited_.erase(awaited_.begin(), seen + 1);
+    if (settling_ && awaited_.empty()) {
+      settling_ = false;
+      return FitStep{FitStep::Kind::answer, size};
+    }
     if (!wanted_) return FitStep{};
     if (size == *wanted_) return answer(size);
     if (asked_earlier || size == before_) return FitStep{};
@@ -76,14 +82,32 @@ class WindowFit {
     return FitStep{FitStep::Kind::ask, *wanted_};
   }
 
+  // The keeper waits for every size asked so far: answers at once when none is on its way, else
+  // once the window manager has carried out the last of them (or at the bound).
+  FitStep settle() {
+    wanted_.reset();
+    settling_ = !awaited_.empty();
+    return settling_ ? FitStep{} : FitStep{FitStep::Kind::answer, Size{}};
+  }
+
+  // The fit or the settling waiting is given up: later configure events answer nothing.
+  void drop() {
+    wanted_.reset();
+    settling_ = false;
+  }
+
   // The window manager did not answer within the keeper's bound: the fit waiting is answered.
   FitStep timed_out() {
+    if (settling_) {
+      settling_ = false;
+      return FitStep{FitStep::Kind::answer, Size{}};
+    }
     if (!wanted_) return FitStep{};
     return answer(*wanted_);
   }
 
-  // Whether a fit waits for the window manager.
-  bool fitting() const { return wanted_.has_value(); }
+  // Whether a fit (or the settling) waits for the window manager.
+  bool fitting() const { return wanted_.has_value() || settling_; }
 
  private:
   static constexpr std::size_t AWAITED_AT_MOST = 8;
@@ -99,6 +123,8 @@ class WindowFit {
   // The window's content size when the fit (or its correction) was asked.
   Size before_{};
   bool corrected_ = false;
+  // Waiting for every size asked to be carried out.
+  bool settling_ = false;
 };
 
 // The place asked for the frame and not carried out yet: while the window manager has not moved

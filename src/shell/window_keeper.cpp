@@ -23,8 +23,9 @@ constexpr const char* FRAME_EXTENTS_PROPERTY = "_NET_FRAME_EXTENTS";
 // How long a minimum waits for the window to take the size asked for before it is set all the same.
 constexpr guint MINIMUM_AFTER_MS = 500;
 
-// How long a fit waits at most for the window manager to carry out its resize (a stopped window
-// manager never does); the page is told then all the same.
+// How long a fit, or the entry into focus mode or the way out, waits at most for the window manager
+// to carry out its resizes (a stopped window manager never does); the page is told then all the
+// same.
 constexpr guint FIT_ANSWERED_WITHIN_MS = 1000;
 
 Area area_of(const GdkRectangle& rectangle) {
@@ -90,12 +91,85 @@ Size WindowKeeper::content_for(Size page_size) const {
               std::clamp(page_size.height + menu_height(), 1, std::max(1, largest.height - extents.height))};
 }
 
+void WindowKeeper::enter_focus(std::optional<Point> stored, std::function<void()> done) {
+  ask_focus_step(FocusStep::Kind::enter,
+                 FocusRequest{{}, stored, [done = std::move(done)](std::optional<Point>) { done(); }});
+}
+
 void WindowKeeper::fit_page(Size page_size, std::function<void()> done) {
-  if (auto earlier = std::exchange(fit_done_, std::move(done))) earlier();
-  if (!alive()) return follow(FitStep{FitStep::Kind::answer, page_size});
-  Size now{};
-  gtk_window_get_size(window_, &now.width, &now.height);
-  follow(fit_.fit(content_for(page_size), now));
+  ask_focus_step(FocusStep::Kind::fit,
+                 FocusRequest{page_size, std::nullopt, [done = std::move(done)](std::optional<Point>) { done(); }});
+}
+
+void WindowKeeper::leave_focus(std::function<void(std::optional<Point>)> done) {
+  ask_focus_step(FocusStep::Kind::leave, FocusRequest{{}, std::nullopt, std::move(done)});
+}
+
+void WindowKeeper::ask_focus_step(FocusStep::Kind kind, FocusRequest request) {
+  const int id = ++focus_steps_asked_;
+  focus_requests_.emplace(id, std::move(request));
+  take(turns_.asked(FocusStep{kind, id}));
+}
+
+void WindowKeeper::take(const std::vector<FocusAction>& actions) {
+  for (const FocusAction& action : actions) {
+    if (action.kind == FocusAction::Kind::carry_out) {
+      carry_out(action.step);
+      continue;
+    }
+    if (carrying_ == action.step) {
+      // Overtaken while the window manager is still at it: its later answers ask nothing more.
+      carrying_.reset();
+      fit_.drop();
+      cancel(fit_bound_source_);
+    }
+    answer(action.step.id, std::nullopt);
+  }
+}
+
+void WindowKeeper::carry_out(FocusStep step) {
+  carrying_ = step;
+  if (!alive()) return focus_step_over();
+  switch (step.kind) {
+    case FocusStep::Kind::enter: {
+      enter_panel(focus_requests_[step.id].place);
+      return settle();
+    }
+    case FocusStep::Kind::fit: {
+      Size now{};
+      gtk_window_get_size(window_, &now.width, &now.height);
+      return follow(fit_.fit(content_for(focus_requests_[step.id].size), now));
+    }
+    case FocusStep::Kind::leave: {
+      panel_left_at_ = place();
+      give_own_form_back();
+      gtk_window_present(window_);
+      return settle();
+    }
+  }
+}
+
+void WindowKeeper::focus_step_over() {
+  const std::optional<FocusStep> step = std::exchange(carrying_, std::nullopt);
+  if (!step) return;
+  answer(step->id, step->kind == FocusStep::Kind::leave ? std::exchange(panel_left_at_, std::nullopt) : std::nullopt);
+  take(turns_.over());
+}
+
+void WindowKeeper::answer(int step, std::optional<Point> place) {
+  const auto found = focus_requests_.find(step);
+  if (found == focus_requests_.end()) return;
+  auto done = std::move(found->second.done);
+  focus_requests_.erase(found);
+  if (done) done(place);
+}
+
+void WindowKeeper::enter_panel(std::optional<Point> stored) {
+  if (gtk_window_is_maximized(window_) != FALSE) unmaximize();
+  set_minimum(std::nullopt);
+  resize(Size{PANEL_WIDTH, panel_height(work_area())});
+  if (const auto place = panel_place(stored, work_areas(), work_area())) move(*place);
+  set_keep_above(true);
 }
 
 void WindowKeeper::follow(FitStep step) {
@@ -108,7 +182,7 @@ void WindowKeeper::follow(FitStep step) {
     case FitStep::Kind::answer: break;
   }
   cancel(fit_bound_source_);
-  if (alive()) {
+  if (alive() && carrying_ && carrying_->kind == FocusStep::Kind::fit) {
     // A size still on its way counts: once carried out, the window reaches that far down.
     Area now = frame();
     if (const auto awaited = fit_.awaited())
@@ -118,7 +192,14 @@ void WindowKeeper::follow(FitStep step) {
     now.y = shown.y;
     if (const auto place = kept_on_area(now, work_area())) move_frame(*place);
   }
-  if (auto done = std::exchange(fit_done_, nullptr)) done();
+  focus_step_over();
+}
+
+void WindowKeeper::settle() {
+  const FitStep step = fit_.settle();
+  if (step.kind == FitStep::Kind::wait)
+    later(fit_bound_source_, FIT_ANSWERED_WITHIN_MS, &WindowKeeper::fit_not_answered);
+  follow(step);
 }
 
 void WindowKeeper::fit_not_answered() { follow(fit_.timed_out()); }
@@ -150,22 +231,32 @@ void WindowKeeper::unmaximize() {
 }
 
 void WindowKeeper::give_back() {
+  take(turns_.page_gone());
   if (!alive() || !own_form_) return;
-  const OwnForm form = *own_form_;
-  own_form_.reset();
+  give_own_form_back();
+}
+
+void WindowKeeper::give_own_form_back() {
   kept_above_ = false;
   gtk_window_set_keep_above(window_, FALSE);
   page_minimum_ = Size{page_.min_width, page_.min_height};
-  const Point place{form.frame.x, form.frame.y};
-  if (grabbable(place, form.frame.width, work_areas())) {
-    take_size(form.content);
-    move_frame(place);
-  } else {
+  const std::optional<OwnForm> form = std::exchange(own_form_, std::nullopt);
+  if (!form) {
     const Size size = fitted_size();
     take_size(size);
     centre_for(size);
+    return;
   }
-  if (form.maximized) gtk_window_maximize(window_);
+  if (const auto place = place_given_back(form->frame, work_areas())) {
+    take_size(form->content);
+    move_frame(*place);
+  } else {
+    const Size limit = room();
+    const Size size{within(form->content.width, limit.width), within(form->content.height, limit.height)};
+    take_size(size);
+    centre_for(size);
+  }
+  if (form->maximized) gtk_window_maximize(window_);
 }
 
 void WindowKeeper::move_frame(Point place) {

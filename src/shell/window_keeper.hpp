@@ -7,12 +7,14 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include <gtk/gtk.h>
 
 #include "shell/configuration.hpp"
+#include "shell/focus_panel.hpp"
 #include "shell/window_fit.hpp"
 #include "shell/window_place.hpp"
 
@@ -38,15 +40,25 @@ class WindowKeeper {
   void center();
   void set_keep_above(bool above);
   void unmaximize();
-  // Gives the page `page_size` and calls `done` once the window manager has carried it out (asked
-  // again once for the difference when it gave another size), or after a bound when it does not
-  // answer; the window's bottom is then kept on the work area. A fit still waiting is done first.
+  // Focus mode's steps, carried out one at a time in the order the page asks them (see
+  // focus_panel.hpp); each calls `done` once the window manager has carried it out, or after a
+  // bound when it does not answer.
+  //
+  // Makes the window the panel: its own form remembered, unmaximised, no minimum, the panel's size
+  // (PANEL_WIDTH by `panel_height`), at `stored` (the place the page stored when it left focus
+  // mode last) or the default place (`panel_place`), kept above. Nothing while in focus mode.
+  void enter_focus(std::optional<Point> stored, std::function<void()> done);
+  // Gives the page `page_size` while in focus mode (asked again once for the difference when the
+  // window manager gave another size); the window's bottom is then kept on the work area. A fit
+  // still waiting is answered first; outside focus mode nothing is done.
   void fit_page(Size page_size, std::function<void()> done);
+  // Gives the window its own form back (`give_own_form_back`) and the focus; `done` hears the
+  // panel's place as it was then (none outside focus mode).
+  void leave_focus(std::function<void(std::optional<Point>)> done);
 
-  // The page that shaped the window is lost or loaded again: a window it took out of its own form
-  // (the minimum lifted, kept above, unmaximised) gets back keep-above off, the configured
-  // minimum, and the size, place and maximised state it had then; its default size, centred,
-  // when that place lies on no work area any more.
+  // The page that shaped the window is lost or loaded again: its focus steps are answered, and a
+  // window it took out of its own form (the minimum lifted, kept above, unmaximised) gets that
+  // form back (`give_own_form_back`).
   void give_back();
 
   // The window with its frame, as the window manager shows it.
@@ -75,8 +87,27 @@ class WindowKeeper {
   Size content_for(Size page_size) const;
   // Moves the frame to `place` as asked, no other checks.
   void move_frame(Point place);
-  // Does what the fit asks next (see window_fit.hpp).
+  // A focus step asked by the page, and what it answers.
+  struct FocusRequest {
+    Size size{};
+    std::optional<Point> place;
+    std::function<void(std::optional<Point>)> done;
+  };
+  void ask_focus_step(FocusStep::Kind kind, FocusRequest request);
+  void take(const std::vector<FocusAction>& actions);
+  void carry_out(FocusStep step);
+  // The step carried out is over: it is answered, and the next one starts.
+  void focus_step_over();
+  void answer(int step, std::optional<Point> place);
+  void enter_panel(std::optional<Point> stored);
+  // Keep-above off, the configured minimum, and the size, place and maximised state the window had
+  // when the page took it out of its own form (its size centred when that place lies on no work
+  // area any more); its default size, centred, when none was remembered.
+  void give_own_form_back();
+  // Does what the fit (or the settling of a focus step) asks next (see window_fit.hpp).
   void follow(FitStep step);
+  // Waits for every size asked so far to be carried out, within the bound, then ends the step.
+  void settle();
   void fit_not_answered();
   std::vector<Area> work_areas() const;
   Area work_area() const;
@@ -119,8 +150,13 @@ class WindowKeeper {
   WindowFit fit_;
   // The place asked for the frame, while it is to come.
   PlaceAsked placed_;
-  // Tells the page its fit is over; empty while none waits.
-  std::function<void()> fit_done_;
+  // The page's focus steps: their order, what each answers, and the one carried out now.
+  FocusTurns turns_;
+  std::map<int, FocusRequest> focus_requests_;
+  int focus_steps_asked_ = 0;
+  std::optional<FocusStep> carrying_;
+  // The panel's place when the window left focus mode, for the leave to answer.
+  std::optional<Point> panel_left_at_;
   // The bound of the fit waiting.
   guint fit_bound_source_ = 0;
   // Sized and centred once the window manager framed it.

@@ -1,6 +1,6 @@
 // What the page and the host must agree on, held once on each side and checked here against the
 // other: the commands and their argument names, the menu's item ids and the style items' prefix,
-// the notebook styles, the main window's sizes, the packed resources' prefixes, and the book
+// the notebook styles, the focus panel's sizes, the packed resources' prefixes, and the book
 // fields the history never records. The host's side is read from its sources; where the host can
 // answer, the page's own command wrappers are run against the real gateway (see hostContract).
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
@@ -13,7 +13,7 @@ import { bookCommands } from "../src/book/bookCommands";
 import { defaultBook, stripImages } from "../src/book/document";
 import { sendFeedback } from "../src/ipc/commands";
 import { setMenuStyle } from "../src/ipc/menu";
-import { MAIN_DEFAULT_SIZE, MAIN_MIN_SIZE } from "../src/pages/focusMode";
+import { FOCUS_HEIGHT_ALLOWANCE, FOCUS_WINDOW_MAX_HEIGHT, FOCUS_WINDOW_WIDTH } from "../src/pages/focusMode";
 import { interfaceText } from "../src/text";
 import { isWriting } from "../src/workRecord/workRecord";
 import { Driver, HAVE_DRIVER, realBridge } from "./support/gatewayDriver";
@@ -82,11 +82,12 @@ describe("read from both sides", () => {
     for (const style of hostStyles) expect(menuAction(prefix + style, { screen: "story", bookOpen: true })).toEqual({ kind: "style", style });
   });
 
-  test("the main window's default and smallest sizes", () => {
-    const configuration = read("src/shell/configuration.cpp");
-    const size = (name: string) => Number(capture(configuration, new RegExp(`\\.${name} = (\\d+)`)));
-    expect({ width: size("width"), height: size("height") }).toEqual(MAIN_DEFAULT_SIZE);
-    expect({ width: size("min_width"), height: size("min_height") }).toEqual(MAIN_MIN_SIZE);
+  test("the focus panel's width, greatest height and the usable height's allowance", () => {
+    const panel = read("src/shell/focus_panel.hpp");
+    const constant = (name: string) => Number(capture(panel, new RegExp(`${name} = (\\d+);`)));
+    expect(constant("PANEL_WIDTH")).toBe(FOCUS_WINDOW_WIDTH);
+    expect(constant("PANEL_MAX_HEIGHT")).toBe(FOCUS_WINDOW_MAX_HEIGHT);
+    expect(constant("PANEL_HEIGHT_ALLOWANCE")).toBe(FOCUS_HEIGHT_ALLOWANCE);
   });
 
   test("the packed document and icons are looked up under the prefixes they are packed under", () => {

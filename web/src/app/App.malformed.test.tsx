@@ -6,7 +6,6 @@ import { act, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, test } from "vitest";
 import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
-import { windowStepsDone } from "../pages/focusMode";
 import { App } from "./App";
 
 const PATH = "/home/w/Books/Odd.vesperline";
@@ -103,21 +102,13 @@ beforeEach(() => {
         return PATH;
       case "book_open":
         return { state: JSON.stringify(stored), images: { pic: PICTURE } };
-      case "plugin:window|outer_position":
-        return { x: 40, y: 30 };
-      case "plugin:window|outer_size":
-        return { width: window.innerWidth + 4, height: window.innerHeight + 32 };
-      case "plugin:window|is_maximized":
-        return false;
       default:
         return null;
     }
   });
 });
 
-afterEach(async () => {
-  // A window step of focus mode still under way when a test ends would outlive the test's page.
-  await windowStepsDone();
+afterEach(() => {
   host.remove();
 });
 

@@ -2,9 +2,9 @@ import { act, fireEvent, render, screen, waitFor } from "@testing-library/react"
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { installHostDouble, type HostDouble } from "../../test/support/hostDouble";
-import { windowStepsDone } from "../pages/focusMode";
 import type { Editor } from "@tiptap/core";
 import { typeText } from "../../test/support/testEditor";
+import { FOCUS_PLACE_KEY } from "../pages/focusMode";
 import { App } from "./App";
 
 // The Record of Work's own run is tested beside it; here only App's part is.
@@ -15,6 +15,16 @@ const BOOKS = "/home/w/Books";
 const OPENED = `${BOOKS}/Night Train.vesperline`;
 const RECENT = [{ path: OPENED, openedAt: new Date().toISOString(), title: "Night Train", author: "Ann" }];
 const STORED = { wipNumber: 4, workingTitle: "Night Train", author: "Ann", binderStyle: "forest", vowletScreenSeen: true };
+
+// The room a notice asks for at the window's foot, as placing it finds (jsdom lays nothing out).
+const placing = vi.hoisted(() => ({ room: 0 }));
+vi.mock("../widgets/noticePlace", async (original) => ({
+  ...(await original<typeof import("../widgets/noticePlace")>()),
+  placeNotice: () => placing.room,
+}));
+
+// Where the shell says the focus panel stood when focus mode was left.
+const PANEL_PLACE = { x: 1208, y: 32 };
 
 type Answers = Record<string, (args: Record<string, unknown>) => unknown>;
 
@@ -30,24 +40,20 @@ function answer(overrides: Answers = {}) {
     "plugin:dialog|open": () => OPENED,
     book_create: (args) => args.path,
     book_open: () => ({ state: JSON.stringify(STORED), images: {} }),
-    "plugin:window|outer_position": () => ({ x: 40, y: 30 }),
-    // The page's own size (jsdom's 1024 × 768) inside a frame of 2 px sides and a 30 px top.
-    "plugin:window|outer_size": () => ({ width: window.innerWidth + 4, height: window.innerHeight + 32 }),
-    "plugin:window|is_maximized": () => false,
+    "plugin:window|leave_focus": () => PANEL_PLACE,
     ...overrides,
   };
 }
 
 beforeEach(() => {
+  placing.room = 0;
   localStorage.clear();
   document.documentElement.removeAttribute("data-notebook");
   answer();
   host = installHostDouble((command, args) => answers[command]?.(args) ?? null);
 });
 
-afterEach(async () => {
-  // A window step of focus mode still under way when a test ends would outlive the test's page.
-  await windowStepsDone();
+afterEach(() => {
   host.remove();
 });
 
@@ -513,13 +519,12 @@ describe("places", () => {
     const beforeLeaving = host.commands().length;
     await user.click(back);
     expect(await screen.findByRole("navigation", { name: "Notes pages" }, { timeout: 15_000 })).toBeInTheDocument();
-    // Leaving focus mode gives the window back its size and place, and ends by focusing it
-    // (an autosave may come between, so only the window's own calls are looked at).
+    // Leaving focus mode is the shell's step (an autosave may come between, so only the window's
+    // own calls are looked at); the panel's place it answers is kept for the next entry.
     const windowCallsSinceLeaving = () =>
       host.commands().slice(beforeLeaving).filter((name) => name.startsWith("plugin:window|"));
-    await vi.waitFor(() => expect(windowCallsSinceLeaving().at(-1)).toBe("plugin:window|set_focus"), { timeout: 10_000 });
-    // The window's outer size comes back: the size set is the page's, the frame's left out.
-    expect(callsOf("plugin:window|set_size").at(-1)).toEqual({ label: "main", value: { width: 1024, height: 768, logical: false } });
+    await vi.waitFor(() => expect(windowCallsSinceLeaving()).toEqual(["plugin:window|leave_focus"]), { timeout: 10_000 });
+    await vi.waitFor(() => expect(localStorage.getItem(FOCUS_PLACE_KEY)).toBe(JSON.stringify(PANEL_PLACE)));
 
     answer();
     await menu("your-notebooks");
@@ -557,6 +562,23 @@ describe("a change of screen", () => {
     await user.click(await screen.findByRole("button", { name: "Back to the full Notebook" }));
     await begins("Board · VESPERLINE", title);
   }, 30_000);
+});
+
+describe("focus mode", () => {
+  test("a notice that finds no free place over the panel gets its room at the panel's foot", async () => {
+    const user = await startApp();
+    await menu("open-notebook");
+    await screen.findByRole("heading", { level: 1, name: /Night Train/ });
+    await user.click(screen.getByRole("button", { name: "Board" }));
+    await user.click(screen.getByRole("button", { name: "Focus" }));
+    await screen.findByRole("button", { name: "Back to the full Notebook" });
+    const body = document.querySelector<HTMLElement>(".focus-window-body")!;
+    expect(body.style.getPropertyValue("--notice-room")).toBe("0px");
+    placing.room = 76;
+    await act(async () => host.emit("menu", "save"));
+    await screen.findByRole("status");
+    expect(body.style.getPropertyValue("--notice-room")).toBe("76px");
+  });
 });
 
 describe("tooltips", () => {

@@ -110,7 +110,9 @@ export function App() {
 
   const images = useDisplayImages(book.images);
   const shown = useMemo(() => readableBook(book), [book]);
-  const screenProps: ScreenProps = { book: shown, stored: book, editBook, patchBook, flow, say: controller.say, notebooks, images };
+  // The room the notice asks for at the window's foot, which the focus window makes.
+  const [noticeRoom, setNoticeRoom] = useState(0);
+  const screenProps: ScreenProps = { book: shown, stored: book, editBook, patchBook, flow, say: controller.say, notebooks, images, noticeRoom };
 
   return (
     <PlacesContext.Provider value={flow.places}>
@@ -121,7 +123,7 @@ export function App() {
           </ScreenBoundary>
         </div>
       </PageOwners>
-      <NoticeRegions notice={controller.notice} onDismiss={controller.dismissNotice} />
+      <NoticeRegions notice={controller.notice} onDismiss={controller.dismissNotice} onRoom={setNoticeRoom} />
       {feedbackOpen && <FeedbackDialog onClose={() => setFeedbackOpen(false)} />}
       {showWorkOpen && (
         <ShowWorkDialog onMake={(full) => void makeRecord(full)} onClose={() => setShowWorkOpen(false)} />

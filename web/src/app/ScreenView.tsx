@@ -56,6 +56,8 @@ export interface ScreenProps {
   notebooks: NotebookFlows;
   /** Picture id → display URL of every picture of the book. */
   images: Readonly<Record<string, string>>;
+  /** The room (CSS pixels) the notice asks to be kept free at the window's foot; 0 when none. */
+  noticeRoom: number;
 }
 
 /** The stored playlist with the fields laid over it; one stored as anything but a record gives way. */
@@ -232,10 +234,11 @@ const SCREENS: Record<ScreenId, (props: ScreenProps, edits: PageEdits) => ReactN
       say={say}
     />
   ),
-  focus: ({ book, images, patchBook, flow, say }) => (
+  focus: ({ book, images, patchBook, flow, say, noticeRoom }) => (
     <FocusWindow
       draft={{ ...book, images }}
       say={say}
+      noticeRoom={noticeRoom}
       onExpand={(target) => {
         if (target.to === "back") {
           flow.showScreen(flow.focusReturn);

@@ -50,9 +50,17 @@ export const mainWindow = {
   setMinSize: (value: SizeValue | null) => windowCommand<null>("set_min_size", { value }),
   setSize: (value: SizeValue) => windowCommand<null>("set_size", { value }),
   setPosition: (value: PositionValue) => windowCommand<null>("set_position", { value }),
-  /** Sizes the window so that the page gets `value`, keeping its bottom on the work area; resolves
-   *  once the window manager has carried it out (or after a bound when it does not answer). */
+  /** In focus mode, sizes the window so that the page gets `value`, keeping its bottom on the work
+   *  area; resolves once the window manager has carried it out (or after a bound when it does not
+   *  answer). Outside focus mode it does nothing. */
   fitPage: (value: SizeValue) => windowCommand<null>("fit_page", { value }),
+  /** Makes the window focus mode's panel (at `place`, the panel's stored place, while that is on a
+   *  work area; else at the top right of the work area); resolves once the window manager has
+   *  carried it out (or after a bound). The shell remembers the window's own form. */
+  enterFocus: (value: { place: PhysicalPosition | null }) => windowCommand<null>("enter_focus", { value }),
+  /** Gives the window its own form back; resolves, once carried out, with the panel's place as it
+   *  was then (null when the window was not the panel). */
+  leaveFocus: () => windowCommand<PhysicalPosition | null>("leave_focus"),
   /** Subscribes to the window's close request; the page closes the window with `destroy`. */
   onCloseRequested: (handler: () => void) => listen("close-requested", () => handler()),
 };

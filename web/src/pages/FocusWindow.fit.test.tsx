@@ -31,6 +31,9 @@ const BODY = { padding: 14, gap: 12 };
 // What the body adds under its content beside its padding.
 const BODY_ALLOWANCE = 8;
 
+// The body's bottom padding as the style sheet draws it: the room a notice asks for, at least the padding.
+const bottomPadding = (body: HTMLElement) => Math.max(BODY.padding, parseFloat(body.style.getPropertyValue("--notice-room")) || 0);
+
 function heightOf(element: Element): number {
   const named = [...element.classList].find((name) => name in HEIGHTS);
   if (named !== undefined) return HEIGHTS[named] ?? 0;
@@ -57,7 +60,7 @@ beforeEach(() => {
   const computed = window.getComputedStyle.bind(window);
   vi.spyOn(window, "getComputedStyle").mockImplementation((element, pseudo) =>
     element.classList.contains("focus-window-body")
-      ? ({ paddingTop: `${BODY.padding}px`, paddingBottom: `${BODY.padding}px`, rowGap: `${BODY.gap}px` } as CSSStyleDeclaration)
+      ? ({ paddingTop: `${BODY.padding}px`, paddingBottom: `${bottomPadding(element as HTMLElement)}px`, rowGap: `${BODY.gap}px` } as CSSStyleDeclaration)
       : computed(element, pseudo),
   );
 });
@@ -69,7 +72,7 @@ function book(pictures: number, fields: Partial<BookDocument> = {}): BookDocumen
   return { ...defaultBook(3), workingTitle: "Night Ferry", mood, images, ...fields };
 }
 
-const panel = (draft: BookDocument) => <FocusWindow draft={draft} onExpand={vi.fn()} say={vi.fn()} />;
+const panel = (draft: BookDocument, noticeRoom = 0) => <FocusWindow draft={draft} onExpand={vi.fn()} say={vi.fn()} noticeRoom={noticeRoom} />;
 
 // The body's height for children of the given heights.
 const bodyHeight = (...children: number[]) =>
@@ -123,6 +126,36 @@ describe("the panel's height", () => {
     await act(async () => first?.(2000));
     expect(fits.mock.calls).toEqual([[44 + 41 + bodyHeight(120, 150, 40)]]);
   });
+});
+
+describe("the room a notice asks for below the panel", () => {
+  test("is made at the body's foot and fitted, and given back when the notice goes", async () => {
+    const { rerender } = render(panel(book(0)));
+    await settle();
+    const fitted = 44 + bodyHeight(120, 150, 40);
+    rerender(panel(book(0), 76));
+    await settle();
+    rerender(panel(book(0), 0));
+    await settle();
+    expect(fits.mock.calls).toEqual([[fitted], [fitted - BODY.padding + 76], [fitted]]);
+  });
+
+  test("no larger than the usable height", async () => {
+    const fitted = 44 + bodyHeight(120, 150, 40);
+    usable.mockResolvedValue(fitted + 20);
+    render(panel(book(0), 76));
+    await settle();
+    expect(fits.mock.calls).toEqual([[fitted + 20]]);
+  });
+});
+
+test("an answer that comes after the panel went fits nothing: the window is the main window again", async () => {
+  let answer = (_height: number) => {};
+  usable.mockImplementation(() => new Promise((resolve) => (answer = resolve)));
+  const { unmount } = render(panel(book(0)));
+  unmount();
+  await act(async () => answer(2000));
+  expect(fits).not.toHaveBeenCalled();
 });
 
 test("unpinning lets the window go from the top, pinning again keeps it there", async () => {

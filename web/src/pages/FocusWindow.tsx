@@ -3,13 +3,12 @@
 // timer and the playlist; every element leads back into the full notebook. The panel fits the
 // window's height to its content and shrinks the picture when the work area is too short.
 
-import { useEffect, useRef, useState, type ReactNode } from "react";
+import { useEffect, useRef, useState, type CSSProperties, type ReactNode } from "react";
 import { firstSlots, hasNameOrPicture, textOf, trimSpace, type BookDocument, type CastMember } from "../book";
 import { CassetteIcon } from "../widgets/icons";
 import { fillTemplate, interfaceText } from "../text";
 import "../style_sheet/focus.css";
 import { FocusClock } from "../widgets/FocusClock";
-import { NOTICE_ROOM } from "../widgets/noticePlace";
 import { fitFocusWindow, setKeepOnTop, workAreaHeight } from "./focusMode";
 import { useFocusTimer } from "../widgets/focusTimer";
 import { useFocusCarried } from "../widgets/useFocusCarried";
@@ -56,18 +55,6 @@ const ExpandIcon = () => (
   </ToolIcon>
 );
 
-/** The room a notice asks for at the window's foot (`NOTICE_ROOM`), as it changes. */
-function useNoticeRoom(): string {
-  const read = () => document.documentElement.style.getPropertyValue(NOTICE_ROOM);
-  const [room, setRoom] = useState(read);
-  useEffect(() => {
-    const watch = new MutationObserver(() => setRoom(read()));
-    watch.observe(document.documentElement, { attributes: true, attributeFilter: ["style"] });
-    return () => watch.disconnect();
-  }, []);
-  return room;
-}
-
 function outerHeight(element: Element): number {
   return element.getBoundingClientRect().height;
 }
@@ -77,9 +64,11 @@ interface FocusWindowProps {
   onExpand: (target: ExpandTarget) => void;
   /** The notice line: a playlist link that cannot be opened is reported there. */
   say: Say;
+  /** The room (CSS pixels) a notice that finds no free place over the panel asks for below it; 0 when none. */
+  noticeRoom?: number;
 }
 
-export function FocusWindow({ draft, onExpand, say }: FocusWindowProps) {
+export function FocusWindow({ draft, onExpand, say, noticeRoom = 0 }: FocusWindowProps) {
   const [pinned, setPinned] = useState(true);
   const [collapsed, setCollapsed] = useState(false);
   // "Show less" and "Show everything" are two controls, one drawn at a time (see useFocusCarried).
@@ -89,7 +78,6 @@ export function FocusWindow({ draft, onExpand, say }: FocusWindowProps) {
   const timer = useFocusTimer();
   const topRef = useRef<HTMLDivElement>(null);
   const bodyRef = useRef<HTMLDivElement>(null);
-  const fitRun = useRef(0);
 
   const title = textOf(draft.workingTitle);
   const vowlet = trimSpace(textOf(draft.vowlet));
@@ -112,19 +100,18 @@ export function FocusWindow({ draft, onExpand, say }: FocusWindowProps) {
     return () => clearInterval(interval);
   }, [count]);
 
-  // The room a notice asks for below the panel (see noticePlace) is part of what shows.
-  const noticeRoom = useNoticeRoom();
-
-  // Fits the window to what shows; a run overtaken by a newer one drops its answer.
+  // Fits the window to what shows, the room a notice asks for below the panel included (the body's
+  // foot); a run overtaken by a newer one, or whose panel went, drops its answer.
   useEffect(() => {
-    const run = ++fitRun.current;
+    // A run whose panel changed again, or went, drops the answer it waits for.
+    let current = true;
     const top = topRef.current ? outerHeight(topRef.current) : 0;
     if (collapsed) {
       fitFocusWindow(Math.ceil(top + COLLAPSED_MARGIN)).catch(() => undefined);
-      return;
+      return undefined;
     }
     const body = bodyRef.current;
-    if (!body) return;
+    if (!body) return undefined;
     const style = getComputedStyle(body);
     const children = Array.from(body.children);
     const gap = parseFloat(style.rowGap) || 0;
@@ -137,7 +124,7 @@ export function FocusWindow({ draft, onExpand, say }: FocusWindowProps) {
     const fullHeight = height + (hasPicture ? PICTURE_HEIGHT - pictureHeight : 0);
     workAreaHeight()
       .then((usable) => {
-        if (run !== fitRun.current) return;
+        if (!current) return;
         const fitted = hasPicture ? fittedPictureHeight(fullHeight, usable) : pictureHeight;
         if (fitted === pictureHeight) {
           fitFocusWindow(Math.ceil(Math.min(usable, height))).catch(() => undefined);
@@ -146,6 +133,9 @@ export function FocusWindow({ draft, onExpand, say }: FocusWindowProps) {
         }
       })
       .catch(() => undefined);
+    return () => {
+      current = false;
+    };
   }, [collapsed, vowlet, chips.length, hasPicture, pictureHeight, timer.picking, timer.mode, noticeRoom]);
 
   const togglePin = () => {
@@ -209,7 +199,7 @@ export function FocusWindow({ draft, onExpand, say }: FocusWindowProps) {
         )}
       </div>
       {!collapsed && (
-        <div className="focus-window-body" ref={bodyRef}>
+        <div className="focus-window-body" ref={bodyRef} style={{ "--notice-room": `${noticeRoom}px` } as CSSProperties}>
           {picture ? (
             <div className="focus-window-picture">
               <button type="button" className="focus-window-frame" onClick={() => onExpand({ to: "mood" })}>

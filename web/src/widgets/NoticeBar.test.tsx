@@ -4,6 +4,13 @@ import { useState } from "react";
 import { expect, test, vi } from "vitest";
 import { NoticeRegions } from "./NoticeBar";
 
+// The room the notice asks for at the window's foot as placing it finds (jsdom lays nothing out).
+const placing = vi.hoisted(() => ({ room: 0 }));
+vi.mock("./noticePlace", async (original) => ({
+  ...(await original<typeof import("./noticePlace")>()),
+  placeNotice: () => placing.room,
+}));
+
 test("each notice comes into a live region that was there before it: errors interrupt, info waits its turn", () => {
   const onDismiss = vi.fn();
   const { container, rerender } = render(<NoticeRegions notice={null} onDismiss={onDismiss} />);
@@ -61,4 +68,18 @@ test("Dismiss gives the focus back to where the writer was when the notice came"
   expect(screen.queryByRole("alert")).toBeNull();
   expect(field).toHaveFocus();
   field.remove();
+});
+
+test("the room a notice asks for at the window's foot is handed on while it shows, and given back when it goes", () => {
+  const onRoom = vi.fn();
+  placing.room = 76;
+  const { rerender } = render(<NoticeRegions notice={{ text: "Saved", kind: "info" }} onDismiss={vi.fn()} onRoom={onRoom} />);
+  expect(onRoom.mock.calls).toEqual([[76]]);
+  placing.room = 0;
+  rerender(<NoticeRegions notice={null} onDismiss={vi.fn()} onRoom={onRoom} />);
+  expect(onRoom.mock.calls).toEqual([[76], [0]]);
+  placing.room = 0;
+  rerender(<NoticeRegions notice={{ text: "Saved again", kind: "info" }} onDismiss={vi.fn()} onRoom={onRoom} />);
+  // A notice that finds a free place asks for nothing.
+  expect(onRoom.mock.calls).toEqual([[76], [0]]);
 });

@@ -7,32 +7,44 @@
 import { useLayoutEffect, useRef, useState } from "react";
 import { interfaceText } from "../text";
 import { focusIsLost, focusQuietly } from "./modalFocus";
-import { placeNotice, releaseNoticeRoom } from "./noticePlace";
+import { placeNotice } from "./noticePlace";
+import { useLatest } from "./useLatest";
+
+/** Hears the room (CSS pixels) the notice asks to be kept free at the window's foot; 0 gives it back. */
+export type NoticeRoomHandler = (room: number) => void;
 
 interface NoticeBarProps {
   message: string;
   kind?: "error" | "info";
   standing?: string;
   onDismiss: () => void;
+  onRoom?: NoticeRoomHandler;
 }
 
 /**
  * Keeps the notice clear of the controls below it and inside the window (`placeNotice`): when it
  * shows or changes, when the window changes size and when the page under it changes (a picker
- * opens), at most once a frame. The room it asked for at the window's foot is given back when it
- * goes or changes.
+ * opens), at most once a frame. The room it asks for at the window's foot (`onRoom`) stays asked
+ * while it shows, and is given back when it goes or changes.
  */
-function useNoticePlace(message: string, standing: string | undefined) {
+function useNoticePlace(message: string, standing: string | undefined, onRoom: NoticeRoomHandler | undefined) {
   const notice = useRef<HTMLDivElement>(null);
+  const roomTo = useLatest(onRoom);
   useLayoutEffect(() => {
     const element = notice.current;
     if (!element) return;
-    placeNotice(element);
+    // Told to the handler of the latest drawing, the notice's going included.
+    const askRoom = (room: number) => roomTo.current?.(room);
+    const place = () => {
+      const room = placeNotice(element);
+      if (room > 0) askRoom(room);
+    };
+    place();
     let frame = 0;
     const later = () => {
       if (frame === 0) frame = requestAnimationFrame(() => {
         frame = 0;
-        placeNotice(element);
+        place();
       });
     };
     window.addEventListener("resize", later);
@@ -46,15 +58,15 @@ function useNoticePlace(message: string, standing: string | undefined) {
       cancelAnimationFrame(frame);
       window.removeEventListener("resize", later);
       pageChanges.disconnect();
-      releaseNoticeRoom(element);
+      askRoom(0);
     };
-  }, [message, standing]);
+  }, [message, standing, roomTo]);
   return notice;
 }
 
-export function NoticeBar({ message, kind = "error", standing, onDismiss }: NoticeBarProps) {
+export function NoticeBar({ message, kind = "error", standing, onDismiss, onRoom }: NoticeBarProps) {
   const isError = kind === "error";
-  const notice = useNoticePlace(message, standing);
+  const notice = useNoticePlace(message, standing, onRoom);
   return (
     <div ref={notice} className={isError ? "notice" : "notice is-info"} role={isError ? "alert" : "status"}>
       <span className="notice-lines">
@@ -73,6 +85,8 @@ export function NoticeBar({ message, kind = "error", standing, onDismiss }: Noti
 export interface NoticeRegionsProps {
   notice: { text: string; kind: "error" | "info"; standing?: string } | null;
   onDismiss: () => void;
+  /** Hears the room the notice asks for at the window's foot (see `NoticeBar`). */
+  onRoom?: NoticeRoomHandler;
 }
 
 type ShownNotice = NoticeRegionsProps["notice"];
@@ -119,11 +133,11 @@ function useFocusBackAfterDismiss(key: number, onDismiss: () => void): () => voi
 }
 
 /** The notice, if any, inside one of two live regions that are always present: errors interrupt, info waits its turn. */
-export function NoticeRegions({ notice, onDismiss }: NoticeRegionsProps) {
+export function NoticeRegions({ notice, onDismiss, onRoom }: NoticeRegionsProps) {
   const key = useNoticeKey(notice);
   const dismiss = useFocusBackAfterDismiss(key, onDismiss);
   const shown = (kind: "error" | "info") =>
-    notice?.kind === kind && <NoticeBar key={key} message={notice.text} kind={kind} standing={notice.standing} onDismiss={dismiss} />;
+    notice?.kind === kind && <NoticeBar key={key} message={notice.text} kind={kind} standing={notice.standing} onDismiss={dismiss} onRoom={onRoom} />;
   return (
     <>
       <div className="notice-live" aria-live="assertive">

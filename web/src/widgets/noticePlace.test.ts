@@ -1,5 +1,5 @@
 import { afterEach, expect, test } from "vitest";
-import { NOTICE_ROOM, noticePlace, noticeSpan, placeNotice, releaseNoticeRoom, type Box } from "./noticePlace";
+import { noticePlace, noticeSpan, placeNotice, type Box } from "./noticePlace";
 
 // Window 1366 wide: the page's back button at 276–358 and its forward button at 904–1087, as the
 // open notebook draws them on a laptop; the focus window 380 wide with its picker's options.
@@ -98,23 +98,20 @@ test("the notice's own × button does not block its place, nor does a control wi
     [dismiss, at(959, 622, 32, 32)],
     ...zip(buttons, [at(600, 620, 0, 0)]),
   ]);
-  expect(placeNotice(notice)).toBe(true);
+  expect(placeNotice(notice)).toBe(0);
   expect([notice.style.left, notice.style.maxWidth, notice.style.bottom]).toEqual(["363px", "640px", ""]);
 });
 
 test("a notice that rises is placed above the controls", () => {
   const { notice, buttons } = noticeOnPage(3);
   layOut(FOCUS, [[notice, FOCUS_NOTICE], ...zip(buttons, OPTIONS)]);
-  expect(placeNotice(notice)).toBe(true);
+  expect(placeNotice(notice)).toBe(0);
   expect([notice.style.left, notice.style.maxWidth, notice.style.bottom]).toEqual(["12px", "356px", "82px"]);
 });
 
-test("a notice with no free place asks for room at the window's foot, and gives it back when it goes", () => {
+test("a notice with no free place stays at the window's foot and asks for room there", () => {
   const { notice, buttons } = noticeOnPage(4);
   layOut(FOCUS, [[notice, FOCUS_NOTICE], ...zip(buttons, [...OPTIONS, at(100, 440, 180, 60)])]);
-  expect(placeNotice(notice)).toBe(false);
-  expect(page.style.getPropertyValue(NOTICE_ROOM)).toBe("76px");
+  expect(placeNotice(notice)).toBe(76);
   expect([notice.style.left, notice.style.bottom]).toEqual(["", ""]);
-  releaseNoticeRoom(notice);
-  expect(page.style.getPropertyValue(NOTICE_ROOM)).toBe("");
 });

@@ -119,17 +119,11 @@ export function controlBoxes(notice: HTMLElement): DOMRect[] {
 }
 
 /**
- * The room a notice asks to be kept free at the foot of the window when it finds no free place
- * (the focus window, all controls, grows by it): a custom property of the document element.
+ * Places the notice element (`noticePlace`, measured from its style sheet's place). Answers the
+ * room (CSS pixels) it asks to be kept free at the window's foot when every place it could take
+ * covers controls (it then stays there, and the focus window grows by that room); else 0.
  */
-export const NOTICE_ROOM = "--notice-room";
-
-/**
- * Places the notice element (`noticePlace`, measured from its style sheet's place). False when
- * every place it could take covers controls: it then stays at the foot of the window and asks
- * for room there (`NOTICE_ROOM`).
- */
-export function placeNotice(notice: HTMLElement): boolean {
+export function placeNotice(notice: HTMLElement): number {
   const style = notice.style;
   style.left = "";
   style.bottom = "";
@@ -141,18 +135,10 @@ export function placeNotice(notice: HTMLElement): boolean {
     notice: notice.getBoundingClientRect(),
     controls: controlBoxes(notice),
   });
-  if ("room" in place) {
-    page.style.setProperty(NOTICE_ROOM, `${place.room}px`);
-    return false;
-  }
+  if ("room" in place) return place.room;
   style.left = `${place.left}px`;
   style.transform = "none";
   style.maxWidth = `${place.maxWidth}px`;
   if (place.bottom !== undefined) style.bottom = `${place.bottom}px`;
-  return true;
-}
-
-/** The notice went: the room it asked for is given back. */
-export function releaseNoticeRoom(notice: HTMLElement): void {
-  notice.ownerDocument.documentElement.style.removeProperty(NOTICE_ROOM);
+  return 0;
 }
