@@ -8,6 +8,7 @@ import { rm } from "node:fs/promises";
 import { join } from "node:path";
 import { waitFor } from "./support/app.mjs";
 import { listenToBus } from "./support/accessibility_bus.mjs";
+import { chooseFromMenuBar } from "./support/desktop_accessibility.mjs";
 import { useSession } from "./support/session.mjs";
 
 describe("the focus after a native dialog", () => {
@@ -34,12 +35,15 @@ describe("the focus after a native dialog", () => {
     await rm(join(app.testDir, "dialog-request.json"), { force: true });
     await app.answerDialog(join(app.home, "Harbour record"));
     // Show Your Work from the File menu, Make PDF by keys.
-    await app.key("alt+f");
-    for (let i = 0; i < 5; i += 1) await app.x("xdotool", "key", "Down");
-    await app.x("xdotool", "key", "Return");
+    await chooseFromMenuBar(app.env, (keys) => app.key(keys), "File", "Show Your Work…");
     await pages.find("[role=dialog][aria-labelledby=show-work-title]");
+    // The dialog puts the focus on its first choice as it opens; Make PDF is focused after that.
+    const inDialog = (selector) =>
+      driver.executeScript(`return document.activeElement?.matches(arguments[0]) ?? false`, selector);
+    await waitFor(() => inDialog("[aria-labelledby=show-work-title] *"), { what: "the dialog's first focus" });
     const mark = bus.mark();
     await driver.executeScript("document.querySelector('[aria-labelledby=show-work-title] .button-primary').focus()");
+    await waitFor(() => inDialog("[aria-labelledby=show-work-title] .button-primary"), { what: "the focus on Make PDF" });
     await app.key("Return");
     // The dialog closing gives the focus back to that button; the save dialog, once answered and
     // the file written, focuses it anew.
