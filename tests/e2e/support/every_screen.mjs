@@ -11,7 +11,7 @@ import { promisify } from "node:util";
 import { By, Key } from "selenium-webdriver";
 import { accessibilityProblems } from "./accessibility.mjs";
 import { waitFor } from "./app.mjs";
-import { bookDocument } from "./book_document.mjs";
+import { bookCard, bookDocument } from "./book_document.mjs";
 import { pageOffset } from "./desktop.mjs";
 import { sidesWithoutRing } from "./focus_ring.mjs";
 import { focusPanelFitted } from "./focus_window.mjs";
@@ -433,7 +433,7 @@ const STORY = {
   firstLine: "",
 };
 const MADE_AT = "2026-01-02T10:00:00.000Z";
-const card = (id, name, fields) => ({ id, createdAt: MADE_AT, updatedAt: MADE_AT, name, role: "", image: null, position: 0, ...fields });
+const card = (id, name, fields) => bookCard(id, name, MADE_AT, fields);
 
 /** The notebook much as the screens up to the world's leave it (its cast and place without
  *  pictures). */
@@ -486,17 +486,8 @@ export function everyScreen(width, height, group) {
     let driver;
     let helpers;
 
-    const window = (command, value) => app.invoke(`plugin:window|${command}`, { label: "main", value });
     /** The window at the size under test, at the screen's top left, so the whole of it shows. */
-    async function fullSize() {
-      await window("set_min_size", null);
-      await window("set_size", { width, height, logical: true });
-      await window("set_position", { x: 0, y: 0, logical: true });
-      await waitFor(
-        async () => JSON.stringify(await driver.executeScript("return [innerWidth, innerHeight]")) === JSON.stringify([width, height]),
-        { what: `the page at ${width} × ${height}` },
-      );
-    }
+    const fullSize = () => app.pageOfSize(width, height);
 
     useSession({ screen: `${width}x${height + 88}`, folder: "Books", ...options }, async (session) => {
       ({ app, driver } = session);
