@@ -110,14 +110,21 @@ const buttonPopup = (name, pieces, open, popup, close) => ({
 });
 
 /**
- * Checks that the first `selector` of the screen shows a ring on every side when Tab reaches it;
- * on the laptop's page only, where the notebook is drawn smaller and its rings are thinnest.
+ * Checks that the first element of each selector shows a ring on every side when Tab reaches it;
+ * on the laptop's page only, where the notebook is drawn smaller and its rings are thinnest. A
+ * control given as [selector, around]: the ring of the first is drawn around the second (a
+ * heading's around the button of its text).
  */
-const ringShows = (selector) => async ({ app, check, pages, screen, size }) => {
-  if (size.width > 1366) return;
-  const missing = await sidesWithoutRing(app, await pages.find(selector), `${size.width}-${screen}`);
-  check(missing.length === 0, `${screen}: keyboard focus on ${selector} shows no ring along ${missing.join(", ")}`);
-};
+const ringShows =
+  (...controls) =>
+  async ({ app, check, pages, screen, size }) => {
+    if (size.width > 1366) return;
+    for (const [index, control] of controls.entries()) {
+      const [selector, around = selector] = [control].flat();
+      const missing = await sidesWithoutRing(app, await pages.find(selector), `${size.width}-${screen}-${index}`, { around: await pages.find(around) });
+      check(missing.length === 0, `${screen}: keyboard focus on ${selector} shows no ring along ${missing.join(", ")}`);
+    }
+  };
 
 /**
  * Every screen, dialog and pop-up of the program, in the order a user meets them. `reach` gets
@@ -137,6 +144,7 @@ const SCREENS = [
       await pages.waitForStart();
       await pages.find(".start-recent-item");
     },
+    checks: ringShows(".start-recent-item"),
   },
   {
     name: "cover",
@@ -146,6 +154,7 @@ const SCREENS = [
       await (await pages.find(".start-recent-item")).click();
       await pages.waitForCover("Night Train");
     },
+    checks: ringShows(["h1.fresh-title .editable-button", "h1.fresh-title"]),
   },
   {
     name: "cover-title-editor",
@@ -196,7 +205,8 @@ const SCREENS = [
       }
       await type("Ann boards the night train with a ticket her brother left her. ".repeat(8));
     },
-    checks: ringShows(".story-fold[data-shown=true] .story-step-done"),
+    // The first step's label, at the top of the page's scrolling column, and a done step's text.
+    checks: ringShows(".story-step-label", ".story-fold[data-shown=true] .story-step-done"),
   },
   {
     name: "cast",
@@ -217,6 +227,8 @@ const SCREENS = [
       await press("More options for Ann");
       await pages.find(".card-menu-popup");
     },
+    // The open menu's button, over the card's picture.
+    checks: ringShows(".card-menu-button.is-open"),
   },
   cardQuestion("cast-card-question", "Ann", { open: true }),
   {
@@ -288,6 +300,8 @@ const SCREENS = [
       if ((await head.getAttribute("aria-expanded")) !== "true") await head.click();
       await pages.find(".notes-toggle.is-open .notes-toggle-body");
     },
+    // The ring of the section link above the current one, whose box is drawn over it.
+    checks: ringShows(".notes-page-link:has(+ .notes-page-link.is-current)"),
   },
   cardQuestion("notes-card-question", "Ann"),
   {
@@ -360,6 +374,7 @@ const SCREENS = [
       await press("Board");
       await pages.find(".board");
     },
+    checks: ringShows(".board-frame", ["h1.board-title .editable-button", "h1.board-title"]),
   },
   {
     ...buttonPopup("timer-picker", [".board"], "20:00 left. Change the timer", ".focus-dropdown .focus-picker", "Done"),
