@@ -32,7 +32,6 @@ describe("the notice line on a laptop's screen", () => {
   });
 
   const find = (css) => waitFor(async () => (await driver.findElements(By.css(css)))[0], { what: css });
-  const window = (command, value) => app.invoke(`plugin:window|${command}`, { label: "main", value });
 
   /**
    * The notice's lines, and whether it shows: inside the window, and on top where it lies (the
@@ -64,12 +63,7 @@ describe("the notice line on a laptop's screen", () => {
     if ((await driver.findElements(By.css(".inside-nav"))).length > 0) return;
     await pages.openThroughMenu(notebook);
     await find("h1.fresh-title");
-    await window("set_min_size", null);
-    await window("set_size", { width: 1366, height: 680, logical: true });
-    await window("set_position", { x: 0, y: 0, logical: true });
-    await waitFor(async () => JSON.stringify(await driver.executeScript("return [innerWidth, innerHeight]")) === "[1366,680]", {
-      what: "the page at 1366 × 680",
-    });
+    await app.pageOfSize(1366, 680);
     await (await find('button[aria-label="Open Notebook"]')).click();
     await find(".inside-nav");
   }

@@ -363,6 +363,19 @@ export async function startApp({ accessibilityBus = false, windowManager = false
     return reply.ok;
   };
 
+  /**
+   * Gives window main a page of `width` × `height` at the screen's top left corner, with no minimum
+   * size in the way, and waits until the page has that size.
+   */
+  app.pageOfSize = async (width, height) => {
+    await app.windowCommand("set_min_size", { value: null });
+    await app.windowCommand("set_size", { value: { width, height, logical: true } });
+    await app.windowCommand("set_position", { value: { x: 0, y: 0, logical: true } });
+    await waitFor(async () => JSON.stringify(await driver.executeScript("return [innerWidth, innerHeight]")) === JSON.stringify([width, height]), {
+      what: `the page at ${width} × ${height}`,
+    });
+  };
+
   /** Waits until the document has loaded and the bridge is there. The page may not listen to the
    *  menu yet: a menu key pressed now waits in the host until it does, as a user's would. */
   app.waitForPage = () =>

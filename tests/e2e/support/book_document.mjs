@@ -24,6 +24,12 @@ export const EMPTY_BOOK = Object.freeze({
 });
 
 /**
+ * A cast member or place as the book stores it: `fields` (a cast member's questions, a place's
+ * description) over the members every card has, made and changed at `at`, with no picture.
+ */
+export const bookCard = (id, name, at, fields = {}) => ({ id, createdAt: at, updatedAt: at, name, role: "", image: null, position: 0, ...fields });
+
+/**
  * The empty book as the tests start from it, with the given top-level members over it: no title of
  * its own, and the vowlet screen already passed, so that opening it shows the notebook.
  */

@@ -11,7 +11,7 @@ import { promisify } from "node:util";
 import { By, Key } from "selenium-webdriver";
 import { accessibilityProblems } from "./accessibility.mjs";
 import { waitFor } from "./app.mjs";
-import { bookDocument } from "./book_document.mjs";
+import { bookCard, bookDocument } from "./book_document.mjs";
 import { pageOffset } from "./desktop.mjs";
 import { sidesWithoutRing } from "./focus_ring.mjs";
 import { focusPanelFitted } from "./focus_window.mjs";
@@ -110,14 +110,21 @@ const buttonPopup = (name, pieces, open, popup, close) => ({
 });
 
 /**
- * Checks that the first `selector` of the screen shows a ring on every side when Tab reaches it;
- * on the laptop's page only, where the notebook is drawn smaller and its rings are thinnest.
+ * Checks that the first element of each selector shows a ring on every side when Tab reaches it;
+ * on the laptop's page only, where the notebook is drawn smaller and its rings are thinnest. A
+ * control given as [selector, around]: the ring of the first is drawn around the second (a
+ * heading's around the button of its text).
  */
-const ringShows = (selector) => async ({ app, check, pages, screen, size }) => {
-  if (size.width > 1366) return;
-  const missing = await sidesWithoutRing(app, await pages.find(selector), `${size.width}-${screen}`);
-  check(missing.length === 0, `${screen}: keyboard focus on ${selector} shows no ring along ${missing.join(", ")}`);
-};
+const ringShows =
+  (...controls) =>
+  async ({ app, check, pages, screen, size }) => {
+    if (size.width > 1366) return;
+    for (const [index, control] of controls.entries()) {
+      const [selector, around = selector] = [control].flat();
+      const missing = await sidesWithoutRing(app, await pages.find(selector), `${size.width}-${screen}-${index}`, { around: await pages.find(around) });
+      check(missing.length === 0, `${screen}: keyboard focus on ${selector} shows no ring along ${missing.join(", ")}`);
+    }
+  };
 
 /**
  * Every screen, dialog and pop-up of the program, in the order a user meets them. `reach` gets
@@ -137,6 +144,7 @@ const SCREENS = [
       await pages.waitForStart();
       await pages.find(".start-recent-item");
     },
+    checks: ringShows(".start-recent-item"),
   },
   {
     name: "cover",
@@ -146,6 +154,7 @@ const SCREENS = [
       await (await pages.find(".start-recent-item")).click();
       await pages.waitForCover("Night Train");
     },
+    checks: ringShows(["h1.fresh-title .editable-button", "h1.fresh-title"]),
   },
   {
     name: "cover-title-editor",
@@ -196,7 +205,8 @@ const SCREENS = [
       }
       await type("Ann boards the night train with a ticket her brother left her. ".repeat(8));
     },
-    checks: ringShows(".story-fold[data-shown=true] .story-step-done"),
+    // The first step's label, at the top of the page's scrolling column, and a done step's text.
+    checks: ringShows(".story-step-label", ".story-fold[data-shown=true] .story-step-done"),
   },
   {
     name: "cast",
@@ -217,6 +227,8 @@ const SCREENS = [
       await press("More options for Ann");
       await pages.find(".card-menu-popup");
     },
+    // The open menu's button, over the card's picture.
+    checks: ringShows(".card-menu-button.is-open"),
   },
   cardQuestion("cast-card-question", "Ann", { open: true }),
   {
@@ -288,6 +300,8 @@ const SCREENS = [
       if ((await head.getAttribute("aria-expanded")) !== "true") await head.click();
       await pages.find(".notes-toggle.is-open .notes-toggle-body");
     },
+    // The ring of the section link above the current one, whose box is drawn over it.
+    checks: ringShows(".notes-page-link:has(+ .notes-page-link.is-current)"),
   },
   cardQuestion("notes-card-question", "Ann"),
   {
@@ -360,6 +374,7 @@ const SCREENS = [
       await press("Board");
       await pages.find(".board");
     },
+    checks: ringShows(".board-frame", ["h1.board-title .editable-button", "h1.board-title"]),
   },
   {
     ...buttonPopup("timer-picker", [".board"], "20:00 left. Change the timer", ".focus-dropdown .focus-picker", "Done"),
@@ -433,7 +448,7 @@ const STORY = {
   firstLine: "",
 };
 const MADE_AT = "2026-01-02T10:00:00.000Z";
-const card = (id, name, fields) => ({ id, createdAt: MADE_AT, updatedAt: MADE_AT, name, role: "", image: null, position: 0, ...fields });
+const card = (id, name, fields) => bookCard(id, name, MADE_AT, fields);
 
 /** The notebook much as the screens up to the world's leave it (its cast and place without
  *  pictures). */
@@ -486,17 +501,8 @@ export function everyScreen(width, height, group) {
     let driver;
     let helpers;
 
-    const window = (command, value) => app.invoke(`plugin:window|${command}`, { label: "main", value });
     /** The window at the size under test, at the screen's top left, so the whole of it shows. */
-    async function fullSize() {
-      await window("set_min_size", null);
-      await window("set_size", { width, height, logical: true });
-      await window("set_position", { x: 0, y: 0, logical: true });
-      await waitFor(
-        async () => JSON.stringify(await driver.executeScript("return [innerWidth, innerHeight]")) === JSON.stringify([width, height]),
-        { what: `the page at ${width} × ${height}` },
-      );
-    }
+    const fullSize = () => app.pageOfSize(width, height);
 
     useSession({ screen: `${width}x${height + 88}`, folder: "Books", ...options }, async (session) => {
       ({ app, driver } = session);
