@@ -12,8 +12,9 @@ import { useSession } from "./support/session.mjs";
 // seconds. The dialog stays open past that: this is the writer's pause, the case itself, not a
 // wait for anything to finish.
 const WRITER_PAUSE_MS = 12_000;
-// How often a notebook is made through a dialog left open. The program ended on the first such
-// notebook in most runs before replies stopped holding the engine's context, not in every one.
+// How often a notebook is made through a dialog left open. While the dialog's reply was made in the
+// context the engine had let go of, the program ended on one of these three in every run seen, but
+// not always on the first.
 const NOTEBOOKS = 3;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
