@@ -66,7 +66,7 @@ void Bridge::page_gone() {
 }
 
 void Bridge::receive(JSCValue* message, WebKitScriptMessageReply* reply) {
-  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(message));
+  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(message), shell_.web_view());
   WebKitWebView* view = shell_.web_view();
   const char* uri = view != nullptr ? webkit_web_view_get_uri(view) : nullptr;
   auto call = open_ && uri != nullptr && is_document_url(shell_.configuration(), uri) ? read_call(message, token_)

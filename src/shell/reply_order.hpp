@@ -1,6 +1,7 @@
 // The gateway's replies, sent to the page in the order their commands ran. One of
 // SHARED_REPLY_SIZE or more goes through shared memory while the page's process has the program's
-// extension, and holds back the replies after it until the page has it.
+// extension, and holds back the replies after it until the page has it; so does a reply that waits
+// for the page to tell the JavaScript context it is to be made in (pending_reply.hpp).
 #pragma once
 
 #include <deque>
@@ -26,6 +27,8 @@ class ReplyOrder {
 
  private:
   void send_waiting();
+  // The reply in flight is with the engine.
+  void sent();
 
   Shell& shell_;
   struct Waiting {
@@ -34,7 +37,10 @@ class ReplyOrder {
     std::string reply_id;
   };
   std::deque<Waiting> waiting_;
-  bool shared_in_flight_ = false;
+  // A reply is on its way to the engine; those behind it wait.
+  bool in_flight_ = false;
+  // send_waiting is running.
+  bool sending_ = false;
   // False once the page's process was found without the program's extension.
   bool page_has_extension_ = true;
 };

@@ -37,14 +37,14 @@ void answered(GObject* source, GAsyncResult* result, gpointer data) {
   GObjectRef<WebKitUserMessage> answer(
       webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(source), result, error.out()));
   if (!taken_by_page(answer.get())) {
-    sent->pending->send(std::move(sent->text));
     const bool missing =
         error && g_error_matches(error.get(), WEBKIT_USER_MESSAGE_ERROR, WEBKIT_USER_MESSAGE_UNHANDLED_MESSAGE);
-    sent->done(missing ? SharedReply::NoExtension : SharedReply::NotTaken);
+    sent->pending->send(std::move(sent->text), [done = sent->done, missing] {
+      done(missing ? SharedReply::NoExtension : SharedReply::NotTaken);
+    });
     return;
   }
-  sent->pending->send_note("shared", sent->id);
-  sent->done(SharedReply::Taken);
+  sent->pending->send_note("shared", sent->id, [done = sent->done] { done(SharedReply::Taken); });
 }
 
 }  // namespace
@@ -53,8 +53,7 @@ void send_shared(WebKitWebView* view, std::shared_ptr<PendingReply> pending, std
                  std::function<void(SharedReply)> done) {
   UniqueFd copy = sealed_copy(text);
   if (!copy) {
-    pending->send(std::move(text));
-    done(SharedReply::NotTaken);
+    pending->send(std::move(text), [done = std::move(done)] { done(SharedReply::NotTaken); });
     return;
   }
   // The list takes the descriptor over and closes it when it is freed.

@@ -1,6 +1,7 @@
 // Starts the built program for one test: its own Xvfb display, a fresh HOME and XDG folders, a
 // WebKitWebDriver that launches the program with --automation, and a folder through which the
-// test answers the native dialogs (VESPERLINE_E2E_DIR). `quit()` ends every process it started.
+// test answers the native dialogs (VESPERLINE_E2E_DIR) unless it asks for the desktop's own
+// dialogs. `quit()` ends every process it started.
 //
 //   const app = await startApp();
 //   await app.waitForPage();
@@ -263,8 +264,10 @@ export async function startAccessibilityBus(env, processes) {
  *  `quit({ keepFolders: true })`: the same HOME, application data and web storage. `screen` is
  *  the display's size, "WIDTHxHEIGHT". `program` is the program to start, the built one unless
  *  given. With `accessibilityBus`, the program shows itself on an accessibility bus of its own
- *  (see startAccessibilityBus; its address is in `app.env`). */
-export async function startApp({ accessibilityBus = false, windowManager = false, fakeOpener = false, root: reused = null, screen = "1600x1000", program = PROGRAM } = {}) {
+ *  (see startAccessibilityBus; its address is in `app.env`). With `desktopDialogs`, the program
+ *  has no test folder: it shows the desktop's own file dialogs, which the test drives with X
+ *  input, and reports nothing there (no events, menu marks or dialog answers). */
+export async function startApp({ accessibilityBus = false, windowManager = false, fakeOpener = false, desktopDialogs = false, root: reused = null, screen = "1600x1000", program = PROGRAM } = {}) {
   if (!existsSync(program)) throw new Error(`the program is not built: ${program}`);
   const root = reused ?? (await mkdtemp(join(tmpdir(), "vesperline-e2e-")));
   const home = join(root, "home");
@@ -302,6 +305,7 @@ export async function startApp({ accessibilityBus = false, windowManager = false
     };
     // VESPERLINE_E2E_COMPOSITING=1 leaves WebKit's compositing mode to the program, for measuring.
     if (process.env.VESPERLINE_E2E_COMPOSITING === "1") delete env.WEBKIT_DISABLE_COMPOSITING_MODE;
+    if (desktopDialogs) delete env.VESPERLINE_E2E_DIR;
     delete env.WAYLAND_DISPLAY;
     // No session bus: nothing of the desktop is started on the test's behalf.
     delete env.DBUS_SESSION_BUS_ADDRESS;
