@@ -165,6 +165,10 @@ void WindowKeeper::answer(int step, std::optional<Point> place) {
 }
 
 void WindowKeeper::enter_panel(std::optional<Point> stored) {
+  // Leaving gives back the window as it is now, also where its form was taken out before (its
+  // minimum lifted and the window sized since): what was remembered then is not what it is now.
+  own_form_.reset();
+  leaving_own_form();
   if (gtk_window_is_maximized(window_) != FALSE) unmaximize();
   set_minimum(std::nullopt);
   resize(Size{PANEL_WIDTH, panel_height(work_area())});
