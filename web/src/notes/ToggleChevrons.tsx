@@ -33,7 +33,8 @@ export function measureChevrons(editor: Editor, wrap: HTMLElement): Chevron[] {
   const chevrons: Chevron[] = [];
   const frame = localFrame(wrap);
   editor.state.doc.descendants((node, pos) => {
-    if (node.type.name !== "details") return true;
+    // A text block holds no toggle: its text is not walked on every key.
+    if (node.type.name !== "details") return !node.isTextblock;
     const element = editor.view.nodeDOM(pos);
     if (!(element instanceof HTMLElement)) return false;
     const { top, left } = frame.box(element.getBoundingClientRect());
