@@ -6,6 +6,6 @@ export type { DialogFilter, OpenDialogOptions, SaveDialogOptions } from "./dialo
 export { logOpenerFailure, openUrl, revealItemInDir } from "./opener";
 export { appVersion, takeRestartMark } from "./app";
 export { logicalWorkAreaHeight, mainWindow, withMainWindow, currentWorkAreaHeight } from "./window";
-export type { Monitor, PhysicalPosition, PhysicalSize, PositionValue, SizeValue } from "./window";
+export type { Monitor, PhysicalPosition, PhysicalSize, SizeValue } from "./window";
 export { sendFeedback } from "./commands";
 export { listenToMenu, setMenuStyle, type MenuKeys } from "./menu";

@@ -26,30 +26,16 @@ export interface SizeValue extends PhysicalSize {
   logical: boolean;
 }
 
-export interface PositionValue extends PhysicalPosition {
-  logical: boolean;
-}
-
 function windowCommand<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
   return invoke<T>(`plugin:window|${command}`, { label: LABEL, ...args });
 }
 
 export const mainWindow = {
-  outerPosition: () => windowCommand<PhysicalPosition>("outer_position"),
-  outerSize: () => windowCommand<PhysicalSize>("outer_size"),
-  isMaximized: () => windowCommand<boolean>("is_maximized"),
-  scaleFactor: () => windowCommand<number>("scale_factor"),
   currentMonitor: () => windowCommand<Monitor | null>("current_monitor"),
-  availableMonitors: () => windowCommand<Monitor[]>("available_monitors"),
-  maximize: () => windowCommand<null>("maximize"),
-  unmaximize: () => windowCommand<null>("unmaximize"),
-  center: () => windowCommand<null>("center"),
-  setFocus: () => windowCommand<null>("set_focus"),
   destroy: () => windowCommand<null>("destroy"),
   setAlwaysOnTop: (value: boolean) => windowCommand<null>("set_always_on_top", { value }),
   setMinSize: (value: SizeValue | null) => windowCommand<null>("set_min_size", { value }),
   setSize: (value: SizeValue) => windowCommand<null>("set_size", { value }),
-  setPosition: (value: PositionValue) => windowCommand<null>("set_position", { value }),
   /** In focus mode, sizes the window so that the page gets `value`, keeping its bottom on the work
    *  area; resolves once the window manager has carried it out (or after a bound when it does not
    *  answer). Outside focus mode it does nothing. */
